@@ -23,6 +23,16 @@ void logMixerError(const std::string& what) {
     logWrite(LogPriority::Warn, kTag, what + ": " + Mix_GetError());
 }
 
+// Mix_LoadWAV leaks its file handle when the file is not a sound it knows, so the handle is
+// opened and closed here.
+Mix_Chunk* loadChunk(const std::string& path) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) return nullptr;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 0);
+    SDL_RWclose(file);
+    return chunk;
+}
+
 class SdlMixerAudioBackend final : public AudioBackend {
   public:
     explicit SdlMixerAudioBackend(bool ownsAudioSubsystem)
@@ -65,7 +75,7 @@ class SdlMixerAudioBackend final : public AudioBackend {
 
     bool playEffect(unsigned id, const std::string& path) override {
         Mix_Chunk*& chunk = chunks_[path];
-        if (!chunk) chunk = Mix_LoadWAV(path.c_str());
+        if (!chunk) chunk = loadChunk(path);
         if (!chunk) {
             logMixerError("cannot load effect " + path);
             chunks_.erase(path);
