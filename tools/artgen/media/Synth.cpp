@@ -94,6 +94,8 @@ Samples chime(double hz, double length) {
     return render(length, [=](double t) {
         double v = 0;
         for (int k = 0; k < 4; ++k) {
+            // Partials past the band would fold back as harsh tones; leave them out.
+            if (hz * kRatio[k] > 0.45 * kRate) break;
             v += kGain[k] * std::sin(kTwoPi * hz * kRatio[k] * t) *
                  std::exp(-6.9 * kDecay[k] * t / length);
         }
