@@ -50,10 +50,6 @@ Samples silence(double seconds) {
     return Samples(samplesOf(seconds));
 }
 
-double seconds(const Samples& s) {
-    return static_cast<double>(s.size()) / kRate;
-}
-
 double midiHz(double note) {
     return 440.0 * std::pow(2.0, (note - 69) / 12);
 }

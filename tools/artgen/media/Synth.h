@@ -19,7 +19,6 @@ constexpr int kRate = 44100;
 using Samples = std::vector<float>;
 
 Samples silence(double seconds);
-double seconds(const Samples& s);
 double midiHz(double note);
 
 // Mixes src into dst from time `at` (seconds) with gain; with wrap the mix continues at the
