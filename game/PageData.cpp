@@ -43,14 +43,18 @@ PageData* PageData::shareInstance() {
     return g_pageData;
 }
 
-GameStateRecord* PageData::shareData() { return &shareInstance()->data_; }
+GameStateRecord* PageData::shareData() {
+    return &shareInstance()->data_;
+}
 
 void PageData::save() {
     zq_data_save(kKey, shareData(), sizeof(GameStateRecord));
     engine::SettingsStore::instance().flush();
 }
 
-int PageData::now_time() { return static_cast<int>(engine::Clock::now().seconds); }
+int PageData::now_time() {
+    return static_cast<int>(engine::Clock::now().seconds);
+}
 
 void PageData::load() {
     if (zq_data_load(kKey, &data_, sizeof data_) != static_cast<int>(sizeof data_)) reset();

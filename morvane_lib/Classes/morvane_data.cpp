@@ -17,14 +17,19 @@ struct DecodeTable {
     signed char value[256];
     constexpr DecodeTable() : value() {
         for (int i = 0; i < 256; ++i) value[i] = -1;
-        for (int i = 0; i < 64; ++i) value[static_cast<unsigned char>(kAlphabet[i])] = static_cast<signed char>(i);
+        for (int i = 0; i < 64; ++i)
+            value[static_cast<unsigned char>(kAlphabet[i])] = static_cast<signed char>(i);
         for (unsigned char c : {'\t', '\n', '\r', ' '}) value[c] = -2;
     }
 };
 constexpr DecodeTable kDecode;
 
-int decodeValue(char c) { return kDecode.value[static_cast<unsigned char>(c)]; }
-bool isWhitespace(char c) { return decodeValue(c) == -2; }
+int decodeValue(char c) {
+    return kDecode.value[static_cast<unsigned char>(c)];
+}
+bool isWhitespace(char c) {
+    return decodeValue(c) == -2;
+}
 
 // The scramble's constants. Offsets are taken modulo 256, so every byte value round-trips.
 constexpr int kScrambleStart = 0x5A;
@@ -43,7 +48,9 @@ bool isAbsoluteForWrite(const char* name, bool backslashCounts) {
 
 }  // namespace
 
-int zq_base64_encode_len(int n) { return ((n + 2) / 3 * 2 + n / 57 + 4) * 2; }
+int zq_base64_encode_len(int n) {
+    return ((n + 2) / 3 * 2 + n / 57 + 4) * 2;
+}
 
 int zq_base64_encode(char* out, const char* in, int n, bool lineBreaks) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(in);
@@ -156,7 +163,7 @@ int zq_data_load(const char* key, void* dst, int capacity) {
     std::vector<char> decoded(static_cast<size_t>(zq_base64_decode_len(text.c_str())));
     const int length = zq_base64_decode(decoded.data(), text.c_str());
     if (length > capacity) return 0;
-    std::memcpy(out, decoded.data(), static_cast<size_t>(length));
+    if (length > 0) std::memcpy(out, decoded.data(), static_cast<size_t>(length));
     if (length < capacity) out[length] = '\0';
     return length;
 }
@@ -181,8 +188,9 @@ std::string zq_path_get_write(const char* name) {
 }
 
 void zq_bin_dump(const void* data, int n, const char* name) {
-    const std::string path =
-        isAbsoluteForWrite(name, false) ? name : engine::FileUtils::instance().writablePath() + name;
+    const std::string path = isAbsoluteForWrite(name, false)
+                                 ? name
+                                 : engine::FileUtils::instance().writablePath() + name;
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return;
     if (n > 0) std::fwrite(data, 1, static_cast<size_t>(n), file);
@@ -191,6 +199,10 @@ void zq_bin_dump(const void* data, int n, const char* name) {
 
 void zq_delete_userdata() {}
 
-int zq_zip(const void*, int, void*, int) { return 0; }
+int zq_zip(const void*, int, void*, int) {
+    return 0;
+}
 
-int zq_unzip(const void*, int, void*, int) { return 0; }
+int zq_unzip(const void*, int, void*, int) {
+    return 0;
+}

@@ -12,9 +12,13 @@ int g_debugOutcome = 5;
 
 }  // namespace
 
-bool zq_is_have_iap() { return true; }
+bool zq_is_have_iap() {
+    return true;
+}
 
-bool zq_is_show_iap_info() { return false; }
+bool zq_is_show_iap_info() {
+    return false;
+}
 
 void zq_disable_iap() {}
 
@@ -30,7 +34,9 @@ int zq_iap_purchase(std::string productId, ZqIAPDelegate* delegate) {
     return 1;
 }
 
-void zq_iap_debug_purchase(int outcome) { g_debugOutcome = outcome; }
+void zq_iap_debug_purchase(int outcome) {
+    g_debugOutcome = outcome;
+}
 
 int zq_iap_getinfo(const std::set<std::string>& productIds, ZqIAPDelegate* delegate) {
     if (productIds.empty()) {
@@ -38,7 +44,8 @@ int zq_iap_getinfo(const std::set<std::string>& productIds, ZqIAPDelegate* deleg
         return 0;
     }
     if (!delegate) return 1;
-    for (const std::string& id : productIds) delegate->iapcb_product_info(id, "item 1", "FREE", productIds);
+    for (const std::string& id : productIds)
+        delegate->iapcb_product_info(id, "item 1", "FREE", productIds);
     delegate->iapcb_product_infoOK();
     return 1;
 }
@@ -47,8 +54,8 @@ std::string zq_limit_iapinfo_price_char(std::string price) {
     std::wstring wide = zq_utf8_to_wchar(price);
     bool replaced = false;
     for (wchar_t& c : wide) {
-        const bool showable = (c >= 32 && c <= 126) || c == 163 || c == 165 || c == 1088 ||
-                              c == 8364;
+        const bool showable =
+            (c >= 32 && c <= 126) || c == 163 || c == 165 || c == 1088 || c == 8364;
         if (showable) continue;
         c = c == 65509 ? 165 : L' ';
         replaced = true;

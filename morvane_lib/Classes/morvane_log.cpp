@@ -16,7 +16,9 @@
 namespace {
 
 // "%s(%d):  ★★ZQLOG输出：" (the last word: output)
-constexpr const char* kLogPrefix = "%s(%d):  \xa1\xef\xa1\xef" "ZQLOG\xca\xe4\xb3\xf6\xa3\xba";
+constexpr const char* kLogPrefix =
+    "%s(%d):  \xa1\xef\xa1\xef"
+    "ZQLOG\xca\xe4\xb3\xf6\xa3\xba";
 // "%s(%d):%s() 测试出错 ■, ■test %d, pass %d■" (test failed)
 constexpr const char* kAssertFailed =
     "%s(%d):%s() \xb2\xe2\xca\xd4\xb3\xf6\xb4\xed \xa1\xf6, \xa1\xf6test %d, pass %d\xa1\xf6";
@@ -58,11 +60,15 @@ void joinLine(char* out, size_t size, std::initializer_list<const char*> pieces)
     out[used] = '\0';
 }
 
-void logGbk(const char* text) { zq_platform_log(zq_gbk_to_wchar(text)); }
+void logGbk(const char* text) {
+    zq_platform_log(zq_gbk_to_wchar(text));
+}
 
 }  // namespace
 
-void zq_set_debuglog_enable(bool enable) { g_debugLog = enable; }
+void zq_set_debuglog_enable(bool enable) {
+    g_debugLog = enable;
+}
 
 ZQ_LOG_FORMATTER __ZQLOG(const char* file, int line) {
     g_logFile = file ? file : "";
@@ -146,7 +152,7 @@ int zq_show_version(int major, int minor) {
     g_versionUnchecked = false;
     if (major != kLibraryMajor || minor != kLibraryMinor) {
         zq_msg_gbk("", "%s", kVersionMismatch);
-        engine::Director::instance().end();
+        engine::Director::getInstance()->end();
     }
     return major;
 }

@@ -50,7 +50,9 @@ void zq_srand(uint32_t seed) {
     g.rear = 0;
 }
 
-void zq_srand_now() { zq_srand(static_cast<uint32_t>(zq_now()) & 0x7FFFFFFFu); }
+void zq_srand_now() {
+    zq_srand(static_cast<uint32_t>(zq_now()) & 0x7FFFFFFFu);
+}
 
 int zq_rand_int(int a, int b) {
     if (a > b) std::swap(a, b);
@@ -82,7 +84,9 @@ uint64_t zq_now() {
     return static_cast<uint64_t>(t.seconds) * 1000000u + static_cast<uint64_t>(t.microseconds);
 }
 
-double zq_now_sec() { return static_cast<double>(zq_now()) / 1000000.0; }
+double zq_now_sec() {
+    return static_cast<double>(zq_now()) / 1000000.0;
+}
 
 ZQ_DATETIME::ZQ_DATETIME() {
     const std::tm tm = engine::Clock::localTime(engine::Clock::now().seconds);

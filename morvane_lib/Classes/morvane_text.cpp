@@ -13,7 +13,9 @@ namespace {
 
 constexpr int kGbkForward = 126 * 190;
 
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool isContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 void appendUtf8(std::string& out, uint32_t u) {
     if (u < 0x80) {

@@ -24,8 +24,7 @@ constexpr int kForward = kLeads * kTrails;
 
 // Converts `in` with `cd`; returns the number of output bytes, or -1 when the converter
 // rejects the input or leaves part of it unconverted.
-int convert(iconv_t cd, const unsigned char* in, size_t inLen, unsigned char* out,
-            size_t outCap) {
+int convert(iconv_t cd, const unsigned char* in, size_t inLen, unsigned char* out, size_t outCap) {
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     char* src = const_cast<char*>(reinterpret_cast<const char*>(in));
     char* dst = reinterpret_cast<char*>(out);
