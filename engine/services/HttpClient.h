@@ -6,7 +6,9 @@
 // frame, so callbacks run between frames like everything else. Every request gets exactly one
 // answer: a request still queued or in flight when the client shuts down is answered with the
 // error "cancelled", and shutdown() does not wait for a slow server (the transfer in flight is
-// aborted at once). Posting after shutdown answers "client shut down".
+// aborted at once). Posting after shutdown answers "client shut down". At exit the host calls
+// shutdown() and then drains the answer queue once, so that cancelled answers run and release
+// whatever their callbacks hold.
 #pragma once
 
 #include <chrono>

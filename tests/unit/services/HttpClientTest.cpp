@@ -73,18 +73,54 @@ class LoopbackServer {
     std::atomic<bool> slowStarted_{false};
 };
 
-// A loopback port nothing listens on: bound, then closed again.
-int closedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+sockaddr_in loopback(int port) {
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    return addr;
+}
+
+// A loopback port nothing listens on: bound, then closed again.
+int closedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr = loopback(0);
     ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     socklen_t len = sizeof addr;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
     ::close(fd);
     return ntohs(addr.sin_port);
 }
+
+// A loopback listener that never accepts, with its queue already full: the kernel drops new
+// connection attempts, so a client hangs in connect until its connect time-out.
+class UnansweredListener {
+  public:
+    UnansweredListener() {
+        sockaddr_in addr = loopback(0);
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(listener_, 0);
+        socklen_t len = sizeof addr;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        for (int& fd : fillers_) {
+            fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    ~UnansweredListener() {
+        for (int fd : fillers_) ::close(fd);
+        ::close(listener_);
+    }
+    int port() const { return port_; }
+
+  private:
+    int listener_ = -1;
+    int fillers_[3] = {-1, -1, -1};
+    int port_ = 0;
+};
 
 HttpRequest post(std::string url, std::chrono::milliseconds timeout = 60s) {
     HttpRequest request;
@@ -168,6 +204,17 @@ TEST_F(HttpClientTest, TransportFailuresAreAnswersWithAnError) {
         EXPECT_FALSE(answer->ok());
     }
     EXPECT_TRUE(log.contains("POST"));
+}
+
+TEST_F(HttpClientTest, ConnectTimeOutIsTheRequestsOwn) {
+    UnansweredListener listener;
+    HttpRequest request = post("http://127.0.0.1:" + std::to_string(listener.port()) + "/", 60s);
+    request.connectTimeout = 300ms;
+    send(request);
+    // Well before the 60 s limit of the whole exchange, and before the default connect time-out.
+    ASSERT_TRUE(awaitAnswer(queue, answer, 5s)) << "the connect time-out was not applied";
+    EXPECT_EQ(answer->code, 0);
+    EXPECT_NE(answer->error, "");
 }
 
 TEST_F(HttpClientTest, ShutdownAbortsTheRequestInFlightAndAnswersEveryRequest) {
