@@ -356,12 +356,14 @@ TEST(ArtgenSounds, EverySoundIsClean16BitPcm) {
             EXPECT_LT(std::abs(int{wav.samples.front()}), 200);
             EXPECT_LT(std::abs(int{wav.samples.back()}), 200);
         } else {
-            // A loop's seam is no harder a step than the sound takes anywhere inside it.
-            int largestStep = 0;
-            for (size_t i = 1; i < wav.samples.size(); ++i) {
-                largestStep = std::max(largestStep, std::abs(wav.samples[i] - wav.samples[i - 1]));
+            // A loop's seam is no harder a step than the sound takes just before and after it.
+            const size_t n = wav.samples.size(), window = static_cast<size_t>(wav.rate) / 200;
+            int localStep = 0;
+            for (size_t i = 1; i < window; ++i) {
+                localStep = std::max({localStep, std::abs(wav.samples[i] - wav.samples[i - 1]),
+                                      std::abs(wav.samples[n - i] - wav.samples[n - i - 1])});
             }
-            EXPECT_LE(std::abs(wav.samples.front() - wav.samples.back()), largestStep);
+            EXPECT_LE(std::abs(wav.samples.front() - wav.samples.back()), localStep);
         }
     }
     EXPECT_LT(totalBytes, 6u << 20);

@@ -37,6 +37,11 @@ struct FontStyle {
     int pageWidth;
 };
 
+// Half the stroke drawn around each glyph, in pixels.
+double outlineWidth(const FontStyle& style) {
+    return style.lineHeight * 0.07;
+}
+
 struct Glyph {
     int id = 0;
     // Rectangle in the page and placement relative to the pen (top of the line, left).
@@ -181,7 +186,7 @@ GlyphImage renderGlyph(FT_Face face, int id, const FontStyle& style, int base, d
     GlyphImage image;
     image.glyph.id = id;
     const double size = style.lineHeight;
-    const double outline = size * 0.07;
+    const double outline = outlineWidth(style);
     const double shadowDx = size * 0.02, shadowDy = size * 0.07;
     const int blur = std::max(1, static_cast<int>(std::lround(size * 0.04)));
 
@@ -347,8 +352,9 @@ std::string describe(const BitmapFont& font) {
     std::string text;
     std::snprintf(line, sizeof line,
                   "info face=\"%s\" size=%d bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 "
-                  "smooth=1 aa=1 padding=0,0,0,0 spacing=2,2 outline=0\n",
-                  font.style.name.c_str(), font.style.lineHeight);
+                  "smooth=1 aa=1 padding=0,0,0,0 spacing=2,2 outline=%ld\n",
+                  font.style.name.c_str(), font.style.lineHeight,
+                  std::lround(outlineWidth(font.style)));
     text += line;
     std::snprintf(line, sizeof line,
                   "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0\n",

@@ -386,14 +386,14 @@ std::string describe(const Emitter& e, const std::string& textureName, const Byt
 
 // A small fixed generator, so the review is the same on every run.
 class Random {
-  public:
+public:
     // -1 .. 1
     double spread() {
         state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
         return static_cast<double>(state_ >> 11) / 4503599627370496.0 - 1.0;
     }
 
-  private:
+private:
     uint64_t state_ = 0x5eed;
 };
 

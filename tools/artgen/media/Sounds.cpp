@@ -269,7 +269,7 @@ Samples lose() {
     Samples s = silence(2.2);
     const std::vector<Note> sad = {{0, 0.95, 67}, {1, 0.95, 66}, {2, 0.95, 65}, {3, 2.4, 64}};
     play(s, sad, beat, 0.7, false,
-         [](double hz, double len) { return brass(hz, len, len > 0.5 ? 0.02 : 0.004); });
+         [](double hz, double len) { return brass(hz, len, len > 0.5 ? 0.02 : 0.004, true); });
     return finishEffect(s, 0.2);
 }
 
