@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -44,8 +45,8 @@ struct Placed {
 };
 
 // Shelf packing: frames sorted by height fill rows left to right. Several widths are tried
-// and the one with the smallest texture wins; frames keep 2 pixels of clear space around
-// them so linear filtering never samples a neighbour.
+// and the one with the smallest texture wins (sides up to 2048 preferred); frames keep 2 pixels of
+// clear space around them so linear filtering never samples a neighbour.
 std::pair<int, int> pack(std::vector<Placed>& items) {
     constexpr int pad = 2;
     std::stable_sort(items.begin(), items.end(),
@@ -56,30 +57,35 @@ std::pair<int, int> pack(std::vector<Placed>& items) {
         area += double(it.frame->w + pad) * (it.frame->h + pad);
         maxW = std::max(maxW, it.frame->w + pad);
     }
-    const int start = std::max(maxW, int(std::sqrt(area)));
+    const int from = std::max(maxW + pad, int(std::sqrt(area) * 0.8));
+    const int to = std::max(from, int(std::sqrt(area) * 2.2));
     int bestW = 0, bestH = 0;
     double bestArea = 0;
-    for (int step = 0; step <= 16; ++step) {
-        const int width = start + (start * step) / 16;
-        int x = pad, y = pad, rowH = 0;
+    for (int step = 0; step <= 40; ++step) {
+        const int limit = from + ((to - from) * step) / 40;
+        int x = pad, y = pad, rowH = 0, width = 0;
         for (const auto& it : items) {
-            if (x + it.frame->w + pad > width) {
+            if (x + it.frame->w + pad > limit) {
                 x = pad;
                 y += rowH + pad;
                 rowH = 0;
             }
             x += it.frame->w + pad;
+            width = std::max(width, x);
             rowH = std::max(rowH, it.frame->h);
         }
         const int height = y + rowH + pad;
-        const double a = double(width) * height;
+        // Smallest area wins, but a side over 2048 (the size every GL ES 2 device takes)
+        // counts as if the texture were twice as big, and one over 4096 eight times.
+        const int side = std::max(width, height);
+        const double a = double(width) * height * (side > 4096 ? 8 : side > 2048 ? 2 : 1);
         if (bestW == 0 || a < bestArea) {
-            bestW = width;
+            bestW = limit;
             bestH = height;
             bestArea = a;
         }
     }
-    int x = pad, y = pad, rowH = 0;
+    int x = pad, y = pad, rowH = 0, width = 0;
     for (auto& it : items) {
         if (x + it.frame->w + pad > bestW) {
             x = pad;
@@ -89,10 +95,11 @@ std::pair<int, int> pack(std::vector<Placed>& items) {
         it.x = x;
         it.y = y;
         x += it.frame->w + pad;
+        width = std::max(width, x);
         rowH = std::max(rowH, it.frame->h);
     }
     // Widths rounded up to a multiple of 4 keep texture rows aligned.
-    return {(bestW + 3) / 4 * 4, bestH};
+    return {(width + 3) / 4 * 4, bestH};
 }
 
 std::string num(double v) {
@@ -256,6 +263,7 @@ void writePng(cairo_surface_t* surface, const fs::path& path, bool dither) {
 }
 
 SheetReport writeSheet(const Sheet& sheet, const fs::path& dir, Fonts& fonts) {
+    const auto start = std::chrono::steady_clock::now();
     SheetReport report;
     report.name = sheet.name;
     std::vector<Placed> items;
@@ -298,6 +306,8 @@ SheetReport writeSheet(const Sheet& sheet, const fs::path& dir, Fonts& fonts) {
     std::replace(contactName.begin(), contactName.end(), '/', '_');
     writeContact(report, dir / "contact" / (fs::path(contactName).replace_extension(".png")),
                  fonts);
+    report.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return report;
 }
 

@@ -130,12 +130,12 @@ void slot(cairo_t* cr, double x, double y, double w, double h, bool light);
 
 // Deterministic pseudo-random numbers for scattering decoration.
 class Rand {
-  public:
+public:
     explicit Rand(uint32_t seed) : s_(seed ? seed : 1) {}
     uint32_t next();
     double uniform(double lo, double hi);
 
-  private:
+private:
     uint32_t s_;
 };
 

@@ -119,6 +119,16 @@ void Composer::dim(double alpha) {
     cairo_paint(cr_);
 }
 
+void Composer::clip(Pt origin, Pt size) {
+    cairo_save(cr_);
+    cairo_rectangle(cr_, origin.x - ox_, vh_ - (origin.y + size.y - oy_), size.x, size.y);
+    cairo_clip(cr_);
+}
+
+void Composer::unclip() {
+    cairo_restore(cr_);
+}
+
 void Composer::write(const std::filesystem::path& path) {
     writePng(surface_, path, false);
 }

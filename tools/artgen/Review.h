@@ -32,7 +32,7 @@ using Catalogue = std::map<std::string, Picture>;
 
 // One window's view of a page, with the game's placement rules.
 class Composer {
-  public:
+public:
     Composer(const Catalogue& catalogue, Fonts& fonts, int windowW, int windowH);
     ~Composer();
     Composer(const Composer&) = delete;
@@ -64,9 +64,13 @@ class Composer {
     // A stand-in for a bitmap-font label: text of `size` (32 or 64) centred at `at`.
     void label(const std::string& s, Pt at, double size, Rgb colour, double scale = 1);
     void dim(double alpha);
+    // Restricts drawing to a rectangle (lower-left corner and size, page coordinates), as a
+    // scroll view clips its container; unclip() lifts it.
+    void clip(Pt origin, Pt size);
+    void unclip();
     void write(const std::filesystem::path& path);
 
-  private:
+private:
     const Picture* find(const std::string& name, bool& trimmed) const;
     const Catalogue& cat_;
     Fonts& fonts_;
