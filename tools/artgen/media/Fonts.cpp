@@ -56,16 +56,6 @@ struct BitmapFont {
     cairo_surface_t* page = nullptr;
 };
 
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-
-struct CairoDeleter {
-    void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
-using Cairo = std::unique_ptr<cairo_t, CairoDeleter>;
-
 // Looks up a face by fontconfig pattern and refuses a fallback to some other family, which
 // would silently change every page. A private configuration leaves the process's default one
 // alone and is freed whole afterwards.
