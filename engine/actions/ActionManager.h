@@ -27,7 +27,7 @@ class Node;
 
 // A Ref only so that the Scheduler can hold it like any other target; the Director owns it.
 class ActionManager : public Ref {
-  public:
+public:
     ActionManager() = default;
     ~ActionManager() override;
     ActionManager(const ActionManager&) = delete;
@@ -47,7 +47,7 @@ class ActionManager : public Ref {
 
     void update(float dt);
 
-  private:
+private:
     struct Element {
         Node* target = nullptr;
         std::vector<Action*> actions;  // null: removed during update, compacted afterwards

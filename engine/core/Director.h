@@ -45,7 +45,7 @@ class Scene;
 class Layer;
 
 class Director {
-  public:
+public:
     static Director* getInstance();
 
     // -- Scenes -----------------------------------------------------------------------------
@@ -102,7 +102,7 @@ class Director {
     void removeKeypadDelegate(Layer* layer);
     void dispatchBackKey();
 
-  private:
+private:
     Director();
     void setNextScene();
     void purge();

@@ -40,7 +40,7 @@ namespace engine {
 class Ref;
 
 class TouchDelegate {
-  public:
+public:
     virtual ~TouchDelegate() = default;
     // True to claim the touch.
     virtual bool ccTouchBegan(Touch* touch) = 0;
@@ -50,7 +50,7 @@ class TouchDelegate {
 };
 
 class TouchDispatcher {
-  public:
+public:
     TouchDispatcher() = default;
     ~TouchDispatcher();
     TouchDispatcher(const TouchDispatcher&) = delete;
@@ -85,7 +85,7 @@ class TouchDispatcher {
     void addTeardownListener(std::function<void()> listener);
     void teardown();
 
-  private:
+private:
     struct Handler {
         TouchDelegate* delegate = nullptr;
         Ref* owner = nullptr;  // the delegate as a Ref, retained; null for plain delegates

@@ -47,7 +47,7 @@ class Renderer;
 class Touch;
 
 class Node : public Ref {
-  public:
+public:
     static constexpr int kInvalidTag = -1;
 
     static Node* create();
@@ -199,10 +199,10 @@ class Node : public Ref {
     // factories call it; code that constructs a node itself calls it once.
     virtual bool init();
 
-  protected:
+protected:
     Node();
 
-  private:
+private:
     void scheduleSelector(SEL_SCHEDULE selector, float interval, unsigned repeat, float delay);
     void unscheduleSelector(SEL_SCHEDULE selector);
     bool isSelectorScheduled(SEL_SCHEDULE selector) const;

@@ -23,7 +23,7 @@ Director& director() {
 
 // A scene that writes its notifications into a journal.
 class NamedScene : public Scene {
-  public:
+public:
     static NamedScene* create(std::vector<std::string>* journal, std::string name) {
         auto* s = new NamedScene(journal, std::move(name));
         s->init();
@@ -47,7 +47,7 @@ class NamedScene : public Scene {
         Scene::cleanup();
     }
 
-  private:
+private:
     NamedScene(std::vector<std::string>* journal, std::string name)
         : journal_(journal), name_(std::move(name)) {}
     void log(const char* what) { journal_->push_back(name_ + ":" + what); }
