@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <numbers>
 
 #include "Media.h"
 #include "MediaFiles.h"
@@ -75,7 +76,7 @@ Samples reelSpin() {
     for (size_t i = 0; i < rumble.size(); ++i) {
         // Throbs once a tick, as the strip's symbols go by.
         const double t = double(i) / kRate;
-        rumble[i] *= static_cast<float>(0.6 + 0.4 * std::cos(2 * 3.14159265358979 * t / tick));
+        rumble[i] *= static_cast<float>(0.6 + 0.4 * std::cos(2 * std::numbers::pi * t / tick));
     }
     mix(s, rumble, 0, 2.5, true);
     const int arpeggio[] = {72, 76, 79, 84, 79, 76, 74, 77, 81, 86, 81, 77, 76, 79, 83, 88};
