@@ -54,7 +54,8 @@ public:
     ~Node() override;
 
     // -- Tree -------------------------------------------------------------------------------
-    // Adds a child; a child that already has a parent is refused (reported, left unchanged).
+    // Adds a child; a child that already has a parent, or that is this node or one of its
+    // ancestors, is refused (reported, left unchanged).
     // The three overloads funnel into the last one: override that one to intercept all.
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int zOrder);
@@ -103,7 +104,8 @@ public:
     bool isVisible() const { return visible_; }
     virtual void setVisible(bool visible) { visible_ = visible; }
 
-    // The content rect (0, 0, contentSize) in the parent's space.
+    // The node's own content rect (0, 0, contentSize) in the parent's space. Placement always
+    // uses the size last given to setContentSize, whatever getContentSize() is overridden to say.
     Rect getBoundingBox() const;
     const AffineTransform& nodeToParentTransform() const;
     AffineTransform parentToNodeTransform() const { return nodeToParentTransform().inverse(); }
