@@ -166,23 +166,25 @@ struct WheelSector {
     const char* line2;
     Rgb colour;
     uint32_t icon;
+    int item;    // item won (its icon is shown), 0 for none
+    bool coins;  // a coin prize (a coin is shown)
 };
 
 // Sector d sits at angle[d] measured anticlockwise from the top: turning the wheel clockwise
 // by that angle brings it under the pointer.
 const WheelSector kSectors[12] = {
-    {0, "TRY", "AGAIN", rgb(70, 40, 110), 0},
-    {337.5, "50", "COINS", rgb(220, 40, 60), 0x1FA99},
-    {315, "+1", "SPIN", rgb(30, 140, 220), 0},
-    {290, "+200", "POINTS", rgb(240, 150, 20), 0x2B50},
-    {252.5, "ITEM", "WILD 3", rgb(40, 170, 80), 0x1F0CF},
-    {217.5, "+3", "SPINS", rgb(150, 50, 210), 0},
-    {192.5, "100", "COINS", rgb(220, 40, 60), 0x1FA99},
-    {160, "+2", "SPINS", rgb(30, 140, 220), 0},
-    {115, "ITEM", "WILD 4", rgb(40, 170, 80), 0x1F0CF},
-    {80, "+300", "POINTS", rgb(240, 150, 20), 0x2B50},
-    {47.5, "3", "COINS", rgb(220, 40, 60), 0x1FA99},
-    {17.5, "ITEM", "WILD 5", rgb(40, 170, 80), 0x1F0CF},
+    {0, "TRY", "AGAIN", rgb(70, 40, 110), 0x1F340, 0, false},
+    {337.5, "50", "COINS", rgb(220, 40, 60), 0, 0, true},
+    {315, "+1", "SPIN", rgb(30, 140, 220), 0x1F504, 0, false},
+    {290, "+200", "POINTS", rgb(240, 150, 20), 0x2B50, 0, false},
+    {252.5, "ITEM", "WILD 3", rgb(40, 170, 80), 0, 1, false},
+    {217.5, "+3", "SPINS", rgb(150, 50, 210), 0x1F504, 0, false},
+    {192.5, "100", "COINS", rgb(220, 40, 60), 0, 0, true},
+    {160, "+2", "SPINS", rgb(30, 140, 220), 0x1F504, 0, false},
+    {115, "ITEM", "WILD 4", rgb(40, 170, 80), 0, 2, false},
+    {80, "+300", "POINTS", rgb(240, 150, 20), 0x2B50, 0, false},
+    {47.5, "3", "COINS", rgb(220, 40, 60), 0, 0, true},
+    {17.5, "ITEM", "WILD 5", rgb(40, 170, 80), 0, 4, false},
 };
 
 // Clockwise angle from the top (radians) of a sector centre.
@@ -236,7 +238,13 @@ void wheelFace(cairo_t* cr, Fonts& fonts, double cx, double cy, double r, bool l
             t.size = r * 0.07;
             t.maxWidth = span * 0.9;
             text(cr, fonts, kSectors[d].line2, 0, -inner * 0.64, t);
-            if (kSectors[d].icon) emoji(cr, fonts, kSectors[d].icon, 0, -inner * 0.45, r * 0.12, 1);
+            if (kSectors[d].item) {
+                itemIcon(cr, fonts, kSectors[d].item, 0, -inner * 0.42, r * 0.17);
+            } else if (kSectors[d].coins) {
+                coin(cr, 0, -inner * 0.45, r * 0.06);
+            } else if (kSectors[d].icon) {
+                emoji(cr, fonts, kSectors[d].icon, 0, -inner * 0.45, r * 0.12, 1);
+            }
             cairo_restore(cr);
         }
     }

@@ -84,8 +84,8 @@ struct PageReview {
     std::function<void(Composer&)> compose;
 };
 
-// Writes <dir>/review/<page>-<w>x<h>.png for every page and window.
+// Writes <dir>/review/<page>-<w>x<h>.png for every page and window, a few pages at a time.
 void writeReviews(const std::vector<PageReview>& pages, const Catalogue& catalogue,
-                  const std::filesystem::path& dir, Fonts& fonts);
+                  const std::filesystem::path& dir);
 
 }  // namespace artgen

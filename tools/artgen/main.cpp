@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -151,8 +152,7 @@ int main(int argc, char** argv) {
         for (const auto& r : reports) {
             for (const auto& [name, p] : r.pictures) catalogue.emplace(name, p);
         }
-        Fonts fonts;
-        writeReviews(pageReviews(), catalogue, dir, fonts);
+        writeReviews(pageReviews(), catalogue, dir);
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

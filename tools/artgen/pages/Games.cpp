@@ -103,8 +103,7 @@ Sheet jigsawSheet() {
     }));
     s.frames.push_back(design("p15-02.png", 620, 640, boardAt, [](cairo_t* cr, Fonts& f) {
         board(cr, 620, 640, rgb(40, 110, 70), rgb(8, 30, 20));
-        triesSlot(cr, f, "TILES LEFT", 310 - 85 + 150, 320 + 298);
-        (void)f;
+        triesSlot(cr, f, "TILES LEFT", 310 - 85, 320 + 298);
     }));
     s.frames.push_back(design("p15-03.png", 450, 450, boardAt + picture, [](cairo_t* cr, Fonts& f) {
         setRadial(cr, 225, 200, 0, 330,
@@ -165,7 +164,12 @@ Sheet wheelSheet() {
         cairo_set_line_width(cr, 8);
         setColour(cr, pal::gold);
         cairo_stroke(cr);
-        triesSlot(cr, f, "SPINS", 320 - 180 + 40, 330 + 303);
+        // A pedestal under the wheel holds the spins count (180 left of the centre, 303 down).
+        roundRect(cr, 40, 584, 560, 72, 30);
+        setLinear(cr, 0, 584, 0, 656, {{0, rgb(150, 30, 40)}, {1, rgb(60, 6, 14)}});
+        cairo_fill(cr);
+        goldRim(cr, 40, 584, 560, 72, 30, 5);
+        triesSlot(cr, f, "SPINS LEFT", 320 - 180 + 130, 330 + 303);
     }));
     s.frames.push_back(design("p16-04.png", 520, 520, wheelAt, [](cairo_t* cr, Fonts& f) {
         wheelFace(cr, f, 260, 260, 258, true);
@@ -210,6 +214,13 @@ Sheet pokerSheet() {
         text(cr, f, "RED", 80, 60, t);
         text(cr, f, "OR", 80, 100, t);
         text(cr, f, "BLACK?", 80, 140, t);
+        TextStyle pay = whiteText(24, 2);
+        pay.fill = rgb(255, 120, 120);
+        text(cr, f, "RED CARD", 478, 60, pay);
+        text(cr, f, "PAYS 15", 478, 88, pay);
+        pay.fill = rgb(200, 210, 255);
+        text(cr, f, "BLACK CARD", 478, 140, pay);
+        text(cr, f, "PAYS 11", 478, 168, pay);
         // Draws left: the page writes the count 130 left of the centre, 164 down.
         slot(cr, 280 - 130 - 36, 190 + 164 - 24, 72, 48, true);
         TextStyle c = whiteText(22, 2);

@@ -9,7 +9,7 @@
 //   p22-16.png1      screen centre         740x520   page 2: the pay table
 //   p22-17.png1      screen centre         740x520   page 3: specials, items and games
 //   p22-18.png1      centre + (40, 128)    24x24     where the jackpot number starts
-//   p22-19.png1      centre + (118, -70)   24x24     where the lines number goes
+//   p22-19.png1      centre + (118, -50)   24x24     where the lines number goes
 //   p22-10..15.png1  centre + (150, 28)    96x96     machine level badges 0..5
 #include <cmath>
 
@@ -24,7 +24,7 @@ constexpr int kPageW = 740, kPageH = 520;
 const Pt kCentre = {kDesignW / 2, kDesignH / 2};
 const Pt kJackpot = {40, 128};
 const Pt kLevel = {150, 28};
-const Pt kLines = {118, -70};
+const Pt kLines = {118, -50};
 
 void page(cairo_t* cr, Fonts& f, const char* title) {
     PanelStyle st;
@@ -52,10 +52,10 @@ Sheet helpSheet() {
         button(cr, f, 0, 0, 200, 70, st, "BACK");
     }));
     s.frames.push_back(design("p22-03.png", 80, 80, content(52, 370), [](cairo_t* cr, Fonts& f) {
-        roundButton(cr, f, 40, 40, 35, rgb(40, 110, 220), 0x25C0);
+        arrowButton(cr, f, 40, 40, 35, rgb(40, 110, 220), -1);
     }));
     s.frames.push_back(design("p22-05.png", 80, 80, content(972, 370), [](cairo_t* cr, Fonts& f) {
-        roundButton(cr, f, 40, 40, 35, rgb(40, 110, 220), 0x25B6);
+        arrowButton(cr, f, 40, 40, 35, rgb(40, 110, 220), 1);
     }));
     s.frames.push_back(design("p22-09.png", kPageW, kPageH, kCentre, [](cairo_t* cr, Fonts& f) {
         page(cr, f, "HOW TO PLAY");
@@ -69,12 +69,12 @@ Sheet helpSheet() {
         text(cr, f, "MACHINE LEVEL", 60, lv.y, cap);
         text(cr, f, "PAY LINES OPEN", 60, ln.y + 19, cap);
         slot(cr, ln.x + 17 - 55, ln.y + 19 - 30, 110, 60, false);
-        TextStyle t = whiteText(22, 1.5);
+        TextStyle t = whiteText(19, 1.5);
         t.face = Face::Sans;
         const char* lines[] = {"Spin to earn city points: levels open more pay lines.",
                                "Level 3 completes the city and opens the next one.",
                                "Three JACKPOT symbols in a row win the whole pool!"};
-        for (int i = 0; i < 3; ++i) text(cr, f, lines[i], kPageW / 2.0, 390 + i * 36, t);
+        for (int i = 0; i < 3; ++i) text(cr, f, lines[i], kPageW / 2.0, 402 + i * 32, t);
     }));
     s.frames.push_back(design("p22-16.png", kPageW, kPageH, kCentre, [](cairo_t* cr, Fonts& f) {
         page(cr, f, "PAY TABLE");

@@ -47,7 +47,7 @@ Sheet selectSheet() {
         casinoBackground(cr, 1280, 768, rgb(30, 80, 150), rgb(8, 10, 40), 23);
     }));
     s.frames.push_back(design("p12-17.png", 74, 74, content(52, 664), [](cairo_t* cr, Fonts& f) {
-        roundButton(cr, f, 37, 37, 33, pal::red, 0x2B05);
+        arrowButton(cr, f, 37, 37, 33, pal::red, -1);
     }));
     s.frames.push_back(design("p23-08.png", 260, 64, content(870, 664), [](cairo_t* cr, Fonts& f) {
         ButtonStyle st;

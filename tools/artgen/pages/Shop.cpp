@@ -49,7 +49,7 @@ Sheet shopSheet() {
                               [](cairo_t* cr, Fonts& f) { storeFrame(cr, f, "COIN STORE"); }));
     s.frames.push_back(
         design("p9-01.png", 74, 74, store::centre + store::back,
-               [](cairo_t* cr, Fonts& f) { roundButton(cr, f, 37, 37, 33, pal::red, 0x2B05); }));
+               [](cairo_t* cr, Fonts& f) { arrowButton(cr, f, 37, 37, 33, pal::red, -1); }));
     for (int j = 0; j < 6; ++j) {
         s.frames.push_back(design(fmtName("p9-%02d.png", j + 3), 220, 192,
                                   store::centre + kPacks[j], [j](cairo_t* cr, Fonts& f) {
