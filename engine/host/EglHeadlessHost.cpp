@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/render/RenderLog.h"
+#include "engine/services/Log.h"
 
 namespace engine {
 
@@ -35,7 +35,7 @@ EGLDisplay openDisplay() {
 EglHeadlessHost::EglHeadlessHost(int width, int height) {
     EGLDisplay display = openDisplay();
     if (display == EGL_NO_DISPLAY) {
-        renderLog("headless host: no EGL display");
+        logWrite(LogPriority::Error, "render", "headless host: no EGL display");
         return;
     }
     display_ = display;
@@ -46,7 +46,7 @@ EglHeadlessHost::EglHeadlessHost(int width, int height) {
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(display, configAttribs, &config, 1, &count) || count == 0) {
-        renderLog("headless host: no RGBA8 pbuffer config for GL ES 2.0");
+        logWrite(LogPriority::Error, "render", "headless host: no RGBA8 pbuffer config for GL ES 2.0");
         return;
     }
     config_ = config;
@@ -54,7 +54,7 @@ EglHeadlessHost::EglHeadlessHost(int width, int height) {
     const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
     EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
     if (context == EGL_NO_CONTEXT) {
-        renderLog("headless host: cannot create a GL ES 2.0 context");
+        logWrite(LogPriority::Error, "render", "headless host: cannot create a GL ES 2.0 context");
         return;
     }
     context_ = context;
@@ -65,19 +65,19 @@ EglHeadlessHost::EglHeadlessHost(int width, int height) {
 
 bool EglHeadlessHost::createSurface(int width, int height) {
     if (width <= 0 || height <= 0) {
-        renderLog("headless host: bad size " + std::to_string(width) + "x" + std::to_string(height));
+        logWrite(LogPriority::Error, "render", "headless host: bad size " + std::to_string(width) + "x" + std::to_string(height));
         return false;
     }
     EGLDisplay display = display_;
     const EGLint attribs[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
     EGLSurface surface = eglCreatePbufferSurface(display, static_cast<EGLConfig>(config_), attribs);
     if (surface == EGL_NO_SURFACE) {
-        renderLog("headless host: cannot create a pbuffer of " + std::to_string(width) + "x" + std::to_string(height));
+        logWrite(LogPriority::Error, "render", "headless host: cannot create a pbuffer of " + std::to_string(width) + "x" + std::to_string(height));
         return false;
     }
     if (!eglMakeCurrent(display, surface, surface, static_cast<EGLContext>(context_))) {
         eglDestroySurface(display, surface);
-        renderLog("headless host: cannot make the context current");
+        logWrite(LogPriority::Error, "render", "headless host: cannot make the context current");
         return false;
     }
     if (surface_) eglDestroySurface(display, static_cast<EGLSurface>(surface_));

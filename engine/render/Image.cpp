@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/render/RenderLog.h"
+#include "engine/services/Log.h"
 
 namespace engine {
 
@@ -16,12 +16,12 @@ bool Image::initWithPngFile(const std::string& path) {
     if (!in) {
         pixels_.clear();
         width_ = height_ = 0;
-        renderLog("cannot open image " + path);
+        logWrite(LogPriority::Error, "render", "cannot open image " + path);
         return false;
     }
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!initWithPngData(bytes.data(), bytes.size())) {
-        renderLog("bad PNG file " + path);
+        logWrite(LogPriority::Error, "render", "bad PNG file " + path);
         return false;
     }
     return true;
@@ -37,14 +37,14 @@ bool Image::initWithPngData(const uint8_t* data, size_t size) {
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&img, data, size)) {
-        renderLog(std::string("PNG decode: ") + img.message);
+        logWrite(LogPriority::Error, "render", std::string("PNG decode: ") + img.message);
         return false;
     }
     const bool alpha = (img.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     img.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> out(PNG_IMAGE_SIZE(img));
     if (!png_image_finish_read(&img, nullptr, out.data(), 0, nullptr)) {
-        renderLog(std::string("PNG decode: ") + img.message);
+        logWrite(LogPriority::Error, "render", std::string("PNG decode: ") + img.message);
         png_image_free(&img);
         return false;
     }
@@ -69,7 +69,7 @@ bool Image::initWithRawData(const uint8_t* rgba, int width, int height, bool has
 
 bool Image::saveToFile(const std::string& path, bool withAlpha) const {
     if (empty()) {
-        renderLog("nothing to save to " + path);
+        logWrite(LogPriority::Error, "render", "nothing to save to " + path);
         return false;
     }
     png_image img;
@@ -87,7 +87,7 @@ bool Image::saveToFile(const std::string& path, bool withAlpha) const {
         src = rgb.data();
     }
     if (!png_image_write_to_file(&img, path.c_str(), 0, src, 0, nullptr)) {
-        renderLog("cannot write " + path + ": " + img.message);
+        logWrite(LogPriority::Error, "render", "cannot write " + path + ": " + img.message);
         return false;
     }
     return true;

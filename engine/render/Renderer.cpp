@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/render/Image.h"
-#include "engine/render/RenderLog.h"
+#include "engine/services/Log.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -75,7 +75,7 @@ GLuint compile(GLenum type, const char* source) {
     if (!ok) {
         char log[512] = {};
         glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        renderLog(std::string("shader compile failed: ") + log);
+        logWrite(LogPriority::Error, "render", std::string("shader compile failed: ") + log);
         glDeleteShader(shader);
         return 0;
     }
@@ -99,7 +99,7 @@ GLuint link(const char* vs, const char* fs, bool textured) {
         if (!ok) {
             char log[512] = {};
             glGetProgramInfoLog(program, sizeof log, nullptr, log);
-            renderLog(std::string("shader link failed: ") + log);
+            logWrite(LogPriority::Error, "render", std::string("shader link failed: ") + log);
             glDeleteProgram(program);
             program = 0;
         }
@@ -148,7 +148,7 @@ Renderer::Renderer() : previous_(g_current) {
     glDisable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE0);
     pending_.reserve(kMaxQuadsPerBatch * 4);
-    if (!valid()) renderLog("renderer unusable: shaders did not build");
+    if (!valid()) logWrite(LogPriority::Error, "render", "renderer unusable: shaders did not build");
     g_current = this;
 }
 

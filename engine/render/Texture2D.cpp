@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/render/Image.h"
-#include "engine/render/RenderLog.h"
+#include "engine/services/Log.h"
 
 namespace engine {
 
@@ -52,7 +52,7 @@ bool Texture2D::initWithImage(const Image* image) { return initWithImage(image, 
 
 bool Texture2D::initWithImage(const Image* image, PixelFormat format) {
     if (!image || image->empty()) {
-        renderLog("texture from an empty image");
+        logWrite(LogPriority::Error, "render", "texture from an empty image");
         return false;
     }
     std::vector<uint8_t> rgba(image->data(), image->data() + image->dataSize());
@@ -71,7 +71,7 @@ bool Texture2D::initWithImage(const Image* image, PixelFormat format) {
 bool Texture2D::initWithData(const uint8_t* rgba, PixelFormat format, int pixelsWide, int pixelsHigh,
                              Size contentSize) {
     if (!rgba || pixelsWide <= 0 || pixelsHigh <= 0) {
-        renderLog("texture from empty data");
+        logWrite(LogPriority::Error, "render", "texture from empty data");
         return false;
     }
     if (!upload(rgba, format, pixelsWide, pixelsHigh)) return false;
@@ -84,7 +84,7 @@ bool Texture2D::upload(const uint8_t* rgba, PixelFormat format, int w, int h) {
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (w > maxSize || h > maxSize) {
-        renderLog("texture of " + std::to_string(w) + "x" + std::to_string(h) + " exceeds the GL limit of " +
+        logWrite(LogPriority::Error, "render", "texture of " + std::to_string(w) + "x" + std::to_string(h) + " exceeds the GL limit of " +
                   std::to_string(maxSize));
         return false;
     }
@@ -93,7 +93,7 @@ bool Texture2D::upload(const uint8_t* rgba, PixelFormat format, int w, int h) {
     GLuint tex = name_;
     if (!tex) glGenTextures(1, &tex);
     if (!tex) {
-        renderLog("glGenTextures failed (no GL context?)");
+        logWrite(LogPriority::Error, "render", "glGenTextures failed (no GL context?)");
         return false;
     }
     // The renderer caches its bound texture; leave the unit as it finds it.
@@ -119,7 +119,7 @@ bool Texture2D::upload(const uint8_t* rgba, PixelFormat format, int w, int h) {
     }
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
     if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
-        renderLog("glTexImage2D failed with GL error " + std::to_string(err));
+        logWrite(LogPriority::Error, "render", "glTexImage2D failed with GL error " + std::to_string(err));
         glDeleteTextures(1, &tex);
         name_ = 0;
         width_ = height_ = 0;

@@ -4,7 +4,8 @@
 #include <filesystem>
 
 #include "engine/render/Image.h"
-#include "engine/render/RenderLog.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/Log.h"
 
 namespace engine {
 
@@ -14,22 +15,28 @@ TextureCache& TextureCache::instance() {
 }
 
 std::string TextureCache::keyFor(const std::string& path) const {
+    const std::string full = FileUtils::instance().fullPathForFilename(path);
+    if (full.empty()) return path;
     std::error_code ec;
-    const auto canonical = std::filesystem::weakly_canonical(path, ec);
-    return ec ? path : canonical.string();
+    const auto canonical = std::filesystem::weakly_canonical(full, ec);
+    return ec ? full : canonical.string();
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {
     if (path.empty()) return nullptr;
     const std::string key = keyFor(path);
     if (auto it = textures_.find(key); it != textures_.end()) return it->second.get();
+    if (FileUtils::instance().fullPathForFilename(path).empty()) {
+        logWrite(LogPriority::Error, "render", "image not found: " + path);
+        return nullptr;
+    }
     RefPtr<Image> image(new Image);
     image->release();
     if (!image->initWithPngFile(key)) return nullptr;
     RefPtr<Texture2D> texture(new Texture2D);
     texture->release();
     if (!texture->initWithImage(image.get())) {
-        renderLog("cannot make a texture of " + path);
+        logWrite(LogPriority::Error, "render", "cannot make a texture of " + path);
         return nullptr;
     }
     textures_[key] = texture;

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "engine/render/RenderLog.h"
+#include "engine/services/Log.h"
 
 namespace engine {
 
@@ -84,12 +84,12 @@ struct Parser {
 PlistValue parseDocument(const pugi::xml_document& doc, const pugi::xml_parse_result& result,
                          const std::string& origin) {
     if (!result) {
-        renderLog("malformed plist " + origin + ": " + result.description());
+        logWrite(LogPriority::Error, "plist", "malformed plist " + origin + ": " + result.description());
         return {};
     }
     pugi::xml_node root = doc.child("plist");
     if (!root) {
-        renderLog("malformed plist " + origin + ": no <plist> element");
+        logWrite(LogPriority::Error, "plist", "malformed plist " + origin + ": no <plist> element");
         return {};
     }
     pugi::xml_node top = root.first_child();
@@ -98,7 +98,7 @@ PlistValue parseDocument(const pugi::xml_document& doc, const pugi::xml_parse_re
     Parser p{origin, {}};
     auto v = p.value(top);
     if (!v) {
-        renderLog("malformed plist " + origin + ": " + p.error);
+        logWrite(LogPriority::Error, "plist", "malformed plist " + origin + ": " + p.error);
         return {};
     }
     return *v;
@@ -180,7 +180,7 @@ PlistValue PropertyList::parseFile(const std::string& path) {
     pugi::xml_document doc;
     const pugi::xml_parse_result result = doc.load_file(path.c_str());
     if (result.status == pugi::status_file_not_found || result.status == pugi::status_io_error) {
-        renderLog("cannot read plist " + path);
+        logWrite(LogPriority::Error, "plist", "cannot read plist " + path);
         return {};
     }
     return parseDocument(doc, result, path);
