@@ -1,16 +1,22 @@
-// EGL set-up of the headless host.
+// EGL set-up and the fixed-step loop of the headless host.
 #include "engine/host/EglHeadlessHost.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <cmath>
 #include <string>
 
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/host/HostSupport.h"
 #include "engine/services/Log.h"
 
 namespace engine {
 
 namespace {
+
+constexpr const char* kTag = "host";
 
 // Every host of the process shares the one display; the last to go terminates it.
 int g_liveDisplays = 0;
@@ -32,11 +38,16 @@ EGLDisplay openDisplay() {
 
 }  // namespace
 
-EglHeadlessHost::EglHeadlessHost(int width, int height) {
+bool EglHeadlessHost::open(const HostOptions& options) {
+    if (display_) {
+        logWrite(LogPriority::Error, kTag, "headless host opened twice");
+        return false;
+    }
+    options_ = options;
     EGLDisplay display = openDisplay();
     if (display == EGL_NO_DISPLAY) {
-        logWrite(LogPriority::Error, "render", "headless host: no EGL display");
-        return;
+        logWrite(LogPriority::Error, kTag, "headless host: no EGL display");
+        return false;
     }
     display_ = display;
     ++g_liveDisplays;
@@ -46,53 +57,87 @@ EglHeadlessHost::EglHeadlessHost(int width, int height) {
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(display, configAttribs, &config, 1, &count) || count == 0) {
-        logWrite(LogPriority::Error, "render", "headless host: no RGBA8 pbuffer config for GL ES 2.0");
-        return;
+        logWrite(LogPriority::Error, kTag, "headless host: no RGBA8 pbuffer config for GL ES 2.0");
+        return false;
     }
     config_ = config;
     eglBindAPI(EGL_OPENGL_ES_API);
     const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
     EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
     if (context == EGL_NO_CONTEXT) {
-        logWrite(LogPriority::Error, "render", "headless host: cannot create a GL ES 2.0 context");
-        return;
+        logWrite(LogPriority::Error, kTag, "headless host: cannot create a GL ES 2.0 context");
+        return false;
     }
     context_ = context;
-    if (!createSurface(width, height)) return;
+    const auto w = static_cast<int>(std::lround(options.frameSize.width));
+    const auto h = static_cast<int>(std::lround(options.frameSize.height));
+    if (!createSurface(w, h)) return false;
     renderer_ = std::make_unique<Renderer>();
-    renderer_->setViewport(size_, {1, 1}, {});
+    if (!renderer_->valid()) return false;
+    view_.setFrameSize(options.frameSize);
+    host_support::attach(view_, *renderer_);
+    return true;
 }
 
 bool EglHeadlessHost::createSurface(int width, int height) {
     if (width <= 0 || height <= 0) {
-        logWrite(LogPriority::Error, "render", "headless host: bad size " + std::to_string(width) + "x" + std::to_string(height));
+        logWrite(LogPriority::Error, kTag, "headless host: bad size " + std::to_string(width) + "x" + std::to_string(height));
         return false;
     }
     EGLDisplay display = display_;
     const EGLint attribs[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
     EGLSurface surface = eglCreatePbufferSurface(display, static_cast<EGLConfig>(config_), attribs);
     if (surface == EGL_NO_SURFACE) {
-        logWrite(LogPriority::Error, "render", "headless host: cannot create a pbuffer of " + std::to_string(width) + "x" + std::to_string(height));
+        logWrite(LogPriority::Error, kTag,
+                 "headless host: cannot create a pbuffer of " + std::to_string(width) + "x" + std::to_string(height));
         return false;
     }
     if (!eglMakeCurrent(display, surface, surface, static_cast<EGLContext>(context_))) {
         eglDestroySurface(display, surface);
-        logWrite(LogPriority::Error, "render", "headless host: cannot make the context current");
+        logWrite(LogPriority::Error, kTag, "headless host: cannot make the context current");
         return false;
     }
     if (surface_) eglDestroySurface(display, static_cast<EGLSurface>(surface_));
     surface_ = surface;
-    size_ = Size(static_cast<float>(width), static_cast<float>(height));
     return true;
 }
 
-bool EglHeadlessHost::resize(int width, int height) {
-    if (!context_ || !createSurface(width, height)) return false;
-    if (renderer_) renderer_->setViewport(size_, renderer_->scale(), renderer_->origin());
+bool EglHeadlessHost::resize(Size frame) {
+    if (!isOpen() ||
+        !createSurface(static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height)))) {
+        return false;
+    }
+    view_.setFrameSize(frame);
+    host_support::syncViewport(view_, *renderer_);
     return true;
+}
+
+void EglHeadlessHost::step(int frames) {
+    if (!isOpen()) return;
+    Director* d = Director::getInstance();
+    for (int i = 0; i < frames && !d->isEnded(); ++i) {
+        host_support::syncViewport(view_, *renderer_);
+        d->mainLoop(kFrame);
+    }
+}
+
+int EglHeadlessHost::run(Application& app) {
+    if (!isOpen()) return 1;
+    if (!app.applicationDidFinishLaunching()) return 1;
+    Director* d = Director::getInstance();
+    for (uint64_t frame = 0; !d->isEnded() && (options_.maxFrames == 0 || frame < options_.maxFrames); ++frame) step();
+    if (!options_.screenshotPath.empty() && !saveScreenshot(options_.screenshotPath)) return 1;
+    return 0;
+}
+
+RefPtr<Image> EglHeadlessHost::captureFrame() { return isOpen() ? renderer_->captureFrame() : RefPtr<Image>(); }
+
+bool EglHeadlessHost::saveScreenshot(const std::string& path, bool withAlpha) {
+    return isOpen() && host_support::saveScreenshot(*renderer_, path, withAlpha);
 }
 
 EglHeadlessHost::~EglHeadlessHost() {
+    if (renderer_) host_support::shutDown(view_, *renderer_);
     renderer_.reset();
     if (!display_) return;
     EGLDisplay display = display_;
