@@ -27,7 +27,7 @@ void syncViewport(const GLView& view, Renderer& renderer) {
 
 void shutDown(GLView& view, Renderer& renderer) {
     Director* d = Director::getInstance();
-    if (d->getRunningScene()) {
+    if (d->getRunningScene() || d->getSceneCount() > 0) {
         d->startAnimation();
         d->end();
         d->mainLoop(0);

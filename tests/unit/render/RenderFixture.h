@@ -58,13 +58,16 @@ inline engine::Quad rectQuad(const engine::Rect& r, Color4B c, const engine::Rec
 
 class RenderTest : public ::testing::Test {
 protected:
-    explicit RenderTest(int w = 64, int h = 64) : host_(w, h) {}
+    explicit RenderTest(int w = 64, int h = 64) {
+        engine::HostOptions options;
+        options.frameSize = engine::Size(static_cast<float>(w), static_cast<float>(h));
+        opened_ = host_.open(options);
+    }
 
-    void SetUp() override { ASSERT_TRUE(host_.valid()) << "no GL ES 2.0 context"; }
+    void SetUp() override { ASSERT_TRUE(opened_ && host_.isOpen()) << "no GL ES 2.0 context"; }
 
     void TearDown() override {
         if (HasFailure()) saveFrame("FAILED-");
-        engine::TextureCache::instance().removeAllTextures();
     }
 
     // Writes the current frame to the test output folder; returns the file.
@@ -88,6 +91,7 @@ protected:
     }
 
     engine::EglHeadlessHost host_;
+    bool opened_ = false;
 };
 
 // Channel-wise closeness, printed as RGBA on failure.
