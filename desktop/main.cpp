@@ -20,13 +20,16 @@ namespace {
 constexpr uint64_t kDefaultHeadlessFrames = 600;
 
 void usage() {
-    std::fprintf(stderr, "usage: tarvolo [--headless] [--size WxH] [--frames N] [--screenshot file.png]\n");
+    std::fprintf(stderr,
+                 "usage: tarvolo [--headless] [--size WxH] [--frames N] [--screenshot file.png]\n");
 }
 
 bool parseSize(const char* text, engine::Size* out) {
     int w = 0, h = 0;
     char extra = 0;
-    if (std::sscanf(text, "%dx%d%c", &w, &h, &extra) != 2 || w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
+    if (std::sscanf(text, "%dx%d%c", &w, &h, &extra) != 2 || w <= 0 || h <= 0 || w > 16384 ||
+        h > 16384)
+        return false;
     *out = engine::Size(static_cast<float>(w), static_cast<float>(h));
     return true;
 }
@@ -72,7 +75,8 @@ int main(int argc, char** argv) {
         host = std::make_unique<engine::SdlWindowHost>();
     }
     if (!host->open(options)) {
-        std::fprintf(stderr, "tarvolo: cannot open the %s\n", headless ? "headless GL context" : "window");
+        std::fprintf(stderr, "tarvolo: cannot open the %s\n",
+                     headless ? "headless GL context" : "window");
         return 1;
     }
     std::unique_ptr<engine::Application> app = engine::createApplication();

@@ -24,10 +24,11 @@ int g_liveDisplays = 0;
 EGLDisplay openDisplay() {
     const char* ext = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (ext && std::string(ext).find("EGL_MESA_platform_surfaceless") != std::string::npos) {
-        auto getPlatformDisplay =
-            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+            eglGetProcAddress("eglGetPlatformDisplayEXT"));
         if (getPlatformDisplay) {
-            EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+            EGLDisplay d =
+                getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
             if (d != EGL_NO_DISPLAY && eglInitialize(d, nullptr, nullptr)) return d;
         }
     }
@@ -51,8 +52,18 @@ bool EglHeadlessHost::open(const HostOptions& options) {
     }
     display_ = display;
     ++g_liveDisplays;
-    const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-                                    EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+    const EGLint configAttribs[] = {EGL_SURFACE_TYPE,
+                                    EGL_PBUFFER_BIT,
+                                    EGL_RENDERABLE_TYPE,
+                                    EGL_OPENGL_ES2_BIT,
+                                    EGL_RED_SIZE,
+                                    8,
+                                    EGL_GREEN_SIZE,
+                                    8,
+                                    EGL_BLUE_SIZE,
+                                    8,
+                                    EGL_ALPHA_SIZE,
+                                    8,
                                     EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
@@ -81,7 +92,8 @@ bool EglHeadlessHost::open(const HostOptions& options) {
 
 bool EglHeadlessHost::createSurface(int width, int height) {
     if (width <= 0 || height <= 0) {
-        logWrite(LogPriority::Error, kTag, "headless host: bad size " + std::to_string(width) + "x" + std::to_string(height));
+        logWrite(LogPriority::Error, kTag,
+                 "headless host: bad size " + std::to_string(width) + "x" + std::to_string(height));
         return false;
     }
     EGLDisplay display = display_;
@@ -89,7 +101,8 @@ bool EglHeadlessHost::createSurface(int width, int height) {
     EGLSurface surface = eglCreatePbufferSurface(display, static_cast<EGLConfig>(config_), attribs);
     if (surface == EGL_NO_SURFACE) {
         logWrite(LogPriority::Error, kTag,
-                 "headless host: cannot create a pbuffer of " + std::to_string(width) + "x" + std::to_string(height));
+                 "headless host: cannot create a pbuffer of " + std::to_string(width) + "x" +
+                     std::to_string(height));
         return false;
     }
     if (!eglMakeCurrent(display, surface, surface, static_cast<EGLContext>(context_))) {
@@ -103,8 +116,8 @@ bool EglHeadlessHost::createSurface(int width, int height) {
 }
 
 bool EglHeadlessHost::resize(Size frame) {
-    if (!isOpen() ||
-        !createSurface(static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height)))) {
+    if (!isOpen() || !createSurface(static_cast<int>(std::lround(frame.width)),
+                                    static_cast<int>(std::lround(frame.height)))) {
         return false;
     }
     view_.setFrameSize(frame);
@@ -125,12 +138,16 @@ int EglHeadlessHost::run(Application& app) {
     if (!isOpen()) return 1;
     if (!app.applicationDidFinishLaunching()) return 1;
     Director* d = Director::getInstance();
-    for (uint64_t frame = 0; !d->isEnded() && (options_.maxFrames == 0 || frame < options_.maxFrames); ++frame) step();
+    for (uint64_t frame = 0;
+         !d->isEnded() && (options_.maxFrames == 0 || frame < options_.maxFrames); ++frame)
+        step();
     if (!options_.screenshotPath.empty() && !saveScreenshot(options_.screenshotPath)) return 1;
     return 0;
 }
 
-RefPtr<Image> EglHeadlessHost::captureFrame() { return isOpen() ? renderer_->captureFrame() : RefPtr<Image>(); }
+RefPtr<Image> EglHeadlessHost::captureFrame() {
+    return isOpen() ? renderer_->captureFrame() : RefPtr<Image>();
+}
 
 bool EglHeadlessHost::saveScreenshot(const std::string& path, bool withAlpha) {
     return isOpen() && host_support::saveScreenshot(*renderer_, path, withAlpha);

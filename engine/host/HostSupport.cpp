@@ -22,7 +22,8 @@ void attach(GLView& view, Renderer& renderer) {
 }
 
 void syncViewport(const GLView& view, Renderer& renderer) {
-    renderer.setViewport(view.getFrameSize(), {view.getScaleX(), view.getScaleY()}, view.getViewPortRect().origin);
+    renderer.setViewport(view.getFrameSize(), {view.getScaleX(), view.getScaleY()},
+                         view.getViewPortRect().origin);
 }
 
 void shutDown(GLView& view, Renderer& renderer) {

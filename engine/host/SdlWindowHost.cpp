@@ -16,7 +16,8 @@ namespace engine {
 namespace {
 
 constexpr const char* kTag = "host";
-constexpr float kMaxFrameTime = 0.1f;  // a stall (debugger, drag of the window) is one slow frame, not a jump
+constexpr float kMaxFrameTime =
+    0.1f;  // a stall (debugger, drag of the window) is one slow frame, not a jump
 
 }  // namespace
 
@@ -42,10 +43,11 @@ bool SdlWindowHost::open(const HostOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               static_cast<int>(std::lround(options.frameSize.width)),
-                               static_cast<int>(std::lround(options.frameSize.height)),
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         static_cast<int>(std::lround(options.frameSize.width)),
+                         static_cast<int>(std::lround(options.frameSize.height)),
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     if (!window_) {
         logWrite(LogPriority::Error, kTag, std::string("SDL window: ") + SDL_GetError());
         return false;
@@ -83,7 +85,9 @@ void SdlWindowHost::handle(const SDL_Event& e) {
     TouchDispatcher& touches = Director::getInstance()->getTouchDispatcher();
     const Size frame = view_.getFrameSize();
     switch (e.type) {
-        case SDL_QUIT: quit_ = true; break;
+        case SDL_QUIT:
+            quit_ = true;
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 updateFrameSize();
@@ -98,32 +102,41 @@ void SdlWindowHost::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
                 mouseDown_ = true;
-                touches.touchBegan(0, toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                touches.touchBegan(
+                    0, toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             }
             break;
         case SDL_MOUSEMOTION:
-            if (mouseDown_) touches.touchMoved(0, toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            if (mouseDown_)
+                touches.touchMoved(
+                    0, toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                 mouseDown_ = false;
-                touches.touchEnded(0, toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                touches.touchEnded(
+                    0, toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             }
             break;
         case SDL_FINGERDOWN: {
             const int id = nextFinger_++;
             fingers_[static_cast<long long>(e.tfinger.fingerId)] = id;
-            touches.touchBegan(id, view_.windowToDesign({e.tfinger.x * frame.width, e.tfinger.y * frame.height}));
+            touches.touchBegan(
+                id, view_.windowToDesign({e.tfinger.x * frame.width, e.tfinger.y * frame.height}));
             break;
         }
         case SDL_FINGERMOTION:
-            if (auto it = fingers_.find(static_cast<long long>(e.tfinger.fingerId)); it != fingers_.end()) {
-                touches.touchMoved(it->second, view_.windowToDesign({e.tfinger.x * frame.width, e.tfinger.y * frame.height}));
+            if (auto it = fingers_.find(static_cast<long long>(e.tfinger.fingerId));
+                it != fingers_.end()) {
+                touches.touchMoved(it->second, view_.windowToDesign({e.tfinger.x * frame.width,
+                                                                     e.tfinger.y * frame.height}));
             }
             break;
         case SDL_FINGERUP:
-            if (auto it = fingers_.find(static_cast<long long>(e.tfinger.fingerId)); it != fingers_.end()) {
-                touches.touchEnded(it->second, view_.windowToDesign({e.tfinger.x * frame.width, e.tfinger.y * frame.height}));
+            if (auto it = fingers_.find(static_cast<long long>(e.tfinger.fingerId));
+                it != fingers_.end()) {
+                touches.touchEnded(it->second, view_.windowToDesign({e.tfinger.x * frame.width,
+                                                                     e.tfinger.y * frame.height}));
                 fingers_.erase(it);
             }
             break;
@@ -132,7 +145,8 @@ void SdlWindowHost::handle(const SDL_Event& e) {
                 Director::getInstance()->dispatchBackKey();
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -162,9 +176,11 @@ int SdlWindowHost::run(Application& app) {
     Director* d = Director::getInstance();
     const uint64_t frequency = SDL_GetPerformanceFrequency();
     uint64_t last = SDL_GetPerformanceCounter();
-    for (uint64_t n = 0; !quit_ && !d->isEnded() && (options_.maxFrames == 0 || n < options_.maxFrames); ++n) {
+    for (uint64_t n = 0;
+         !quit_ && !d->isEnded() && (options_.maxFrames == 0 || n < options_.maxFrames); ++n) {
         const uint64_t now = SDL_GetPerformanceCounter();
-        const float dt = std::min(kMaxFrameTime, static_cast<float>(now - last) / static_cast<float>(frequency));
+        const float dt =
+            std::min(kMaxFrameTime, static_cast<float>(now - last) / static_cast<float>(frequency));
         last = now;
         frame(dt);
         const bool lastFrame = options_.maxFrames != 0 && n + 1 == options_.maxFrames;
@@ -172,16 +188,20 @@ int SdlWindowHost::run(Application& app) {
         pumpEvents();
         SDL_GL_SwapWindow(window_);
         // Without vsync (or minimised) the loop would spin: wait out the frame interval.
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
+        const double spent =
+            static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
         const double wait = d->getAnimationInterval() - spent;
         if (wait > 0.001) SDL_Delay(static_cast<uint32_t>(wait * 1000));
     }
-    if (options_.maxFrames == 0 && !options_.screenshotPath.empty()) saveScreenshot(options_.screenshotPath);
+    if (options_.maxFrames == 0 && !options_.screenshotPath.empty())
+        saveScreenshot(options_.screenshotPath);
     app_ = nullptr;
     return 0;
 }
 
-RefPtr<Image> SdlWindowHost::captureFrame() { return isOpen() ? renderer_->captureFrame() : RefPtr<Image>(); }
+RefPtr<Image> SdlWindowHost::captureFrame() {
+    return isOpen() ? renderer_->captureFrame() : RefPtr<Image>();
+}
 
 bool SdlWindowHost::saveScreenshot(const std::string& path, bool withAlpha) {
     return isOpen() && host_support::saveScreenshot(*renderer_, path, withAlpha);

@@ -70,7 +70,8 @@ bool looksLikeFontFile(const std::string& name) {
     const auto dot = name.rfind('.');
     if (dot == std::string::npos) return false;
     std::string ext = name.substr(dot + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext == "ttf" || ext == "otf" || ext == "ttc";
 }
 
@@ -109,7 +110,8 @@ std::string FontRasterizer::resolveFont(const std::string& fontName) {
     return file;
 }
 
-RefPtr<Image> FontRasterizer::render(const std::string& utf8, const std::string& fontName, float pixelSize) {
+RefPtr<Image> FontRasterizer::render(const std::string& utf8, const std::string& fontName,
+                                     float pixelSize) {
     if (!(pixelSize > 0.f)) {
         logWrite(LogPriority::Error, kTag, "text size must be positive");
         return {};
@@ -174,7 +176,8 @@ RefPtr<Image> FontRasterizer::render(const std::string& utf8, const std::string&
                     const long x = x0 + static_cast<long>(c);
                     if (x < 0 || x >= width) continue;
                     uint8_t& a = rgba[static_cast<size_t>((y * width + x) * 4 + 3)];
-                    a = std::max(a, bm.buffer[static_cast<long>(r) * bm.pitch + static_cast<long>(c)]);
+                    a = std::max(a,
+                                 bm.buffer[static_cast<long>(r) * bm.pitch + static_cast<long>(c)]);
                 }
             }
         }

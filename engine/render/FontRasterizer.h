@@ -20,7 +20,8 @@ namespace engine {
 class FontRasterizer {
 public:
     // Null, with the failure logged, when no font can be opened or the size is not positive.
-    static RefPtr<Image> render(const std::string& utf8, const std::string& fontName, float pixelSize);
+    static RefPtr<Image> render(const std::string& utf8, const std::string& fontName,
+                                float pixelSize);
     // The font file a name resolves to ("" when nothing does).
     static std::string resolveFont(const std::string& fontName);
     // The code points of UTF-8 text; a malformed byte becomes U+FFFD.

@@ -19,7 +19,8 @@ bool Image::initWithPngFile(const std::string& path) {
         logWrite(LogPriority::Error, "render", "cannot open image " + path);
         return false;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
     if (!initWithPngData(bytes.data(), bytes.size())) {
         logWrite(LogPriority::Error, "render", "bad PNG file " + path);
         return false;
@@ -82,7 +83,8 @@ bool Image::saveToFile(const std::string& path, bool withAlpha) const {
     std::vector<uint8_t> rgb;
     if (!withAlpha) {
         rgb.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 3);
-        for (size_t i = 0, n = rgb.size() / 3; i < n; ++i) std::memcpy(&rgb[i * 3], &pixels_[i * 4], 3);
+        for (size_t i = 0, n = rgb.size() / 3; i < n; ++i)
+            std::memcpy(&rgb[i * 3], &pixels_[i * 4], 3);
         img.format = PNG_FORMAT_RGB;
         src = rgb.data();
     }
@@ -95,7 +97,9 @@ bool Image::saveToFile(const std::string& path, bool withAlpha) const {
 
 Image::Pixel Image::pixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+    const uint8_t* p =
+        &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) *
+                 4];
     return {p[0], p[1], p[2], p[3]};
 }
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "engine/render/Image.h"
-#include "engine/services/Log.h"
 #include "engine/render/Texture2D.h"
+#include "engine/services/Log.h"
 
 namespace engine {
 
@@ -109,7 +109,9 @@ GLuint link(const char* vs, const char* fs, bool textured) {
     return program;
 }
 
-const void* offsetOf(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* offsetOf(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 
 }  // namespace
 
@@ -117,7 +119,8 @@ Renderer::Renderer() : previous_(g_current) {
     programs_[0] = link(kVertexTextured, kFragmentTextured, true);
     programs_[1] = link(kVertexColor, kFragmentColor, false);
     for (size_t i = 0; i < 2; ++i) {
-        if (programs_[i]) projectionLocation_[i] = glGetUniformLocation(programs_[i], "u_projection");
+        if (programs_[i])
+            projectionLocation_[i] = glGetUniformLocation(programs_[i], "u_projection");
     }
     if (programs_[0]) samplerLocation_ = glGetUniformLocation(programs_[0], "u_texture");
 
@@ -125,22 +128,29 @@ Renderer::Renderer() : previous_(g_current) {
     for (size_t q = 0; q < kMaxQuadsPerBatch; ++q) {
         const auto base = static_cast<uint16_t>(q * 4);
         // bl, br, tl / br, tr, tl: two triangles of the same winding.
-        const uint16_t quad[6] = {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2),
-                                  static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 3),
+        const uint16_t quad[6] = {base,
+                                  static_cast<uint16_t>(base + 1),
+                                  static_cast<uint16_t>(base + 2),
+                                  static_cast<uint16_t>(base + 1),
+                                  static_cast<uint16_t>(base + 3),
                                   static_cast<uint16_t>(base + 2)};
         std::copy(quad, quad + 6, indices.begin() + static_cast<std::ptrdiff_t>(q * 6));
     }
     glGenBuffers(1, &indexBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
                  GL_STATIC_DRAW);
     glGenBuffers(1, &vertexBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuadsPerBatch * 4 * sizeof(Vertex)), nullptr,
-                 GL_STREAM_DRAW);
-    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetOf(offsetof(Vertex, position)));
-    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetOf(offsetof(Vertex, uv)));
-    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), offsetOf(offsetof(Vertex, color)));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuadsPerBatch * 4 * sizeof(Vertex)),
+                 nullptr, GL_STREAM_DRAW);
+    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          offsetOf(offsetof(Vertex, position)));
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          offsetOf(offsetof(Vertex, uv)));
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          offsetOf(offsetof(Vertex, color)));
     glEnableVertexAttribArray(kPosition);
     glEnableVertexAttribArray(kColor);
     glEnable(GL_BLEND);
@@ -148,7 +158,8 @@ Renderer::Renderer() : previous_(g_current) {
     glDisable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE0);
     pending_.reserve(kMaxQuadsPerBatch * 4);
-    if (!valid()) logWrite(LogPriority::Error, "render", "renderer unusable: shaders did not build");
+    if (!valid())
+        logWrite(LogPriority::Error, "render", "renderer unusable: shaders did not build");
     g_current = this;
 }
 
@@ -162,7 +173,9 @@ Renderer::~Renderer() {
     if (g_current == this) g_current = previous_;
 }
 
-Renderer* Renderer::current() { return g_current; }
+Renderer* Renderer::current() {
+    return g_current;
+}
 
 void Renderer::setViewport(Size framebufferPixels, Vec2 scale, Vec2 originPixels) {
     if (framebufferPixels == framebuffer_ && scale == scale_ && originPixels == origin_) return;
@@ -179,8 +192,8 @@ void Renderer::applyProjection(size_t program) {
     const float w = framebuffer_.width > 0 ? framebuffer_.width : 1.f;
     const float h = framebuffer_.height > 0 ? framebuffer_.height : 1.f;
     // pixel = origin + p × scale; clip = pixel / size × 2 − 1.
-    glUniform4f(projectionLocation_[program], 2.f * scale_.x / w, 2.f * scale_.y / h, 2.f * origin_.x / w - 1.f,
-                2.f * origin_.y / h - 1.f);
+    glUniform4f(projectionLocation_[program], 2.f * scale_.x / w, 2.f * scale_.y / h,
+                2.f * origin_.x / w - 1.f, 2.f * origin_.y / h - 1.f);
     projectionDirty_[program] = false;
 }
 
@@ -190,7 +203,8 @@ void Renderer::beginFrame() {
     current_ = {};
     scissorOn_ = false;
     scissorDirty_ = true;
-    glViewport(0, 0, static_cast<GLsizei>(framebuffer_.width), static_cast<GLsizei>(framebuffer_.height));
+    glViewport(0, 0, static_cast<GLsizei>(framebuffer_.width),
+               static_cast<GLsizei>(framebuffer_.height));
     clear(clearColor_);
 }
 
@@ -252,8 +266,10 @@ void Renderer::flush() {
     bindKey(pendingKey_);
     applyScissor();
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(pending_.size() * sizeof(Vertex)), pending_.data());
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(pending_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(pending_.size() * sizeof(Vertex)),
+                    pending_.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(pending_.size() / 4 * 6), GL_UNSIGNED_SHORT,
+                   nullptr);
     ++current_.drawCalls;
     pending_.clear();
 }
@@ -310,8 +326,9 @@ RefPtr<Image> Renderer::captureFrame() {
     const size_t stride = static_cast<size_t>(w) * 4;
     std::vector<uint8_t> flipped(rows.size());
     for (int r = 0; r < h; ++r) {
-        std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(h - 1 - r) * stride), stride,
-                    flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(r) * stride));
+        std::copy_n(
+            rows.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(h - 1 - r) * stride),
+            stride, flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(r) * stride));
     }
     RefPtr<Image> image(new Image);
     image->release();  // the RefPtr holds the only reference

@@ -34,8 +34,8 @@ class Texture2D;
 
 // Source and destination factors, as GL enum values (particle descriptions store them so).
 struct BlendFunc {
-    uint32_t src = 1;        // GL_ONE
-    uint32_t dst = 0x0303;   // GL_ONE_MINUS_SRC_ALPHA
+    uint32_t src = 1;       // GL_ONE
+    uint32_t dst = 0x0303;  // GL_ONE_MINUS_SRC_ALPHA
     constexpr bool operator==(const BlendFunc&) const = default;
 
     // For premultiplied colours: the default of sprites whose texture came from a PNG.
@@ -103,7 +103,9 @@ public:
 
     // Queues quads. A null texture draws them with the colour shader.
     void drawQuads(const Quad* quads, size_t count, Texture2D* texture, BlendFunc blend);
-    void drawQuad(const Quad& q, Texture2D* texture, BlendFunc blend) { drawQuads(&q, 1, texture, blend); }
+    void drawQuad(const Quad& q, Texture2D* texture, BlendFunc blend) {
+        drawQuads(&q, 1, texture, blend);
+    }
     // Submits the pending batch now.
     void flush();
 

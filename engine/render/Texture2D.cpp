@@ -28,7 +28,8 @@ std::vector<uint16_t> pack16(const uint8_t* rgba, size_t pixels, PixelFormat for
             out[i] = static_cast<uint16_t>(quantize(p[0], 4) << 12 | quantize(p[1], 4) << 8 |
                                            quantize(p[2], 4) << 4 | quantize(p[3], 4));
         } else {
-            out[i] = static_cast<uint16_t>(quantize(p[0], 5) << 11 | quantize(p[1], 6) << 5 | quantize(p[2], 5));
+            out[i] = static_cast<uint16_t>(quantize(p[0], 5) << 11 | quantize(p[1], 6) << 5 |
+                                           quantize(p[2], 5));
         }
     }
     return out;
@@ -43,12 +44,20 @@ Texture2D::~Texture2D() {
     }
 }
 
-PixelFormat Texture2D::defaultPixelFormat() { return g_defaultFormat; }
-void Texture2D::setDefaultPixelFormat(PixelFormat format) { g_defaultFormat = format; }
+PixelFormat Texture2D::defaultPixelFormat() {
+    return g_defaultFormat;
+}
+void Texture2D::setDefaultPixelFormat(PixelFormat format) {
+    g_defaultFormat = format;
+}
 
-int Texture2D::bytesPerPixel(PixelFormat format) { return format == PixelFormat::RGBA8888 ? 4 : 2; }
+int Texture2D::bytesPerPixel(PixelFormat format) {
+    return format == PixelFormat::RGBA8888 ? 4 : 2;
+}
 
-bool Texture2D::initWithImage(const Image* image) { return initWithImage(image, g_defaultFormat); }
+bool Texture2D::initWithImage(const Image* image) {
+    return initWithImage(image, g_defaultFormat);
+}
 
 bool Texture2D::initWithImage(const Image* image, PixelFormat format) {
     if (!image || image->empty()) {
@@ -59,7 +68,8 @@ bool Texture2D::initWithImage(const Image* image, PixelFormat format) {
     if (image->hasAlpha()) {
         for (size_t i = 0; i < rgba.size(); i += 4) {
             const unsigned a = rgba[i + 3];
-            for (size_t c = 0; c < 3; ++c) rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * a + 127) / 255);
+            for (size_t c = 0; c < 3; ++c)
+                rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * a + 127) / 255);
         }
     }
     if (!upload(rgba.data(), format, image->width(), image->height())) return false;
@@ -68,8 +78,8 @@ bool Texture2D::initWithImage(const Image* image, PixelFormat format) {
     return true;
 }
 
-bool Texture2D::initWithData(const uint8_t* rgba, PixelFormat format, int pixelsWide, int pixelsHigh,
-                             Size contentSize) {
+bool Texture2D::initWithData(const uint8_t* rgba, PixelFormat format, int pixelsWide,
+                             int pixelsHigh, Size contentSize) {
     if (!rgba || pixelsWide <= 0 || pixelsHigh <= 0) {
         logWrite(LogPriority::Error, "render", "texture from empty data");
         return false;
@@ -84,8 +94,9 @@ bool Texture2D::upload(const uint8_t* rgba, PixelFormat format, int w, int h) {
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (w > maxSize || h > maxSize) {
-        logWrite(LogPriority::Error, "render", "texture of " + std::to_string(w) + "x" + std::to_string(h) + " exceeds the GL limit of " +
-                  std::to_string(maxSize));
+        logWrite(LogPriority::Error, "render",
+                 "texture of " + std::to_string(w) + "x" + std::to_string(h) +
+                     " exceeds the GL limit of " + std::to_string(maxSize));
         return false;
     }
     while (glGetError() != GL_NO_ERROR) {
@@ -112,14 +123,17 @@ bool Texture2D::upload(const uint8_t* rgba, PixelFormat format, int w, int h) {
         const std::vector<uint16_t> packed = pack16(rgba, pixels, format);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
         if (format == PixelFormat::RGBA4444) {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, packed.data());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4,
+                         packed.data());
         } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, packed.data());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
+                         packed.data());
         }
     }
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
     if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
-        logWrite(LogPriority::Error, "render", "glTexImage2D failed with GL error " + std::to_string(err));
+        logWrite(LogPriority::Error, "render",
+                 "glTexImage2D failed with GL error " + std::to_string(err));
         glDeleteTextures(1, &tex);
         name_ = 0;
         width_ = height_ = 0;

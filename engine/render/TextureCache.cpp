@@ -57,16 +57,21 @@ Texture2D* TextureCache::textureForKey(const std::string& path) const {
 }
 
 void TextureCache::removeTexture(const Texture2D* texture) {
-    std::erase_if(textures_, [texture](const auto& entry) { return entry.second.get() == texture; });
+    std::erase_if(textures_,
+                  [texture](const auto& entry) { return entry.second.get() == texture; });
 }
 
-void TextureCache::removeTextureForKey(const std::string& path) { textures_.erase(keyFor(path)); }
+void TextureCache::removeTextureForKey(const std::string& path) {
+    textures_.erase(keyFor(path));
+}
 
 void TextureCache::removeUnusedTextures() {
     std::erase_if(textures_, [](const auto& entry) { return entry.second->referenceCount() == 1; });
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
 
 size_t TextureCache::memoryBytes() const {
     size_t bytes = 0;

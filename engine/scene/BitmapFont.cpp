@@ -24,7 +24,8 @@ std::map<std::string, std::string> fields(const std::string& line, std::string* 
     std::map<std::string, std::string> out;
     size_t i = line.find_first_not_of(' ');
     const size_t kindEnd = line.find(' ', i == std::string::npos ? 0 : i);
-    *kind = line.substr(i == std::string::npos ? 0 : i, kindEnd == std::string::npos ? std::string::npos : kindEnd - i);
+    *kind = line.substr(i == std::string::npos ? 0 : i,
+                        kindEnd == std::string::npos ? std::string::npos : kindEnd - i);
     i = kindEnd;
     while (i != std::string::npos && i < line.size()) {
         i = line.find_first_not_of(" \t\r", i);
@@ -36,11 +37,13 @@ std::map<std::string, std::string> fields(const std::string& line, std::string* 
         std::string value;
         if (eq + 1 < line.size() && line[eq + 1] == '"') {
             end = line.find('"', eq + 2);
-            value = line.substr(eq + 2, end == std::string::npos ? std::string::npos : end - eq - 2);
+            value =
+                line.substr(eq + 2, end == std::string::npos ? std::string::npos : end - eq - 2);
             if (end != std::string::npos) ++end;
         } else {
             end = line.find_first_of(" \t\r", eq + 1);
-            value = line.substr(eq + 1, end == std::string::npos ? std::string::npos : end - eq - 1);
+            value =
+                line.substr(eq + 1, end == std::string::npos ? std::string::npos : end - eq - 1);
         }
         out[key] = value;
         i = end;
@@ -73,9 +76,12 @@ BitmapFont* BitmapFont::fontForFile(const std::string& fntFile) {
     return font.get();
 }
 
-void BitmapFont::purgeCache() { loadedFonts().clear(); }
+void BitmapFont::purgeCache() {
+    loadedFonts().clear();
+}
 
-RefPtr<BitmapFont> BitmapFont::parse(const std::string& text, const std::string& folder, const std::string& origin) {
+RefPtr<BitmapFont> BitmapFont::parse(const std::string& text, const std::string& folder,
+                                     const std::string& origin) {
     RefPtr<BitmapFont> font(new BitmapFont);
     font->release();
     bool haveCommon = false;
@@ -91,14 +97,17 @@ RefPtr<BitmapFont> BitmapFont::parse(const std::string& text, const std::string&
         std::string kind;
         const auto f = fields(line, &kind);
         if (kind == "common") {
-            if (!number(f, "lineHeight", &font->lineHeight_)) return fail("common line without lineHeight");
+            if (!number(f, "lineHeight", &font->lineHeight_))
+                return fail("common line without lineHeight");
             number(f, "base", &font->base_);
             haveCommon = true;
         } else if (kind == "page") {
             float id = 0;
             const auto file = f.find("file");
-            if (!number(f, "id", &id) || file == f.end() || id < 0 || id > 255) return fail("bad page line");
-            Texture2D* tex = TextureCache::instance().addImage((std::filesystem::path(folder) / file->second).string());
+            if (!number(f, "id", &id) || file == f.end() || id < 0 || id > 255)
+                return fail("bad page line");
+            Texture2D* tex = TextureCache::instance().addImage(
+                (std::filesystem::path(folder) / file->second).string());
             if (!tex) return fail("cannot load page " + file->second);
             const auto index = static_cast<size_t>(id);
             if (font->pages_.size() <= index) font->pages_.resize(index + 1);
@@ -106,8 +115,9 @@ RefPtr<BitmapFont> BitmapFont::parse(const std::string& text, const std::string&
         } else if (kind == "char") {
             float id = 0, x = 0, y = 0, w = 0, h = 0, page = 0;
             Glyph g;
-            if (!number(f, "id", &id) || !number(f, "x", &x) || !number(f, "y", &y) || !number(f, "width", &w) ||
-                !number(f, "height", &h) || !number(f, "xadvance", &g.xAdvance) || id < 0) {
+            if (!number(f, "id", &id) || !number(f, "x", &x) || !number(f, "y", &y) ||
+                !number(f, "width", &w) || !number(f, "height", &h) ||
+                !number(f, "xadvance", &g.xAdvance) || id < 0) {
                 return fail("bad char line");
             }
             number(f, "xoffset", &g.xOffset);
@@ -118,16 +128,19 @@ RefPtr<BitmapFont> BitmapFont::parse(const std::string& text, const std::string&
             font->glyphs_[static_cast<uint32_t>(id)] = g;
         } else if (kind == "kerning") {
             float first = 0, second = 0, amount = 0;
-            if (!number(f, "first", &first) || !number(f, "second", &second) || !number(f, "amount", &amount)) {
+            if (!number(f, "first", &first) || !number(f, "second", &second) ||
+                !number(f, "amount", &amount)) {
                 return fail("bad kerning line");
             }
             font->kernings_[{static_cast<uint32_t>(first), static_cast<uint32_t>(second)}] = amount;
         }
     }
     lineNumber = 0;
-    if (!haveCommon || font->pages_.empty()) return fail("no common or page line: not a text .fnt file");
+    if (!haveCommon || font->pages_.empty())
+        return fail("no common or page line: not a text .fnt file");
     for (const auto& [id, g] : font->glyphs_) {
-        if (g.page < 0 || static_cast<size_t>(g.page) >= font->pages_.size() || !font->pages_[static_cast<size_t>(g.page)]) {
+        if (g.page < 0 || static_cast<size_t>(g.page) >= font->pages_.size() ||
+            !font->pages_[static_cast<size_t>(g.page)]) {
             return fail("glyph " + std::to_string(id) + " on a missing page");
         }
     }
@@ -145,7 +158,9 @@ float BitmapFont::kerning(uint32_t first, uint32_t second) const {
 }
 
 Texture2D* BitmapFont::page(int index) const {
-    return index >= 0 && static_cast<size_t>(index) < pages_.size() ? pages_[static_cast<size_t>(index)].get() : nullptr;
+    return index >= 0 && static_cast<size_t>(index) < pages_.size()
+               ? pages_[static_cast<size_t>(index)].get()
+               : nullptr;
 }
 
 }  // namespace engine

@@ -30,7 +30,8 @@ public:
     // the failure logged, when the file or one of its pages cannot be read.
     static BitmapFont* fontForFile(const std::string& fntFile);
     // Parses .fnt text; page files are resolved against `folder`. Null when malformed.
-    static RefPtr<BitmapFont> parse(const std::string& text, const std::string& folder, const std::string& origin);
+    static RefPtr<BitmapFont> parse(const std::string& text, const std::string& folder,
+                                    const std::string& origin);
     // Forgets every loaded font (a host that drops its GL context calls it).
     static void purgeCache();
 

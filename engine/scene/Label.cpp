@@ -73,7 +73,8 @@ void Label::layout() {
         width = std::max(width, x);
         previous = c;
     }
-    if (!missing.empty()) logWrite(LogPriority::Warn, "font", "the font has no glyph for" + missing);
+    if (!missing.empty())
+        logWrite(LogPriority::Warn, "font", "the font has no glyph for" + missing);
     setContentSize({width, height});
 }
 

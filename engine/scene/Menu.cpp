@@ -6,10 +6,13 @@
 
 namespace engine {
 
-Menu* Menu::create() { return createWithArray({}); }
+Menu* Menu::create() {
+    return createWithArray({});
+}
 
 Menu* Menu::createWithItem(MenuItemSprite* item) {
-    return createWithArray(item ? std::vector<MenuItemSprite*>{item} : std::vector<MenuItemSprite*>{});
+    return createWithArray(item ? std::vector<MenuItemSprite*>{item}
+                                : std::vector<MenuItemSprite*>{});
 }
 
 Menu* Menu::createWithArray(const std::vector<MenuItemSprite*>& items) {

@@ -3,7 +3,8 @@
 
 namespace engine {
 
-MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, Callback callback) {
+MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled,
+                                       Callback callback) {
     if (!normal) return nullptr;
     auto* item = new MenuItemSprite;
     if (!item->init()) {

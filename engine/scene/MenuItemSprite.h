@@ -16,7 +16,8 @@ public:
     using Callback = std::function<void(Ref* sender)>;
 
     // Autoreleased; null without a normal picture. The pictures must not have a parent yet.
-    static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled, Callback callback = {});
+    static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled,
+                                  Callback callback = {});
 
     // Called by the menu as a finger enters, leaves and lifts over the item.
     virtual void selected();

@@ -29,7 +29,9 @@ float random11() {
     return dist(generator);
 }
 
-float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.f; }
+float radians(float degrees) {
+    return degrees * std::numbers::pi_v<float> / 180.f;
+}
 
 Color4F clamped(Color4F c) {
     auto k = [](float v) { return std::clamp(v, 0.f, 1.f); };
@@ -37,8 +39,8 @@ Color4F clamped(Color4F c) {
 }
 
 Color4F varied(Color4F base, Color4F var) {
-    return clamped({base.r + var.r * random11(), base.g + var.g * random11(), base.b + var.b * random11(),
-                    base.a + var.a * random11()});
+    return clamped({base.r + var.r * random11(), base.g + var.g * random11(),
+                    base.b + var.b * random11(), base.a + var.a * random11()});
 }
 
 std::vector<uint8_t> decodeBase64(const std::string& text) {
@@ -47,12 +49,18 @@ std::vector<uint8_t> decodeBase64(const std::string& text) {
     int bits = 0;
     for (char ch : text) {
         int v;
-        if (ch >= 'A' && ch <= 'Z') v = ch - 'A';
-        else if (ch >= 'a' && ch <= 'z') v = ch - 'a' + 26;
-        else if (ch >= '0' && ch <= '9') v = ch - '0' + 52;
-        else if (ch == '+') v = 62;
-        else if (ch == '/') v = 63;
-        else continue;  // padding and line breaks
+        if (ch >= 'A' && ch <= 'Z')
+            v = ch - 'A';
+        else if (ch >= 'a' && ch <= 'z')
+            v = ch - 'a' + 26;
+        else if (ch >= '0' && ch <= '9')
+            v = ch - '0' + 52;
+        else if (ch == '+')
+            v = 62;
+        else if (ch == '/')
+            v = 63;
+        else
+            continue;  // padding and line breaks
         acc = (acc << 6) | static_cast<uint32_t>(v);
         bits += 6;
         if (bits >= 8) {
@@ -95,14 +103,16 @@ Texture2D* textureOf(const PlistValue& dict, const std::string& folder, const st
     if (Texture2D* cached = TextureCache::instance().textureForKey(key)) return cached;
     const std::string data = dict["textureImageData"].asString();
     if (data.empty()) {
-        logWrite(LogPriority::Error, kTag, origin + ": no texture file \"" + file + "\" and no embedded image");
+        logWrite(LogPriority::Error, kTag,
+                 origin + ": no texture file \"" + file + "\" and no embedded image");
         return nullptr;
     }
     const std::vector<uint8_t> png = inflateAll(decodeBase64(data));
     RefPtr<Image> image(new Image);
     image->release();
     if (!image->initWithPngData(png.data(), png.size())) {
-        logWrite(LogPriority::Error, kTag, origin + ": the embedded image is not gzip-compressed PNG data");
+        logWrite(LogPriority::Error, kTag,
+                 origin + ": the embedded image is not gzip-compressed PNG data");
         return nullptr;
     }
     return TextureCache::instance().addImage(image.get(), key);
@@ -156,13 +166,14 @@ bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& 
     }
     if (!initWithTotalParticles(static_cast<unsigned>(maxParticles))) return false;
     auto color = [&](const std::string& prefix) {
-        return Color4F{d[prefix + "Red"].asFloat(), d[prefix + "Green"].asFloat(), d[prefix + "Blue"].asFloat(),
-                       d[prefix + "Alpha"].asFloat()};
+        return Color4F{d[prefix + "Red"].asFloat(), d[prefix + "Green"].asFloat(),
+                       d[prefix + "Blue"].asFloat(), d[prefix + "Alpha"].asFloat()};
     };
     angle_ = d["angle"].asFloat();
     angleVar_ = d["angleVariance"].asFloat();
     duration_ = d["duration"].asFloat();
-    blend_ = {static_cast<uint32_t>(d["blendFuncSource"].asInt()), static_cast<uint32_t>(d["blendFuncDestination"].asInt())};
+    blend_ = {static_cast<uint32_t>(d["blendFuncSource"].asInt()),
+              static_cast<uint32_t>(d["blendFuncDestination"].asInt())};
     startColor_ = color("startColor");
     startColorVar_ = color("startColorVariance");
     endColor_ = color("finishColor");
@@ -202,7 +213,8 @@ bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& 
     emissionRate_ = d.contains("emissionRate") ? d["emissionRate"].asFloat()
                     : life_ > 0                ? static_cast<float>(totalParticles_) / life_
                                                : 0.f;
-    if (d.contains("positionType")) positionType_ = static_cast<PositionType>(std::clamp(d["positionType"].asInt(), 0, 2));
+    if (d.contains("positionType"))
+        positionType_ = static_cast<PositionType>(std::clamp(d["positionType"].asInt(), 0, 2));
     texture_ = textureOf(d, folder, d["textureFileName"].asString());
     return texture_ != nullptr;
 }
@@ -228,12 +240,13 @@ Vec2 ParticleSystem::emitterPosition() const {
 void ParticleSystem::addParticle() {
     Particle p;
     p.timeToLive = std::max(0.f, life_ + lifeVar_ * random11());
-    p.pos = {sourcePosition_.x + posVar_.x * random11(), sourcePosition_.y + posVar_.y * random11()};
+    p.pos = {sourcePosition_.x + posVar_.x * random11(),
+             sourcePosition_.y + posVar_.y * random11()};
     const float life = p.timeToLive > 0 ? p.timeToLive : 1.f;
     p.color = varied(startColor_, startColorVar_);
     const Color4F end = varied(endColor_, endColorVar_);
-    p.deltaColor = {(end.r - p.color.r) / life, (end.g - p.color.g) / life, (end.b - p.color.b) / life,
-                    (end.a - p.color.a) / life};
+    p.deltaColor = {(end.r - p.color.r) / life, (end.g - p.color.g) / life,
+                    (end.b - p.color.b) / life, (end.a - p.color.a) / life};
     p.size = std::max(0.f, startSize_ + startSizeVar_ * random11());
     if (endSize_ != kStartSizeEqualToEndSize) {
         p.deltaSize = (std::max(0.f, endSize_ + endSizeVar_ * random11()) - p.size) / life;
@@ -248,16 +261,18 @@ void ParticleSystem::addParticle() {
         p.dir = Vec2(std::cos(a), std::sin(a)) * speed;
         p.radialAccel = modeA_.radialAccel + modeA_.radialAccelVar * random11();
         p.tangentialAccel = modeA_.tangentialAccel + modeA_.tangentialAccelVar * random11();
-        if (modeA_.rotationIsDir) p.rotation = -std::atan2(p.dir.y, p.dir.x) * 180.f / std::numbers::pi_v<float>;
+        if (modeA_.rotationIsDir)
+            p.rotation = -std::atan2(p.dir.y, p.dir.x) * 180.f / std::numbers::pi_v<float>;
     } else {
         const float start = modeB_.startRadius + modeB_.startRadiusVar * random11();
         const float endRadius = modeB_.endRadius == kStartRadiusEqualToEndRadius
-                              ? start
-                              : modeB_.endRadius + modeB_.endRadiusVar * random11();
+                                    ? start
+                                    : modeB_.endRadius + modeB_.endRadiusVar * random11();
         p.radius = start;
         p.deltaRadius = (endRadius - start) / life;
         p.angle = a;
-        p.degreesPerSecond = radians(modeB_.rotatePerSecond + modeB_.rotatePerSecondVar * random11());
+        p.degreesPerSecond =
+            radians(modeB_.rotatePerSecond + modeB_.rotatePerSecondVar * random11());
     }
     particles_.push_back(p);
 }
@@ -294,8 +309,8 @@ void ParticleSystem::update(float dt) {
             p.radius += p.deltaRadius * dt;
             p.pos = {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
         }
-        p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt, p.color.b + p.deltaColor.b * dt,
-                   p.color.a + p.deltaColor.a * dt};
+        p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt,
+                   p.color.b + p.deltaColor.b * dt, p.color.a + p.deltaColor.a * dt};
         p.size = std::max(0.f, p.size + p.deltaSize * dt);
         p.rotation += p.deltaRotation * dt;
         ++i;
@@ -323,7 +338,9 @@ void ParticleSystem::draw(Renderer* renderer, const AffineTransform& world) {
         const float half = p.size / 2;
         const float r = -radians(p.rotation);
         const float c = std::cos(r), s = std::sin(r);
-        auto corner = [&](float dx, float dy) { return world.apply({centre.x + dx * c - dy * s, centre.y + dx * s + dy * c}); };
+        auto corner = [&](float dx, float dy) {
+            return world.apply({centre.x + dx * c - dy * s, centre.y + dx * s + dy * c});
+        };
         const Color4F col = clamped(p.color);
         const float k = premultiplied ? col.a : 1.f;
         const Color4B color = Color4F{col.r * k, col.g * k, col.b * k, col.a}.toBytes();

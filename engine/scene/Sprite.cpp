@@ -23,7 +23,9 @@ Sprite* finish(Sprite* s, bool ok) {
 
 }  // namespace
 
-bool Sprite::init() { return Node::init(); }
+bool Sprite::init() {
+    return Node::init();
+}
 
 Sprite* Sprite::create() {
     auto* s = new Sprite;
@@ -104,7 +106,9 @@ bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
            frame->isRotated() == rotated_ && frame->getOffset() == frameOffset_;
 }
 
-void Sprite::setTexture(Texture2D* texture) { texture_ = texture; }
+void Sprite::setTexture(Texture2D* texture) {
+    texture_ = texture;
+}
 
 void Sprite::setTextureRect(const Rect& rect) {
     frameOffset_ = {};
@@ -119,8 +123,10 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, Size untrimmedSize) 
 
 Vec2 Sprite::getOffsetPosition() const {
     const Size box = getContentSize();
-    const Vec2 offset(flipX_ ? -frameOffset_.x : frameOffset_.x, flipY_ ? -frameOffset_.y : frameOffset_.y);
-    return {offset.x + (box.width - rect_.size.width) / 2, offset.y + (box.height - rect_.size.height) / 2};
+    const Vec2 offset(flipX_ ? -frameOffset_.x : frameOffset_.x,
+                      flipY_ ? -frameOffset_.y : frameOffset_.y);
+    return {offset.x + (box.width - rect_.size.width) / 2,
+            offset.y + (box.height - rect_.size.height) / 2};
 }
 
 void Sprite::setBlendFunc(BlendFunc blend) {
@@ -130,7 +136,8 @@ void Sprite::setBlendFunc(BlendFunc blend) {
 
 BlendFunc Sprite::getBlendFunc() const {
     if (blendSet_) return blend_;
-    return !texture_ || texture_->hasPremultipliedAlpha() ? BlendFunc::normal() : BlendFunc::alphaNonPremultiplied();
+    return !texture_ || texture_->hasPremultipliedAlpha() ? BlendFunc::normal()
+                                                          : BlendFunc::alphaNonPremultiplied();
 }
 
 Quad Sprite::localQuad() const {
@@ -170,7 +177,9 @@ Quad Sprite::localQuad() const {
     const Color3B c = getDisplayedColor();
     const uint8_t a = getDisplayedOpacity();
     const bool premultiply = texture_ ? texture_->hasPremultipliedAlpha() : true;
-    auto scaled = [&](uint8_t v) { return premultiply ? static_cast<uint8_t>((v * a + 127) / 255) : v; };
+    auto scaled = [&](uint8_t v) {
+        return premultiply ? static_cast<uint8_t>((v * a + 127) / 255) : v;
+    };
     const Color4B color(scaled(c.r), scaled(c.g), scaled(c.b), a);
     q.bl.color = q.br.color = q.tl.color = q.tr.color = color;
     return q;

@@ -7,7 +7,8 @@ SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect) {
     return create(texture, rect, false, {}, rect.size);
 }
 
-SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, bool rotated, Vec2 offset, Size originalSize) {
+SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, bool rotated, Vec2 offset,
+                                 Size originalSize) {
     if (!texture) return nullptr;
     auto* frame = new SpriteFrame;
     frame->texture_ = texture;

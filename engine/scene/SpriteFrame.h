@@ -17,7 +17,8 @@ class SpriteFrame : public Ref {
 public:
     // The whole rect, untrimmed and unrotated. Autoreleased; null without a texture.
     static SpriteFrame* create(Texture2D* texture, const Rect& rect);
-    static SpriteFrame* create(Texture2D* texture, const Rect& rect, bool rotated, Vec2 offset, Size originalSize);
+    static SpriteFrame* create(Texture2D* texture, const Rect& rect, bool rotated, Vec2 offset,
+                               Size originalSize);
 
     Texture2D* getTexture() const { return texture_.get(); }
     const Rect& getRect() const { return rect_; }

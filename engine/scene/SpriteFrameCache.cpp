@@ -43,7 +43,8 @@ SpriteFrameCache& SpriteFrameCache::instance() {
     return cache;
 }
 
-std::string SpriteFrameCache::textureFileOf(const PlistValue& sheet, const std::string& plistFullPath) {
+std::string SpriteFrameCache::textureFileOf(const PlistValue& sheet,
+                                            const std::string& plistFullPath) {
     namespace fs = std::filesystem;
     const std::string named = sheet["metadata"]["textureFileName"].asString();
     fs::path candidate = named.empty() ? fs::path(plistFullPath).replace_extension(".png")
@@ -61,7 +62,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     const PlistValue sheet = PropertyList::parseFile(full);
     if (sheet.empty()) return false;
     const std::string textureFile = textureFileOf(sheet, full);
-    Texture2D* texture = textureFile.empty() ? nullptr : TextureCache::instance().addImage(textureFile);
+    Texture2D* texture =
+        textureFile.empty() ? nullptr : TextureCache::instance().addImage(textureFile);
     if (!texture) {
         logWrite(LogPriority::Error, kTag, "no texture for sprite sheet " + plist);
         return false;
@@ -83,10 +85,12 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
     return !sheet.empty() && addSpriteFramesWithDictionary(sheet, texture, plist);
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist,
+                                               const std::string& textureFile) {
     Texture2D* texture = TextureCache::instance().addImage(textureFile);
     if (!texture) {
-        logWrite(LogPriority::Error, kTag, "no texture " + textureFile + " for sprite sheet " + plist);
+        logWrite(LogPriority::Error, kTag,
+                 "no texture " + textureFile + " for sprite sheet " + plist);
         return false;
     }
     return addSpriteFramesWithFile(plist, texture);
@@ -98,7 +102,8 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const PlistValue& sheet, Te
     const int format = sheet["metadata"]["format"].asInt();
     if (!texture || !frames.isDict() || format < 0 || format > 2) {
         logWrite(LogPriority::Error, kTag,
-                 origin + ": not a sprite sheet of format 0, 1 or 2 (format " + std::to_string(format) + ")");
+                 origin + ": not a sprite sheet of format 0, 1 or 2 (format " +
+                     std::to_string(format) + ")");
         return false;
     }
     bool ok = true;
@@ -109,7 +114,8 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const PlistValue& sheet, Te
         Size original;
         bool rotated = false;
         if (format == 0) {
-            rect = Rect(d["x"].asFloat(), d["y"].asFloat(), d["width"].asFloat(), d["height"].asFloat());
+            rect = Rect(d["x"].asFloat(), d["y"].asFloat(), d["width"].asFloat(),
+                        d["height"].asFloat());
             offset = Vec2(d["offsetX"].asFloat(), d["offsetY"].asFloat());
             original = Size(std::abs(static_cast<float>(d["originalWidth"].asInt())),
                             std::abs(static_cast<float>(d["originalHeight"].asInt())));
@@ -118,7 +124,8 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const PlistValue& sheet, Te
             const auto o = numbers(d["offset"].asString(), 2);
             const auto s = numbers(d["sourceSize"].asString(), 2);
             if (r.empty() || o.empty() || s.empty()) {
-                logWrite(LogPriority::Error, kTag, origin + ": frame \"" + name + "\" has a malformed rect, offset or size");
+                logWrite(LogPriority::Error, kTag,
+                         origin + ": frame \"" + name + "\" has a malformed rect, offset or size");
                 ok = false;
                 continue;
             }
@@ -141,12 +148,16 @@ SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const 
     return it == frames_.end() ? nullptr : it->second.get();
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    frames_.erase(name);
+}
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {
     std::erase_if(frames_, [](const auto& entry) { return entry.second->referenceCount() == 1; });
 }
 
-void SpriteFrameCache::removeAllSpriteFrames() { frames_.clear(); }
+void SpriteFrameCache::removeAllSpriteFrames() {
+    frames_.clear();
+}
 
 }  // namespace engine

@@ -36,7 +36,8 @@ public:
     bool addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
     bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
     // The frames of an already parsed sheet; false when it is not a sheet of a known format.
-    bool addSpriteFramesWithDictionary(const PlistValue& sheet, Texture2D* texture, const std::string& origin = "sheet");
+    bool addSpriteFramesWithDictionary(const PlistValue& sheet, Texture2D* texture,
+                                       const std::string& origin = "sheet");
 
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     SpriteFrame* spriteFrameByName(const std::string& name) const;

@@ -44,7 +44,9 @@ private:
 
 class TransitionSlideInL : public TransitionSlideIn {
 public:
-    static TransitionSlideInL* create(float duration, Scene* scene) { return make<TransitionSlideInL>(duration, scene); }
+    static TransitionSlideInL* create(float duration, Scene* scene) {
+        return make<TransitionSlideInL>(duration, scene);
+    }
 
 protected:
     TransitionSlideInL() : TransitionSlideIn(Edge::Left) {}
@@ -53,7 +55,9 @@ protected:
 
 class TransitionSlideInR : public TransitionSlideIn {
 public:
-    static TransitionSlideInR* create(float duration, Scene* scene) { return make<TransitionSlideInR>(duration, scene); }
+    static TransitionSlideInR* create(float duration, Scene* scene) {
+        return make<TransitionSlideInR>(duration, scene);
+    }
 
 protected:
     TransitionSlideInR() : TransitionSlideIn(Edge::Right) {}
@@ -62,7 +66,9 @@ protected:
 
 class TransitionSlideInT : public TransitionSlideIn {
 public:
-    static TransitionSlideInT* create(float duration, Scene* scene) { return make<TransitionSlideInT>(duration, scene); }
+    static TransitionSlideInT* create(float duration, Scene* scene) {
+        return make<TransitionSlideInT>(duration, scene);
+    }
 
 protected:
     TransitionSlideInT() : TransitionSlideIn(Edge::Top) {}
@@ -71,7 +77,9 @@ protected:
 
 class TransitionSlideInB : public TransitionSlideIn {
 public:
-    static TransitionSlideInB* create(float duration, Scene* scene) { return make<TransitionSlideInB>(duration, scene); }
+    static TransitionSlideInB* create(float duration, Scene* scene) {
+        return make<TransitionSlideInB>(duration, scene);
+    }
 
 protected:
     TransitionSlideInB() : TransitionSlideIn(Edge::Bottom) {}
@@ -82,7 +90,9 @@ protected:
 // which stays where it is.
 class TransitionMoveInT : public TransitionSlideIn {
 public:
-    static TransitionMoveInT* create(float duration, Scene* scene) { return make<TransitionMoveInT>(duration, scene); }
+    static TransitionMoveInT* create(float duration, Scene* scene) {
+        return make<TransitionMoveInT>(duration, scene);
+    }
 
 protected:
     TransitionMoveInT();
@@ -92,7 +102,9 @@ protected:
 
 class TransitionMoveInB : public TransitionSlideIn {
 public:
-    static TransitionMoveInB* create(float duration, Scene* scene) { return make<TransitionMoveInB>(duration, scene); }
+    static TransitionMoveInB* create(float duration, Scene* scene) {
+        return make<TransitionMoveInB>(duration, scene);
+    }
 
 protected:
     TransitionMoveInB();

@@ -34,7 +34,8 @@ struct Parser {
             PlistValue::Dict d;
             for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
                 if (c.type() != pugi::node_element) continue;
-                if (std::string(c.name()) != "key") return fail("expected <key> in <dict>, found <" + std::string(c.name()) + ">");
+                if (std::string(c.name()) != "key")
+                    return fail("expected <key> in <dict>, found <" + std::string(c.name()) + ">");
                 pugi::xml_node v = c.next_sibling();
                 while (v && v.type() != pugi::node_element) v = v.next_sibling();
                 if (!v) return fail("key \"" + std::string(c.child_value()) + "\" has no value");
@@ -55,12 +56,14 @@ struct Parser {
             }
             return PlistValue(std::move(a));
         }
-        if (tag == "string" || tag == "date" || tag == "data") return PlistValue(std::string(n.child_value()));
+        if (tag == "string" || tag == "date" || tag == "data")
+            return PlistValue(std::string(n.child_value()));
         if (tag == "integer") {
             const std::string t = trimmed(n.child_value());
             int64_t i = 0;
             const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), i);
-            if (ec != std::errc() || end != t.data() + t.size()) return fail("bad <integer> \"" + t + "\"");
+            if (ec != std::errc() || end != t.data() + t.size())
+                return fail("bad <integer> \"" + t + "\"");
             return PlistValue(i);
         }
         if (tag == "real") {
@@ -84,7 +87,8 @@ struct Parser {
 PlistValue parseDocument(const pugi::xml_document& doc, const pugi::xml_parse_result& result,
                          const std::string& origin) {
     if (!result) {
-        logWrite(LogPriority::Error, "plist", "malformed plist " + origin + ": " + result.description());
+        logWrite(LogPriority::Error, "plist",
+                 "malformed plist " + origin + ": " + result.description());
         return {};
     }
     pugi::xml_node root = doc.child("plist");
@@ -117,7 +121,9 @@ const PlistValue& PlistValue::operator[](size_t index) const {
     return index < a.size() ? a[index] : kEmpty;
 }
 
-bool PlistValue::contains(const std::string& key) const { return dict().count(key) != 0; }
+bool PlistValue::contains(const std::string& key) const {
+    return dict().count(key) != 0;
+}
 
 const PlistValue::Dict& PlistValue::dict() const {
     if (const auto* d = std::get_if<std::shared_ptr<const Dict>>(&v_)) return **d;
@@ -129,50 +135,68 @@ const PlistValue::Array& PlistValue::array() const {
     return kEmptyArray;
 }
 
-size_t PlistValue::size() const { return isDict() ? dict().size() : array().size(); }
+size_t PlistValue::size() const {
+    return isDict() ? dict().size() : array().size();
+}
 
 std::string PlistValue::asString() const {
     switch (type()) {
-        case Type::String: return std::get<std::string>(v_);
-        case Type::Integer: return std::to_string(std::get<int64_t>(v_));
+        case Type::String:
+            return std::get<std::string>(v_);
+        case Type::Integer:
+            return std::to_string(std::get<int64_t>(v_));
         case Type::Real: {
             char buf[32];
             const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::get<double>(v_));
             return ec == std::errc() ? std::string(buf, end) : std::string();
         }
-        case Type::Boolean: return std::get<bool>(v_) ? "true" : "false";
-        default: return {};
+        case Type::Boolean:
+            return std::get<bool>(v_) ? "true" : "false";
+        default:
+            return {};
     }
 }
 
 double PlistValue::asReal() const {
     switch (type()) {
-        case Type::Real: return std::get<double>(v_);
-        case Type::Integer: return static_cast<double>(std::get<int64_t>(v_));
-        case Type::Boolean: return std::get<bool>(v_) ? 1.0 : 0.0;
-        case Type::String: return std::strtod(std::get<std::string>(v_).c_str(), nullptr);
-        default: return 0.0;
+        case Type::Real:
+            return std::get<double>(v_);
+        case Type::Integer:
+            return static_cast<double>(std::get<int64_t>(v_));
+        case Type::Boolean:
+            return std::get<bool>(v_) ? 1.0 : 0.0;
+        case Type::String:
+            return std::strtod(std::get<std::string>(v_).c_str(), nullptr);
+        default:
+            return 0.0;
     }
 }
 
 int64_t PlistValue::asInteger() const {
     switch (type()) {
-        case Type::Integer: return std::get<int64_t>(v_);
-        case Type::Real: return static_cast<int64_t>(std::get<double>(v_));
-        case Type::Boolean: return std::get<bool>(v_) ? 1 : 0;
-        case Type::String: return static_cast<int64_t>(std::strtod(std::get<std::string>(v_).c_str(), nullptr));
-        default: return 0;
+        case Type::Integer:
+            return std::get<int64_t>(v_);
+        case Type::Real:
+            return static_cast<int64_t>(std::get<double>(v_));
+        case Type::Boolean:
+            return std::get<bool>(v_) ? 1 : 0;
+        case Type::String:
+            return static_cast<int64_t>(std::strtod(std::get<std::string>(v_).c_str(), nullptr));
+        default:
+            return 0;
     }
 }
 
 bool PlistValue::asBool() const {
     switch (type()) {
-        case Type::Boolean: return std::get<bool>(v_);
+        case Type::Boolean:
+            return std::get<bool>(v_);
         case Type::String: {
             const std::string& s = std::get<std::string>(v_);
             return s == "true" || s == "YES" || s == "yes" || asReal() != 0.0;
         }
-        default: return asReal() != 0.0;
+        default:
+            return asReal() != 0.0;
     }
 }
 

@@ -23,7 +23,8 @@ RefPtr<Image> load(const std::string& path) {
 TEST(ImageTest, SavedPngLoadsBackWithOrWithoutAlpha) {
     testing_support::TempDir dir;
     auto image = makeImage(3, 2, [](int x, int y) {
-        return Color4B{static_cast<uint8_t>(x * 100), static_cast<uint8_t>(y * 200), 7, static_cast<uint8_t>(60 + x)};
+        return Color4B{static_cast<uint8_t>(x * 100), static_cast<uint8_t>(y * 200), 7,
+                       static_cast<uint8_t>(60 + x)};
     });
     const std::string withAlpha = (dir.path() / "a.png").string();
     const std::string noAlpha = (dir.path() / "b.png").string();

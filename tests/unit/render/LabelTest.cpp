@@ -79,9 +79,12 @@ TEST_F(LabelTest, SetStringResizesAndMissingGlyphsAreSkipped) {
 }
 
 TEST_F(LabelTest, AFontWithoutItsPageOrCommonLineIsRefused) {
-    writeText(dir_.path() / "nopage.fnt", "common lineHeight=12 base=10\npage id=0 file=\"gone.png\"\n");
-    writeText(dir_.path() / "nocommon.fnt", "page id=0 file=\"font.png\"\nchar id=65 x=0 y=0 width=8 height=8 xadvance=10\n");
-    writeText(dir_.path() / "badchar.fnt", "common lineHeight=12\npage id=0 file=\"font.png\"\nchar id=65 x=0\n");
+    writeText(dir_.path() / "nopage.fnt",
+              "common lineHeight=12 base=10\npage id=0 file=\"gone.png\"\n");
+    writeText(dir_.path() / "nocommon.fnt",
+              "page id=0 file=\"font.png\"\nchar id=65 x=0 y=0 width=8 height=8 xadvance=10\n");
+    writeText(dir_.path() / "badchar.fnt",
+              "common lineHeight=12\npage id=0 file=\"font.png\"\nchar id=65 x=0\n");
     for (const char* f : {"nopage.fnt", "nocommon.fnt", "badchar.fnt"}) {
         engine::LogCapture log;
         EXPECT_EQ(Label::create("A", f), nullptr) << f;
@@ -133,7 +136,8 @@ TEST_F(LabelTest, TrueTypeTextIsWhiteTintedByColourAndSizedByTheFont) {
 TEST_F(LabelTest, ATrueTypeLabelsTextureAndRectMakeASpriteFrame) {
     LabelTTF* label = LabelTTF::create("OK", "DejaVu Sans", 24);
     ASSERT_NE(label, nullptr);
-    engine::SpriteFrame* frameOfText = engine::SpriteFrame::create(label->getTexture(), label->getTextureRect());
+    engine::SpriteFrame* frameOfText =
+        engine::SpriteFrame::create(label->getTexture(), label->getTextureRect());
     engine::Sprite* copy = engine::Sprite::createWithSpriteFrame(frameOfText);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->getContentSize(), label->getContentSize());
@@ -149,15 +153,19 @@ TEST(FontRasterizerTest, FontNamesResolveToFilesWithAFallback) {
     EXPECT_FALSE(engine::FontRasterizer::resolveFont("No Such Family 12345").empty());
     const std::string dejavu = engine::FontRasterizer::resolveFont("DejaVu Sans");
     EXPECT_NE(dejavu.find("DejaVu"), std::string::npos) << dejavu;
-    EXPECT_EQ(engine::FontRasterizer::resolveFont(dejavu), dejavu) << "a font file is used as it is";
+    EXPECT_EQ(engine::FontRasterizer::resolveFont(dejavu), dejavu)
+        << "a font file is used as it is";
     engine::LogCapture log;
     EXPECT_FALSE(engine::FontRasterizer::render("x", "Arial", 0));
 }
 
 TEST(FontRasterizerTest, Utf8DecodesAndMalformedBytesBecomeReplacements) {
     using engine::FontRasterizer;
-    EXPECT_EQ(FontRasterizer::codePoints("a\xC3\xA9\xE4\xB8\xAD"), (std::vector<uint32_t>{'a', 0xE9, 0x4E2D}));
-    EXPECT_EQ(FontRasterizer::codePoints("\xFF" "b\xC3"), (std::vector<uint32_t>{0xFFFD, 'b', 0xFFFD}));
+    EXPECT_EQ(FontRasterizer::codePoints("a\xC3\xA9\xE4\xB8\xAD"),
+              (std::vector<uint32_t>{'a', 0xE9, 0x4E2D}));
+    EXPECT_EQ(FontRasterizer::codePoints("\xFF"
+                                         "b\xC3"),
+              (std::vector<uint32_t>{0xFFFD, 'b', 0xFFFD}));
 }
 
 }  // namespace

@@ -21,14 +21,17 @@ protected:
         frame();  // the scene is on stage, so the menu registers for touches when added
         item_ = MenuItemSprite::create(Sprite::createWithSpriteFrameName("white.png"),
                                        Sprite::createWithSpriteFrameName("red.png"),
-                                       Sprite::createWithSpriteFrameName("trim.png"), [this](engine::Ref* sender) {
+                                       Sprite::createWithSpriteFrameName("trim.png"),
+                                       [this](engine::Ref* sender) {
                                            ++clicks_;
                                            EXPECT_EQ(sender, item_);
                                        });
         menu_ = Menu::createWithItem(item_);
         scene_->addChild(menu_);  // at the window's centre: the item spans 60..68 in x and y
     }
-    engine::TouchDispatcher& touches() { return engine::Director::getInstance()->getTouchDispatcher(); }
+    engine::TouchDispatcher& touches() {
+        return engine::Director::getInstance()->getTouchDispatcher();
+    }
     // What the item shows, read from the frame at its centre.
     Color4B shown() {
         frame();

@@ -21,12 +21,14 @@ std::string base64(const std::vector<uint8_t>& in) {
     static const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     for (size_t i = 0; i < in.size(); i += 3) {
-        const uint32_t n = in[i] << 16 | (i + 1 < in.size() ? in[i + 1] << 8 : 0) | (i + 2 < in.size() ? in[i + 2] : 0);
+        const uint32_t n = in[i] << 16 | (i + 1 < in.size() ? in[i + 1] << 8 : 0) |
+                           (i + 2 < in.size() ? in[i + 2] : 0);
         out += k[n >> 18 & 63];
         out += k[n >> 12 & 63];
         out += i + 1 < in.size() ? k[n >> 6 & 63] : '=';
         out += i + 2 < in.size() ? k[n & 63] : '=';
-        if (out.size() % 77 == 76) out += '\n';  // designers wrap the data; the reader must not mind
+        if (out.size() % 77 == 76)
+            out += '\n';  // designers wrap the data; the reader must not mind
     }
     return out;
 }
@@ -49,9 +51,12 @@ class ParticleTest : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        makeImage(8, 8, [](int, int) { return kWhite; })->saveToFile((dir_.path() / "spark.png").string(), true);
+        makeImage(8, 8, [](int, int) {
+            return kWhite;
+        })->saveToFile((dir_.path() / "spark.png").string(), true);
         std::ifstream in(dir_.path() / "spark.png", std::ios::binary);
-        const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
         embedded_ = base64(gzip(png));
         frame();
     }
@@ -67,25 +72,32 @@ protected:
             {"speed", "<real>60</real>"},
             {"startParticleSize", "<real>6</real>"},
             {"finishParticleSize", "<real>-1</real>"},
-            {"startColorRed", "<real>1</real>"}, {"startColorGreen", "<real>1</real>"},
-            {"startColorBlue", "<real>1</real>"}, {"startColorAlpha", "<real>1</real>"},
-            {"finishColorRed", "<real>1</real>"}, {"finishColorGreen", "<real>1</real>"},
-            {"finishColorBlue", "<real>1</real>"}, {"finishColorAlpha", "<real>1</real>"},
+            {"startColorRed", "<real>1</real>"},
+            {"startColorGreen", "<real>1</real>"},
+            {"startColorBlue", "<real>1</real>"},
+            {"startColorAlpha", "<real>1</real>"},
+            {"finishColorRed", "<real>1</real>"},
+            {"finishColorGreen", "<real>1</real>"},
+            {"finishColorBlue", "<real>1</real>"},
+            {"finishColorAlpha", "<real>1</real>"},
             {"blendFuncSource", "<integer>770</integer>"},
             {"blendFuncDestination", "<integer>1</integer>"},
             {"textureFileName", "<string>embedded.png</string>"},
             {"textureImageData", "<string>" + embedded_ + "</string>"},
         };
         for (const auto& [k, val] : overrides) {
-            if (val.empty()) v.erase(k);
-            else v[k] = val;
+            if (val.empty())
+                v.erase(k);
+            else
+                v[k] = val;
         }
         std::string text = "<plist><dict>";
         for (const auto& [k, val] : v) text += "<key>" + k + "</key>" + val;
         return text + "</dict></plist>";
     }
 
-    ParticleSystem* load(const std::map<std::string, std::string>& overrides, engine::Vec2 at = {64, 20}) {
+    ParticleSystem* load(const std::map<std::string, std::string>& overrides,
+                         engine::Vec2 at = {64, 20}) {
         writeText(dir_.path() / "fx.plist", describe(overrides));
         ParticleSystem* p = ParticleSystem::create("fx.plist");
         if (p) {
@@ -115,7 +127,8 @@ TEST_F(ParticleTest, EmitsAtItsRateUpToItsTotalAndStopsAfterItsDuration) {
 }
 
 TEST_F(ParticleTest, AFinishedSystemRemovesItselfWhenAsked) {
-    engine::RefPtr<ParticleSystem> p = load({{"duration", "<real>0.2</real>"}, {"particleLifespan", "<real>0.3</real>"}});
+    engine::RefPtr<ParticleSystem> p =
+        load({{"duration", "<real>0.2</real>"}, {"particleLifespan", "<real>0.3</real>"}});
     ASSERT_TRUE(p);
     p->setAutoRemoveOnFinish(true);
     frame(10);
@@ -134,7 +147,9 @@ TEST_F(ParticleTest, GravityModeParticlesFlyAlongTheirAngle) {
     EXPECT_LT(pixel(64, 95).r, 20);
     EXPECT_LT(pixel(40, 50).r, 20);
 
-    ParticleSystem* fall = load({{"angle", "<real>0</real>"}, {"speed", "<real>0</real>"}, {"gravityy", "<real>-100</real>"}},
+    ParticleSystem* fall = load({{"angle", "<real>0</real>"},
+                                 {"speed", "<real>0</real>"},
+                                 {"gravityy", "<real>-100</real>"}},
                                 {30, 120});
     frame(60);
     EXPECT_GT(pixel(30, 100).r, 128) << "gravity pulls them down";
@@ -159,8 +174,10 @@ TEST_F(ParticleTest, RadiusModeParticlesCircleTheEmitter) {
 
 TEST_F(ParticleTest, FreeParticlesStayWhereTheyWereBornGroupedOnesFollowTheEmitter) {
     for (auto type : {ParticleSystem::PositionType::Free, ParticleSystem::PositionType::Grouped}) {
-        ParticleSystem* p = load({{"speed", "<real>0</real>"}, {"particleLifespan", "<real>10</real>"},
-                                  {"emissionRate", "<real>100</real>"}, {"duration", "<real>0.1</real>"}},
+        ParticleSystem* p = load({{"speed", "<real>0</real>"},
+                                  {"particleLifespan", "<real>10</real>"},
+                                  {"emissionRate", "<real>100</real>"},
+                                  {"duration", "<real>0.1</real>"}},
                                  {30, 64});
         ASSERT_NE(p, nullptr);
         p->setPositionType(type);
@@ -175,7 +192,8 @@ TEST_F(ParticleTest, FreeParticlesStayWhereTheyWereBornGroupedOnesFollowTheEmitt
 }
 
 TEST_F(ParticleTest, TheTextureComesFromItsFileBeforeTheEmbeddedData) {
-    ParticleSystem* fromFile = load({{"textureFileName", "<string>spark.png</string>"}, {"textureImageData", ""}});
+    ParticleSystem* fromFile =
+        load({{"textureFileName", "<string>spark.png</string>"}, {"textureImageData", ""}});
     ASSERT_NE(fromFile, nullptr);
     EXPECT_EQ(fromFile->getTexture(), engine::TextureCache::instance().addImage("spark.png"));
     ParticleSystem* embedded = load({});
@@ -186,8 +204,11 @@ TEST_F(ParticleTest, TheTextureComesFromItsFileBeforeTheEmbeddedData) {
 
 TEST_F(ParticleTest, BadDescriptionsAreReportedAndGiveNoSystem) {
     const std::vector<std::pair<const char*, std::map<std::string, std::string>>> cases = {
-        {"no texture at all", {{"textureFileName", "<string>gone.png</string>"}, {"textureImageData", ""}}},
-        {"embedded data that is not gzip", {{"textureFileName", "<string>x.png</string>"}, {"textureImageData", "<string>bm90IGd6aXA=</string>"}}},
+        {"no texture at all",
+         {{"textureFileName", "<string>gone.png</string>"}, {"textureImageData", ""}}},
+        {"embedded data that is not gzip",
+         {{"textureFileName", "<string>x.png</string>"},
+          {"textureImageData", "<string>bm90IGd6aXA=</string>"}}},
         {"no particles", {{"maxParticles", "<integer>0</integer>"}}},
         {"unknown emitter type", {{"emitterType", "<integer>7</integer>"}}},
     };
@@ -232,7 +253,8 @@ TEST_F(ParticleTest, ACopyMadeFromTheSettingsDrawsLikeTheOriginal) {
     copy->setPosition(90, 20);
     scene_->addChild(copy);
     frame(60);
-    EXPECT_NEAR(static_cast<int>(copy->getParticleCount()), static_cast<int>(original->getParticleCount()), 1);
+    EXPECT_NEAR(static_cast<int>(copy->getParticleCount()),
+                static_cast<int>(original->getParticleCount()), 1);
     // Both drift right under the x gravity by the same amount.
     for (int dy : {20, 40}) {
         EXPECT_EQ(pixel(40 + 8, 20 + dy).r > 100, pixel(90 + 8, 20 + dy).r > 100) << dy;

@@ -10,7 +10,8 @@ using engine::PlistValue;
 using engine::PropertyList;
 
 std::string wrap(const std::string& body) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body + "</plist>";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body +
+           "</plist>";
 }
 
 TEST(PropertyListTest, ReadsEveryValueType) {
@@ -55,10 +56,10 @@ TEST(PropertyListTest, MalformedInputIsLoggedAndGivesAnEmptyValue) {
     const std::vector<std::string> bad = {
         "",
         "not xml at all",
-        "<plist><dict><key>a</key><string>x</string>",      // unclosed
-        "<dict><key>a</key><string>x</string></dict>",      // no plist element
-        wrap("<dict><key>a</key></dict>"),                  // key without value
-        wrap("<dict><string>x</string></dict>"),            // value without key
+        "<plist><dict><key>a</key><string>x</string>",  // unclosed
+        "<dict><key>a</key><string>x</string></dict>",  // no plist element
+        wrap("<dict><key>a</key></dict>"),              // key without value
+        wrap("<dict><string>x</string></dict>"),        // value without key
         wrap("<dict><key>a</key><integer>1x</integer></dict>"),
         wrap("<dict><key>a</key><real></real></dict>"),
         wrap("<dict><key>a</key><blob/></dict>"),

@@ -22,7 +22,8 @@ namespace render_test {
 using engine::Color4B;
 
 // A picture built pixel by pixel; fill(x, y) with (0, 0) the top-left pixel.
-inline engine::RefPtr<engine::Image> makeImage(int w, int h, const std::function<Color4B(int, int)>& fill,
+inline engine::RefPtr<engine::Image> makeImage(int w, int h,
+                                               const std::function<Color4B(int, int)>& fill,
                                                bool alpha = true) {
     std::vector<uint8_t> px(static_cast<size_t>(w * h * 4));
     for (int y = 0; y < h; ++y) {
@@ -38,8 +39,8 @@ inline engine::RefPtr<engine::Image> makeImage(int w, int h, const std::function
     return image;
 }
 
-inline engine::RefPtr<engine::Texture2D> makeTexture(const engine::Image* image,
-                                                     engine::PixelFormat format = engine::PixelFormat::RGBA8888) {
+inline engine::RefPtr<engine::Texture2D> makeTexture(
+    const engine::Image* image, engine::PixelFormat format = engine::PixelFormat::RGBA8888) {
     engine::RefPtr<engine::Texture2D> t(new engine::Texture2D);
     t->release();
     EXPECT_TRUE(t->initWithImage(image, format));
@@ -47,7 +48,8 @@ inline engine::RefPtr<engine::Texture2D> makeTexture(const engine::Image* image,
 }
 
 // An axis-aligned quad over `r` (world points) showing the texture rect `uv` (0..1).
-inline engine::Quad rectQuad(const engine::Rect& r, Color4B c, const engine::Rect& uv = {0, 0, 1, 1}) {
+inline engine::Quad rectQuad(const engine::Rect& r, Color4B c,
+                             const engine::Rect& uv = {0, 0, 1, 1}) {
     engine::Quad q;
     q.bl = {{r.minX(), r.minY()}, {uv.minX(), uv.maxY()}, c};
     q.br = {{r.maxX(), r.minY()}, {uv.maxX(), uv.maxY()}, c};
@@ -99,10 +101,11 @@ inline ::testing::AssertionResult near(Color4B actual, Color4B expected, int tol
     auto off = [&](int a, int b) { return std::abs(a - b) > tolerance; };
     if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b) ||
         off(actual.a, expected.a)) {
-        return ::testing::AssertionFailure() << "pixel (" << int(actual.r) << ", " << int(actual.g) << ", "
-                                             << int(actual.b) << ", " << int(actual.a) << ") expected ("
-                                             << int(expected.r) << ", " << int(expected.g) << ", "
-                                             << int(expected.b) << ", " << int(expected.a) << ") ±" << tolerance;
+        return ::testing::AssertionFailure()
+               << "pixel (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
+               << ", " << int(actual.a) << ") expected (" << int(expected.r) << ", "
+               << int(expected.g) << ", " << int(expected.b) << ", " << int(expected.a) << ") ±"
+               << tolerance;
     }
     return ::testing::AssertionSuccess();
 }

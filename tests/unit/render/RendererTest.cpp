@@ -55,7 +55,8 @@ TEST_F(RendererTest, MergesConsecutiveQuadsOfOneKeyAndBreaksOnEveryKeyChange) {
 
 TEST_F(RendererTest, ARunLongerThanTheQuadBufferTakesOneMoreDrawCall) {
     auto tex = makeTexture(makeImage(2, 2, [](int, int) { return kWhite; }).get());
-    std::vector<engine::Quad> quads(engine::Renderer::kMaxQuadsPerBatch + 10, rectQuad({0, 0, 1, 1}, kWhite));
+    std::vector<engine::Quad> quads(engine::Renderer::kMaxQuadsPerBatch + 10,
+                                    rectQuad({0, 0, 1, 1}, kWhite));
     renderer()->beginFrame();
     renderer()->drawQuads(quads.data(), quads.size(), tex.get(), BlendFunc::normal());
     renderer()->endFrame();
@@ -69,7 +70,8 @@ TEST_F(RendererTest, BlendFunctionsMixWithWhatIsBelow) {
     renderer()->setClearColor({0, 200, 0, 255});
     renderer()->beginFrame();
     // Normal blend at half opacity: premultiplied vertex colour (128, 128, 128, 128).
-    renderer()->drawQuad(rectQuad({0, 0, 32, 64}, {128, 128, 128, 128}), white.get(), BlendFunc::normal());
+    renderer()->drawQuad(rectQuad({0, 0, 32, 64}, {128, 128, 128, 128}), white.get(),
+                         BlendFunc::normal());
     // Additive: red light on green gives yellow.
     renderer()->drawQuad(rectQuad({32, 0, 32, 64}, kWhite), red.get(), BlendFunc::additive());
     renderer()->endFrame();

@@ -34,7 +34,9 @@ const Color4B kWhite{255, 255, 255, 255};
 const Color4B kBlack{0, 0, 0, 255};
 const Color4B kNothing{0, 0, 0, 0};
 
-inline void writeText(const std::filesystem::path& p, const std::string& text) { std::ofstream(p) << text; }
+inline void writeText(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream(p) << text;
+}
 
 inline void writeSheet(const std::filesystem::path& dir) {
     auto atlas = makeImage(64, 64, [](int x, int y) {
@@ -63,7 +65,8 @@ inline void writeSheet(const std::filesystem::path& dir) {
 }
 
 inline void writeFont(const std::filesystem::path& dir) {
-    auto page = makeImage(16, 8, [](int x, int) { return x < 8 || (x >= 10 && x < 14) ? kWhite : kNothing; });
+    auto page = makeImage(
+        16, 8, [](int x, int) { return x < 8 || (x >= 10 && x < 14) ? kWhite : kNothing; });
     page->saveToFile((dir / "font.png").string(), true);
     writeText(dir / "font.fnt",
               "info face=\"Test\" size=12\n"

@@ -93,7 +93,8 @@ public:
     }
     void visit(engine::Renderer* renderer, const engine::AffineTransform& parentToWorld) override {
         renderer->setScissorEnabled(true);
-        renderer->setScissorInPoints(parentToWorld.concat(nodeToParentTransform()).applyToRect(rect_));
+        renderer->setScissorInPoints(
+            parentToWorld.concat(nodeToParentTransform()).applyToRect(rect_));
         Node::visit(renderer, parentToWorld);
         renderer->setScissorEnabled(false);
     }
@@ -192,9 +193,12 @@ TEST_F(SpriteTest, BadSheetsAreReportedAndAddNothing) {
         std::string text;
     };
     const Case cases[] = {
-        {"unknown format", R"(<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>format</key><integer>3</integer></dict></dict></plist>)"},
-        {"no frames", R"(<plist><dict><key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>)"},
-        {"bad rect", R"(<plist><dict><key>frames</key><dict><key>bad.png</key><dict><key>frame</key><string>{{0,0},{8}}</string>
+        {"unknown format",
+         R"(<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>format</key><integer>3</integer></dict></dict></plist>)"},
+        {"no frames",
+         R"(<plist><dict><key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>)"},
+        {"bad rect",
+         R"(<plist><dict><key>frames</key><dict><key>bad.png</key><dict><key>frame</key><string>{{0,0},{8}}</string>
           <key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{8,8}</string></dict></dict>
           <key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>)"},
         {"malformed xml", "<plist><dict><key>frames</key>"},
@@ -220,7 +224,8 @@ TEST_F(SpriteTest, BadSheetsAreReportedAndAddNothing) {
 TEST_F(SpriteTest, UnusedFramesGoAndASheetLoadedAgainBringsThemBack) {
     auto& cache = SpriteFrameCache::instance();
     engine::RefPtr<engine::SpriteFrame> held = cache.spriteFrameByName("red.png");
-    engine::AutoreleasePool::instance().drain();  // new frames are autoreleased until the frame ends
+    engine::AutoreleasePool::instance()
+        .drain();  // new frames are autoreleased until the frame ends
     cache.removeUnusedSpriteFrames();
     EXPECT_EQ(cache.spriteFrameByName("red.png"), held.get());
     EXPECT_EQ(cache.spriteFrameByName("white.png"), nullptr);
