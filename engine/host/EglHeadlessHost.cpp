@@ -18,9 +18,6 @@ namespace {
 
 constexpr const char* kTag = "host";
 
-// Every host of the process shares the one display; the last to go terminates it.
-int g_liveDisplays = 0;
-
 EGLDisplay openDisplay() {
     const char* ext = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (ext && std::string(ext).find("EGL_MESA_platform_surfaceless") != std::string::npos) {
@@ -51,7 +48,6 @@ bool EglHeadlessHost::open(const HostOptions& options) {
         return false;
     }
     display_ = display;
-    ++g_liveDisplays;
     const EGLint configAttribs[] = {EGL_SURFACE_TYPE,
                                     EGL_PBUFFER_BIT,
                                     EGL_RENDERABLE_TYPE,
@@ -161,7 +157,8 @@ EglHeadlessHost::~EglHeadlessHost() {
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (surface_) eglDestroySurface(display, static_cast<EGLSurface>(surface_));
     if (context_) eglDestroyContext(display, static_cast<EGLContext>(context_));
-    if (--g_liveDisplays == 0) eglTerminate(display);
+    // The display stays initialised: every host of the process shares it, and terminating it
+    // unloads the driver, whose last allocations would then show up as leaks.
 }
 
 }  // namespace engine

@@ -16,8 +16,17 @@ namespace engine {
 namespace {
 
 constexpr const char* kTag = "host";
-constexpr float kMaxFrameTime =
-    0.1f;  // a stall (debugger, drag of the window) is one slow frame, not a jump
+// A stall (a debugger, a drag of the window) is one slow frame, not a jump in game time.
+constexpr float kMaxFrameTime = 0.1f;
+
+// SDL's video and its GL library start once and stay for the process: unloading the GL driver
+// when the last window closes would drop the driver's own allocations on the floor, and a
+// later window would load it all again.
+bool startVideo() {
+    static const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0 &&
+                                SDL_GL_LoadLibrary(nullptr) == 0;
+    return started;
+}
 
 }  // namespace
 
@@ -30,11 +39,10 @@ bool SdlWindowHost::open(const HostOptions& options) {
     // Touches and the mouse are separate inputs here; SDL would otherwise echo one as the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!startVideo()) {
         logWrite(LogPriority::Error, kTag, std::string("SDL video: ") + SDL_GetError());
         return false;
     }
-    sdlStarted_ = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -212,7 +220,6 @@ SdlWindowHost::~SdlWindowHost() {
     renderer_.reset();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
-    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 }  // namespace engine

@@ -67,7 +67,6 @@ private:
     bool mouseDown_ = false;
     bool background_ = false;
     bool quit_ = false;
-    bool sdlStarted_ = false;
 };
 
 }  // namespace engine

@@ -48,8 +48,18 @@ Faces& faces() {
     return f;
 }
 
+// fontconfig's configuration, loaded on first use and released at exit.
+struct Fontconfig {
+    bool ok = FcInit() == FcTrue;
+    ~Fontconfig() {
+        if (ok) FcFini();
+    }
+};
+
 std::string matchFamily(const std::string& family) {
+    static Fontconfig fontconfig;
     std::string result;
+    if (!fontconfig.ok) return result;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
     if (!pattern) return result;
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);

@@ -91,6 +91,14 @@ bool Texture2D::initWithData(const uint8_t* rgba, PixelFormat format, int pixels
 }
 
 bool Texture2D::upload(const uint8_t* rgba, PixelFormat format, int w, int h) {
+    if (!glGetString(GL_VERSION)) {
+        // No context: a logic-only run (tests of game rules). The texture keeps its size so
+        // that sprites and layouts work; nothing is drawn without a renderer anyway.
+        width_ = w;
+        height_ = h;
+        format_ = format;
+        return true;
+    }
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (w > maxSize || h > maxSize) {

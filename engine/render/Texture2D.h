@@ -8,6 +8,9 @@
 // New textures take the default pixel format unless a format is passed. The 16-bit formats
 // halve the memory of a sheet at the cost of banding; the game sets RGBA4444 as its default
 // at start-up. Textures are filtered linearly and clamped at the edges.
+//
+// Without a current GL context (logic-only runs of the engine) a texture keeps its size and
+// format but holds no GL texture: sprites, frames and layouts still work, nothing is drawn.
 #pragma once
 
 #include <cstdint>

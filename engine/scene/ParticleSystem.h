@@ -136,6 +136,9 @@ protected:
     };
     GravityMode modeA_;
     RadiusMode modeB_;
+    // The blocks of any system, for subclasses that copy one system's settings to another.
+    static GravityMode& gravityModeOf(ParticleSystem& p) { return p.modeA_; }
+    static RadiusMode& radiusModeOf(ParticleSystem& p) { return p.modeB_; }
 
 private:
     struct Particle {

@@ -67,6 +67,20 @@ TEST(ImageTest, MissingOrCorruptFilesGiveAnEmptyImageAndALogEntry) {
     EXPECT_FALSE(empty->saveToFile((dir.path() / "e.png").string(), true));
 }
 
+TEST(TextureWithoutContextTest, KeepsItsSizeSoLogicOnlyRunsCanLayOutSprites) {
+    engine::RefPtr<engine::Texture2D> t(new engine::Texture2D);
+    t->release();
+    ASSERT_TRUE(t->initWithImage(makeImage(6, 3,
+                                           [](int, int) {
+                                               return Color4B{1, 2, 3, 255};
+                                           })
+                                     .get(),
+                                 engine::PixelFormat::RGBA4444));
+    EXPECT_EQ(t->name(), 0u);
+    EXPECT_EQ(t->pixelsWide(), 6);
+    EXPECT_EQ(t->contentSize(), engine::Size(6, 3));
+}
+
 class TextureCacheTest : public RenderTest {};
 
 TEST_F(TextureCacheTest, SharesOneTexturePerFileAndDropsOnlyUnusedOnes) {

@@ -227,9 +227,9 @@ public:
     static CopyingSystem* copyOf(ParticleSystem* source) {
         auto* c = new CopyingSystem;
         c->initWithTotalParticles(source->getTotalParticles());
-        const auto& s = *static_cast<CopyingSystem*>(source);
-        c->modeA_ = s.modeA_;
-        c->modeB_ = s.modeB_;
+        const ParticleSystem& s = *source;
+        c->modeA_ = gravityModeOf(*source);
+        c->modeB_ = radiusModeOf(*source);
         c->setTexture(s.getTexture());
         c->setAngle(s.getAngle());
         c->setDuration(s.getDuration());
