@@ -19,7 +19,7 @@ namespace engine {
 class Node;
 
 class Action : public Ref {
-  public:
+public:
     static constexpr int kInvalidTag = -1;
 
     virtual void startWithTarget(Node* target);
@@ -41,7 +41,7 @@ class Action : public Ref {
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
-  protected:
+protected:
     Action() = default;
     // Copies the tag: a copy answers to the same getActionByTag.
     void copyBaseTo(Action& other) const { other.tag_ = tag_; }
@@ -49,13 +49,13 @@ class Action : public Ref {
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
 
-  private:
+private:
     int tag_ = kInvalidTag;
 };
 
 // An action with a known length in seconds: what sequences, spawns and repeats combine.
 class FiniteTimeAction : public Action {
-  public:
+public:
     float getDuration() const { return duration_; }
     FiniteTimeAction* copyWithZone() const override = 0;
     // Applies the state `seconds` after the start: update(t) with t reaching exactly 1 once
@@ -63,7 +63,7 @@ class FiniteTimeAction : public Action {
     // through this, in seconds rather than progress, so that long repeats keep their timing.
     virtual void updateAt(double seconds);
 
-  protected:
+protected:
     float duration_ = 0.f;
 };
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "engine/actions/Action.h"
 #include "engine/base/Color.h"
@@ -19,7 +20,7 @@
 namespace engine {
 
 class ActionInterval : public FiniteTimeAction {
-  public:
+public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
@@ -27,57 +28,57 @@ class ActionInterval : public FiniteTimeAction {
     double getElapsed() const { return elapsed_; }
     ActionInterval* copyWithZone() const override = 0;
 
-  protected:
+protected:
     explicit ActionInterval(float duration);
 
-  private:
+private:
     double elapsed_ = 0;
 };
 
 class DelayTime : public ActionInterval {
-  public:
+public:
     static DelayTime* create(float duration);
     void update(float t) override;
     DelayTime* copyWithZone() const override;
 
-  private:
+private:
     using ActionInterval::ActionInterval;
 };
 
 class MoveBy : public ActionInterval {
-  public:
+public:
     static MoveBy* create(float duration, Vec2 delta);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     MoveBy* copyWithZone() const override;
 
-  protected:
+protected:
     MoveBy(float duration, Vec2 delta) : ActionInterval(duration), delta_(delta) {}
     Vec2 delta_;
     Vec2 start_;
 };
 
 class MoveTo : public MoveBy {
-  public:
+public:
     static MoveTo* create(float duration, Vec2 position);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     MoveTo* copyWithZone() const override;
 
-  private:
+private:
     MoveTo(float duration, Vec2 position) : MoveBy(duration, {}), end_(position) {}
     Vec2 end_;
 };
 
 class JumpBy : public ActionInterval {
-  public:
+public:
     // `jumps` arcs of `height` while moving by delta (a zero delta jumps in place).
     static JumpBy* create(float duration, Vec2 delta, float height, int jumps);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     JumpBy* copyWithZone() const override;
 
-  protected:
+protected:
     JumpBy(float duration, Vec2 delta, float height, int jumps)
         : ActionInterval(duration), delta_(delta), height_(height), jumps_(jumps < 0 ? 0 : jumps) {}
     Vec2 delta_;
@@ -87,52 +88,52 @@ class JumpBy : public ActionInterval {
 };
 
 class JumpTo : public JumpBy {
-  public:
+public:
     static JumpTo* create(float duration, Vec2 position, float height, int jumps);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     JumpTo* copyWithZone() const override;
 
-  private:
+private:
     JumpTo(float duration, Vec2 position, float height, int jumps)
         : JumpBy(duration, {}, height, jumps), end_(position) {}
     Vec2 end_;
 };
 
 class ScaleTo : public ActionInterval {
-  public:
+public:
     static ScaleTo* create(float duration, float scale) { return create(duration, scale, scale); }
     static ScaleTo* create(float duration, float sx, float sy);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     ScaleTo* copyWithZone() const override;
 
-  protected:
+protected:
     ScaleTo(float duration, float sx, float sy) : ActionInterval(duration), endX_(sx), endY_(sy) {}
     float startX_ = 1.f, startY_ = 1.f, endX_, endY_;
 };
 
 // Multiplies the scale found at start.
 class ScaleBy : public ScaleTo {
-  public:
+public:
     static ScaleBy* create(float duration, float scale) { return create(duration, scale, scale); }
     static ScaleBy* create(float duration, float sx, float sy);
     void startWithTarget(Node* target) override;
     ScaleBy* copyWithZone() const override;
 
-  private:
+private:
     ScaleBy(float duration, float sx, float sy) : ScaleTo(duration, sx, sy), byX_(sx), byY_(sy) {}
     float byX_, byY_;
 };
 
 class RotateBy : public ActionInterval {
-  public:
+public:
     static RotateBy* create(float duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     RotateBy* copyWithZone() const override;
 
-  protected:
+protected:
     RotateBy(float duration, float degrees) : ActionInterval(duration), delta_(degrees) {}
     float delta_;
     float start_ = 0.f;
@@ -140,55 +141,55 @@ class RotateBy : public ActionInterval {
 
 // Turns the short way round and ends at exactly the given angle.
 class RotateTo : public RotateBy {
-  public:
+public:
     static RotateTo* create(float duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     RotateTo* copyWithZone() const override;
 
-  private:
+private:
     RotateTo(float duration, float degrees) : RotateBy(duration, 0.f), end_(degrees) {}
     float end_;
 };
 
 class FadeTo : public ActionInterval {
-  public:
+public:
     static FadeTo* create(float duration, uint8_t opacity);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     FadeTo* copyWithZone() const override;
 
-  protected:
+protected:
     FadeTo(float duration, uint8_t opacity) : ActionInterval(duration), end_(opacity) {}
     uint8_t start_ = 255, end_;
 };
 
 class FadeIn : public FadeTo {
-  public:
+public:
     static FadeIn* create(float duration);
     FadeIn* copyWithZone() const override;
 
-  private:
+private:
     explicit FadeIn(float duration) : FadeTo(duration, 255) {}
 };
 
 class FadeOut : public FadeTo {
-  public:
+public:
     static FadeOut* create(float duration);
     FadeOut* copyWithZone() const override;
 
-  private:
+private:
     explicit FadeOut(float duration) : FadeTo(duration, 0) {}
 };
 
 class TintTo : public ActionInterval {
-  public:
+public:
     static TintTo* create(float duration, uint8_t r, uint8_t g, uint8_t b);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     TintTo* copyWithZone() const override;
 
-  private:
+private:
     TintTo(float duration, Color3B color) : ActionInterval(duration), end_(color) {}
     Color3B start_, end_;
 };
@@ -196,14 +197,14 @@ class TintTo : public ActionInterval {
 // Toggles visibility `times` times over the duration (hidden in the first half of each slice),
 // then restores the visibility found at start.
 class Blink : public ActionInterval {
-  public:
+public:
     static Blink* create(float duration, int times);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
     Blink* copyWithZone() const override;
 
-  private:
+private:
     Blink(float duration, int times) : ActionInterval(duration), times_(times < 1 ? 1 : times) {}
     int times_;
     bool originalVisible_ = true;
@@ -211,7 +212,7 @@ class Blink : public ActionInterval {
 
 // Receives the values of an ActionTween run on it.
 class ActionTweenDelegate {
-  public:
+public:
     virtual ~ActionTweenDelegate() = default;
     virtual void updateTweenAction(float value, const std::string& key) = 0;
 };
@@ -219,13 +220,13 @@ class ActionTweenDelegate {
 // Tweens a named value from `from` to `to`; the target must be an ActionTweenDelegate
 // (otherwise the tween only takes its time).
 class ActionTween : public ActionInterval {
-  public:
+public:
     static ActionTween* create(float duration, const std::string& key, float from, float to);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     ActionTween* copyWithZone() const override;
 
-  private:
+private:
     ActionTween(float duration, const std::string& key, float from, float to)
         : ActionInterval(duration), key_(key), from_(from), to_(to) {}
     std::string key_;
@@ -235,10 +236,13 @@ class ActionTween : public ActionInterval {
 
 // Runs `first`, then `second`. create({a, b, c}) folds the list from the left: ((a, b), c).
 class Sequence : public ActionInterval {
-  public:
+public:
     static Sequence* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
     // Null when the list is empty or holds a null; a single action is wrapped with a no-op.
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
+    // The same for a list built at run time (its actions may be reused by later sequences
+    // once this one is done).
+    static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
@@ -247,7 +251,7 @@ class Sequence : public ActionInterval {
     FiniteTimeAction* getFirst() const { return first_.get(); }
     FiniteTimeAction* getSecond() const { return second_.get(); }
 
-  private:
+private:
     Sequence(FiniteTimeAction* first, FiniteTimeAction* second);
     RefPtr<FiniteTimeAction> first_, second_;
     int stage_ = 0;  // 0 nothing started, 1 first running, 2 second running, 3 both done
@@ -255,9 +259,10 @@ class Sequence : public ActionInterval {
 
 // Runs both at once; lasts as long as the longer one.
 class Spawn : public ActionInterval {
-  public:
+public:
     static Spawn* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
+    static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
@@ -266,7 +271,7 @@ class Spawn : public ActionInterval {
     FiniteTimeAction* getFirst() const { return first_.get(); }
     FiniteTimeAction* getSecond() const { return second_.get(); }
 
-  private:
+private:
     Spawn(FiniteTimeAction* first, FiniteTimeAction* second);
     RefPtr<FiniteTimeAction> first_, second_;
     bool firstDone_ = false, secondDone_ = false;
@@ -274,7 +279,7 @@ class Spawn : public ActionInterval {
 
 // Runs the inner action `times` times in a row.
 class Repeat : public ActionInterval {
-  public:
+public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -283,7 +288,7 @@ class Repeat : public ActionInterval {
     Repeat* copyWithZone() const override;
     FiniteTimeAction* getInnerAction() const { return inner_.get(); }
 
-  private:
+private:
     Repeat(FiniteTimeAction* action, unsigned times);
     RefPtr<FiniteTimeAction> inner_;
     unsigned times_;
@@ -293,7 +298,7 @@ class Repeat : public ActionInterval {
 // Runs the inner action again and again, carrying each overshoot into the next round. Never
 // done: stop it, or it ends with its node's clean-up.
 class RepeatForever : public Action {
-  public:
+public:
     static RepeatForever* create(ActionInterval* action);
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -303,7 +308,7 @@ class RepeatForever : public Action {
     RepeatForever* copyWithZone() const override;
     ActionInterval* getInnerAction() const { return inner_.get(); }
 
-  private:
+private:
     explicit RepeatForever(ActionInterval* action) : inner_(action) {}
     RefPtr<ActionInterval> inner_;
     double elapsed_ = 0;

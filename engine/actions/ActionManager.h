@@ -27,13 +27,14 @@ class Node;
 
 // A Ref only so that the Scheduler can hold it like any other target; the Director owns it.
 class ActionManager : public Ref {
-  public:
+public:
     ActionManager() = default;
     ~ActionManager() override;
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
 
-    // Starts action on target; paused when the target is not on stage yet.
+    // Starts action on target; paused when the target is not on stage yet. An action already
+    // running on target is left as it is.
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);
@@ -47,7 +48,7 @@ class ActionManager : public Ref {
 
     void update(float dt);
 
-  private:
+private:
     struct Element {
         Node* target = nullptr;
         std::vector<Action*> actions;  // null: removed during update, compacted afterwards

@@ -4,7 +4,7 @@
 namespace engine {
 
 class Application {
-  public:
+public:
     virtual ~Application() = default;
     // Once per process, after the host has opened its view and set it on the Director: the
     // game sets the design resolution and runs its first scene. False stops the host.

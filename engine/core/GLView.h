@@ -19,9 +19,9 @@ namespace engine {
 enum class ResolutionPolicy { ExactFit = 0, NoBorder = 1, ShowAll = 2 };
 
 class GLView {
-  public:
+public:
     GLView() = default;
-    explicit GLView(Size frameSize) : frameSize_(frameSize) {}
+    explicit GLView(Size frameSize) { setFrameSize(frameSize); }
 
     Size getFrameSize() const { return frameSize_; }
     void setFrameSize(Size size);
@@ -44,7 +44,7 @@ class GLView {
     // A rect in design points as GL pixels (y up), for the scissor box.
     Rect pointsToPixels(const Rect& points) const;
 
-  private:
+private:
     void update();
 
     Size frameSize_;

@@ -44,7 +44,7 @@ using SEL_SCHEDULE = void (Ref::*)(float);
 inline constexpr double kTimeEpsilon = 1e-6;
 
 class Scheduler {
-  public:
+public:
     static constexpr unsigned kRepeatForever = UINT_MAX;
     static constexpr int kSystemPriority = INT_MIN;
 
@@ -79,7 +79,7 @@ class Scheduler {
 
     void tick(float dt);
 
-  private:
+private:
     struct Entry {
         Ref* target = nullptr;
         SEL_SCHEDULE selector = nullptr;

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Touch : public Ref {
-  public:
+public:
     Touch(int id, Vec2 location)
         : id_(id), location_(location), previous_(location), start_(location) {}
 
@@ -23,7 +23,7 @@ class Touch : public Ref {
         location_ = location;
     }
 
-  private:
+private:
     int id_;
     Vec2 location_, previous_, start_;
 };

@@ -40,7 +40,7 @@ namespace engine {
 class Ref;
 
 class TouchDelegate {
-  public:
+public:
     virtual ~TouchDelegate() = default;
     // True to claim the touch.
     virtual bool ccTouchBegan(Touch* touch) = 0;
@@ -50,7 +50,7 @@ class TouchDelegate {
 };
 
 class TouchDispatcher {
-  public:
+public:
     TouchDispatcher() = default;
     ~TouchDispatcher();
     TouchDispatcher(const TouchDispatcher&) = delete;
@@ -78,14 +78,10 @@ class TouchDispatcher {
     // The touch currently down with this id, or null.
     Touch* findTouch(int id) const;
 
-    // Input can be switched off (the Director does while it has no running scene).
-    void setDispatchEvents(bool on) { enabled_ = on; }
-    bool isDispatchEvents() const { return enabled_; }
-
     void addTeardownListener(std::function<void()> listener);
     void teardown();
 
-  private:
+private:
     struct Handler {
         TouchDelegate* delegate = nullptr;
         Ref* owner = nullptr;  // the delegate as a Ref, retained; null for plain delegates
@@ -109,7 +105,6 @@ class TouchDispatcher {
     uint64_t nextOrder_ = 0;
     int delivering_ = 0;
     bool needsSort_ = false;
-    bool enabled_ = true;
 };
 
 }  // namespace engine

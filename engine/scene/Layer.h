@@ -13,7 +13,7 @@
 namespace engine {
 
 class Layer : public Node, public TouchDelegate {
-  public:
+public:
     static Layer* create();
     bool init() override;
 
@@ -36,10 +36,10 @@ class Layer : public Node, public TouchDelegate {
     void onEnter() override;
     void onExit() override;
 
-  protected:
+protected:
     Layer();
 
-  private:
+private:
     bool touchEnabled_ = false;
     bool swallowsTouches_ = true;
     bool keypadEnabled_ = false;

@@ -7,7 +7,7 @@
 namespace engine {
 
 class LayerColor : public Layer {
-  public:
+public:
     // Design-sized.
     static LayerColor* create(Color4B color);
     static LayerColor* create(Color4B color, float width, float height);
@@ -15,7 +15,7 @@ class LayerColor : public Layer {
 
     void draw(Renderer* renderer, const AffineTransform& world) override;
 
-  protected:
+protected:
     LayerColor() = default;
 };
 

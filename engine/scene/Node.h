@@ -47,14 +47,15 @@ class Renderer;
 class Touch;
 
 class Node : public Ref {
-  public:
+public:
     static constexpr int kInvalidTag = -1;
 
     static Node* create();
     ~Node() override;
 
     // -- Tree -------------------------------------------------------------------------------
-    // Adds a child; a child that already has a parent is refused (reported, left unchanged).
+    // Adds a child; a child that already has a parent, or that is this node or one of its
+    // ancestors, is refused (reported, left unchanged).
     // The three overloads funnel into the last one: override that one to intercept all.
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int zOrder);
@@ -103,7 +104,8 @@ class Node : public Ref {
     bool isVisible() const { return visible_; }
     virtual void setVisible(bool visible) { visible_ = visible; }
 
-    // The content rect (0, 0, contentSize) in the parent's space.
+    // The node's own content rect (0, 0, contentSize) in the parent's space. Placement always
+    // uses the size last given to setContentSize, whatever getContentSize() is overridden to say.
     Rect getBoundingBox() const;
     const AffineTransform& nodeToParentTransform() const;
     AffineTransform parentToNodeTransform() const { return nodeToParentTransform().inverse(); }
@@ -199,10 +201,10 @@ class Node : public Ref {
     // factories call it; code that constructs a node itself calls it once.
     virtual bool init();
 
-  protected:
+protected:
     Node();
 
-  private:
+private:
     void scheduleSelector(SEL_SCHEDULE selector, float interval, unsigned repeat, float delay);
     void unscheduleSelector(SEL_SCHEDULE selector);
     bool isSelectorScheduled(SEL_SCHEDULE selector) const;

@@ -20,7 +20,7 @@
 namespace engine {
 
 class TransitionScene : public Scene {
-  public:
+public:
     // Null when scene is null or is the running scene.
     static TransitionScene* create(float duration, Scene* scene);
     bool initWithDuration(float duration, Scene* scene);
@@ -39,13 +39,13 @@ class TransitionScene : public Scene {
     void cleanup() override;
     void draw(Renderer* renderer, const AffineTransform& world) override;
 
-  protected:
+protected:
     TransitionScene() = default;
     void setInSceneOnTop(bool onTop) { inSceneOnTop_ = onTop; }
     // Visits one of the two scenes under this transition's transform.
     void drawScene(Scene* scene, Renderer* renderer, const AffineTransform& world);
 
-  private:
+private:
     friend class Director;
     void setCleanupOutScene(bool cleanup) { cleanupOut_ = cleanup; }
 

@@ -24,7 +24,7 @@ using testing_support::HeadlessDriver;
 
 // Records its notifications and draws into a shared journal.
 class Probe : public Node {
-  public:
+public:
     static Probe* create(std::vector<std::string>* journal, std::string name) {
         auto* p = new Probe(journal, std::move(name));
         p->init();
@@ -49,7 +49,7 @@ class Probe : public Node {
     }
     void draw(Renderer*, const AffineTransform&) override { log("draw"); }
 
-  private:
+private:
     Probe(std::vector<std::string>* journal, std::string name)
         : journal_(journal), name_(std::move(name)) {}
     void log(const char* what) { journal_->push_back(name_ + ":" + what); }
@@ -89,7 +89,7 @@ TEST(NodeTree, TagsFindAndRemoveChildren) {
     EXPECT_EQ(parent->getChildrenCount(), 1u);
 }
 
-TEST(NodeTree, ChildWithAParentIsRefused) {
+TEST(NodeTree, ChildWithAParentOrAnAncestorIsRefused) {
     HeadlessDriver driver;
     Node* first = Node::create();
     Node* second = Node::create();
@@ -98,6 +98,11 @@ TEST(NodeTree, ChildWithAParentIsRefused) {
     second->addChild(child);
     EXPECT_EQ(child->getParent(), first);
     EXPECT_EQ(second->getChildrenCount(), 0u);
+    // A loop in the tree would hang every visit.
+    child->addChild(first);
+    child->addChild(child);
+    EXPECT_EQ(first->getParent(), nullptr);
+    EXPECT_EQ(child->getChildrenCount(), 0u);
 }
 
 struct Placement {
@@ -268,7 +273,7 @@ TEST(NodeDefaults, LayersAndScenesCoverTheDesignAndIgnoreTheirAnchor) {
 
 // A node that removes a sibling and itself while the parent's walk is in progress.
 class Saboteur : public Node {
-  public:
+public:
     static Saboteur* create(Node* victim) {
         auto* s = new Saboteur(victim);
         s->init();
@@ -281,7 +286,7 @@ class Saboteur : public Node {
         removeFromParent();
     }
 
-  private:
+private:
     explicit Saboteur(Node* victim) : victim_(victim) {}
     Node* victim_;
 };

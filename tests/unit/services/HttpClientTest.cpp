@@ -23,7 +23,7 @@ using engine::TaskQueue;
 
 // A server on 127.0.0.1 with a few fixed routes, run on its own thread for one test.
 class LoopbackServer {
-  public:
+public:
     LoopbackServer() {
         server_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
@@ -65,7 +65,7 @@ class LoopbackServer {
         return body;
     }
 
-  private:
+private:
     httplib::Server server_;
     int port_ = 0;
     std::thread thread_;
@@ -95,7 +95,7 @@ int closedPort() {
 // A loopback listener that never accepts, with its queue already full: the kernel drops new
 // connection attempts, so a client hangs in connect until its connect time-out.
 class UnansweredListener {
-  public:
+public:
     UnansweredListener() {
         sockaddr_in addr = loopback(0);
         listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -116,7 +116,7 @@ class UnansweredListener {
     }
     int port() const { return port_; }
 
-  private:
+private:
     int listener_ = -1;
     int fillers_[3] = {-1, -1, -1};
     int port_ = 0;

@@ -37,6 +37,11 @@ struct FontStyle {
     int pageWidth;
 };
 
+// Half the stroke drawn around each glyph, in pixels.
+double outlineWidth(const FontStyle& style) {
+    return style.lineHeight * 0.07;
+}
+
 struct Glyph {
     int id = 0;
     // Rectangle in the page and placement relative to the pen (top of the line, left).
@@ -50,16 +55,6 @@ struct BitmapFont {
     std::vector<Glyph> glyphs;  // by id, kFirstChar first
     cairo_surface_t* page = nullptr;
 };
-
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-
-struct CairoDeleter {
-    void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
-using Cairo = std::unique_ptr<cairo_t, CairoDeleter>;
 
 // Looks up a face by fontconfig pattern and refuses a fallback to some other family, which
 // would silently change every page. A private configuration leaves the process's default one
@@ -181,7 +176,7 @@ GlyphImage renderGlyph(FT_Face face, int id, const FontStyle& style, int base, d
     GlyphImage image;
     image.glyph.id = id;
     const double size = style.lineHeight;
-    const double outline = size * 0.07;
+    const double outline = outlineWidth(style);
     const double shadowDx = size * 0.02, shadowDy = size * 0.07;
     const int blur = std::max(1, static_cast<int>(std::lround(size * 0.04)));
 
@@ -347,8 +342,9 @@ std::string describe(const BitmapFont& font) {
     std::string text;
     std::snprintf(line, sizeof line,
                   "info face=\"%s\" size=%d bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 "
-                  "smooth=1 aa=1 padding=0,0,0,0 spacing=2,2 outline=0\n",
-                  font.style.name.c_str(), font.style.lineHeight);
+                  "smooth=1 aa=1 padding=0,0,0,0 spacing=2,2 outline=%ld\n",
+                  font.style.name.c_str(), font.style.lineHeight,
+                  std::lround(outlineWidth(font.style)));
     text += line;
     std::snprintf(line, sizeof line,
                   "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0\n",
@@ -429,11 +425,16 @@ Bytes reviewPicture(const std::vector<BitmapFont>& fonts) {
 
 std::optional<std::string> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    std::string bytes(static_cast<size_t>(in.tellg()), '\0');
-    in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!in) return std::nullopt;
+    std::string bytes;
+    if (in) {
+        bytes.resize(static_cast<size_t>(in.tellg()));
+        in.seekg(0);
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    if (!in) {
+        std::fprintf(stderr, "artgen: cannot read %s\n", path.c_str());
+        return std::nullopt;
+    }
     return bytes;
 }
 

@@ -55,16 +55,6 @@ constexpr int kGlOneMinusSrcAlpha = 771;
 constexpr int kGlOne = 1;
 constexpr double kPi = std::numbers::pi;
 
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-
-struct CairoDeleter {
-    void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
-using Cairo = std::unique_ptr<cairo_t, CairoDeleter>;
-
 void starPath(cairo_t* cr, double cx, double cy, int points, double outer, double inner,
               double rotation) {
     cairo_new_path(cr);
@@ -386,14 +376,14 @@ std::string describe(const Emitter& e, const std::string& textureName, const Byt
 
 // A small fixed generator, so the review is the same on every run.
 class Random {
-  public:
+public:
     // -1 .. 1
     double spread() {
         state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
         return static_cast<double>(state_ >> 11) / 4503599627370496.0 - 1.0;
     }
 
-  private:
+private:
     uint64_t state_ = 0x5eed;
 };
 

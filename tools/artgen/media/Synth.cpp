@@ -31,7 +31,7 @@ double envelope(double t, double length, double attack) {
 
 // A Chamberlin state-variable filter; band-pass output.
 class BandPass {
-  public:
+public:
     float process(float in, double hz, double q) {
         const double f = 2 * std::sin(std::numbers::pi * std::min(hz, kRate / 6.0) / kRate);
         low_ += f * band_;
@@ -40,7 +40,7 @@ class BandPass {
         return static_cast<float>(band_);
     }
 
-  private:
+private:
     double low_ = 0, band_ = 0;
 };
 
@@ -48,10 +48,6 @@ class BandPass {
 
 Samples silence(double seconds) {
     return Samples(samplesOf(seconds));
-}
-
-double seconds(const Samples& s) {
-    return static_cast<double>(s.size()) / kRate;
 }
 
 double midiHz(double note) {
@@ -144,19 +140,24 @@ Samples bass(double hz, double length) {
     });
 }
 
-Samples brass(double hz, double length, double vibrato) {
-    double phase = 0;
-    Samples s = render(length, [&](double t) {
+Samples brass(double hz, double length, double vibrato, bool wah) {
+    double phase = 0, stage1 = 0, stage2 = 0;
+    return render(length, [&](double t) {
         const double wobble = vibrato * std::sin(kTwoPi * 5.5 * t) * std::min(1.0, t / 0.3);
         phase += kTwoPi * hz * (1 + wobble) / kRate;
         double v = 0;
-        for (int k = 1; k <= 8; ++k) v += std::sin(k * phase) / k;
+        for (int k = 1; k <= 12 && k * hz < 0.45 * kRate; ++k) v += std::sin(k * phase) / k;
+        // A muted horn opens and closes over the note: the cutoff swells and falls again.
+        const double open = std::sin(std::numbers::pi * std::min(1.0, t / length));
+        const double cutoff = wah ? hz * (0.7 + 5.0 * open * open) : hz * 5;
+        const double a = 1 - std::exp(-kTwoPi * cutoff / kRate);
+        stage1 += a * (v - stage1);
+        stage2 += a * (stage1 - stage2);
+        const double filtered = stage2;
         const double attack = std::min(1.0, t / 0.03);
         const double release = std::min(1.0, (length - t) / 0.08);
-        return 0.5 * v * attack * release;
+        return 0.5 * filtered * attack * release;
     });
-    lowPass(s, hz * 4);
-    return s;
 }
 
 Samples pad(double hz, double length) {

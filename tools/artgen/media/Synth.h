@@ -19,7 +19,6 @@ constexpr int kRate = 44100;
 using Samples = std::vector<float>;
 
 Samples silence(double seconds);
-double seconds(const Samples& s);
 double midiHz(double note);
 
 // Mixes src into dst from time `at` (seconds) with gain; with wrap the mix continues at the
@@ -28,11 +27,11 @@ void mix(Samples& dst, const Samples& src, double at, double gain, bool wrap = f
 
 // Deterministic white noise in -1..1.
 class Noise {
-  public:
+public:
     explicit Noise(uint64_t seed) : state_(seed * 2654435761u + 1) {}
     float next();
 
-  private:
+private:
     uint64_t state_;
 };
 
@@ -42,7 +41,8 @@ Samples chime(double hz, double length);                          // metallic co
 Samples marimba(double hz, double length);
 Samples pluck(double hz, double length, uint64_t seed, double damping = 0.996);
 Samples bass(double hz, double length);
-Samples brass(double hz, double length, double vibrato = 0.0);  // soft filtered saw
+// A soft filtered saw; with wah its tone opens and closes over the note, like a muted horn.
+Samples brass(double hz, double length, double vibrato = 0.0, bool wah = false);
 Samples pad(double hz, double length);
 Samples kick(double length = 0.25);
 Samples snare(uint64_t seed, double length = 0.18);
