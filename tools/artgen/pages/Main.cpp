@@ -35,8 +35,10 @@ constexpr double kMapW = 1500, kMapH = 2000;
 Pt cityPos(int k) {
     const int r = (k - 1) / 5, j = (k - 1) % 5;
     const double x = (r % 2 == 0) ? 190 + j * 190.0 : 950 - j * 190.0;
-    // Rows climb gently along the road and a bend lifts the next row clear of it.
-    return {x, 480 + (k - 1) * 70.0 + r * 130.0};
+    // Rows climb gently along the road and a bend lifts the next row clear of it; the road
+    // climbs more between cities 17 and 18, where it passes from the bottom image to the top
+    // one, so that both buttons stay inside their own image.
+    return {x, 460 + (k - 1) * 66.0 + r * 130.0 + (k >= 18 ? 110 : 0)};
 }
 
 // The road: through every city, from below the map's bottom to past the last city.
