@@ -21,7 +21,6 @@ void freeFiles(void*) {
 void freeParticles(void*) {
     delete g_particles;
     g_particles = nullptr;
-    ZqParticleQuad::releaseShared();
 }
 
 }  // namespace
@@ -56,7 +55,7 @@ std::vector<ZqFileCache> zq_get_all_resource_file_cache() {
 
 void zq_particle_add(const char* name) {
     if (!name || (g_particles && g_particles->count(name))) return;
-    engine::ParticleSystem* system = engine::ParticleSystemQuad::create(name);
+    engine::ParticleSystem* system = engine::ParticleSystem::create(name);
     if (!system) return;
     if (!g_particles) {
         g_particles = new std::map<std::string, engine::RefPtr<engine::ParticleSystem>>();
@@ -73,5 +72,35 @@ engine::ParticleSystem* zq_particle_clone(const char* name) {
 }
 
 engine::ParticleSystem* zq_particle_clone(engine::ParticleSystem* source) {
-    return source ? ZqParticleQuad::cloneSettings(source) : nullptr;
+    if (!source) return nullptr;
+    ZqParticleQuad* p = ZqParticleQuad::create(source->getTotalParticles());
+    if (!p) return nullptr;
+    ZqParticleQuad::copyModeBlocks(*source, *p);
+    p->setTexture(source->getTexture());
+    p->setAngle(source->getAngle());
+    p->setAngleVar(source->getAngleVar());
+    p->setDuration(source->getDuration());
+    p->setBlendFunc(source->getBlendFunc());
+    p->setStartColor(source->getStartColor());
+    p->setStartColorVar(source->getStartColorVar());
+    p->setEndColor(source->getEndColor());
+    p->setEndColorVar(source->getEndColorVar());
+    p->setStartSize(source->getStartSize());
+    p->setStartSizeVar(source->getStartSizeVar());
+    p->setEndSize(source->getEndSize());
+    p->setEndSizeVar(source->getEndSizeVar());
+    // The description's emitter position is the source position here; the node position
+    // is copied as well, as the cached system's own placement.
+    p->setPosition(source->getPosition());
+    p->setSourcePosition(source->getSourcePosition());
+    p->setPosVar(source->getPosVar());
+    p->setStartSpin(source->getStartSpin());
+    p->setStartSpinVar(source->getStartSpinVar());
+    p->setEndSpin(source->getEndSpin());
+    p->setEndSpinVar(source->getEndSpinVar());
+    p->setEmitterMode(source->getEmitterMode());
+    p->setLife(source->getLife());
+    p->setLifeVar(source->getLifeVar());
+    p->setEmissionRate(source->getEmissionRate());
+    return p;
 }

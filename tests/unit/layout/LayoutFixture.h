@@ -117,7 +117,7 @@ class GlTest : public ::testing::Test {
             if (c == '/') c = '_';
         }
         std::string path = (testing_support::outputDir() / name).string();
-        if (auto frame = host_.renderer()->captureFrame()) frame->saveToFile(path, true);
+        if (auto frame = host_.renderer()->captureFrame()) frame->saveToFile(path, false);
         return path;
     }
 
