@@ -89,10 +89,7 @@ engine::ParticleSystem* zq_particle_clone(engine::ParticleSystem* source) {
     p->setStartSizeVar(source->getStartSizeVar());
     p->setEndSize(source->getEndSize());
     p->setEndSizeVar(source->getEndSizeVar());
-    // The description's emitter position is the source position here; the node position
-    // is copied as well, as the cached system's own placement.
     p->setPosition(source->getPosition());
-    p->setSourcePosition(source->getSourcePosition());
     p->setPosVar(source->getPosVar());
     p->setStartSpin(source->getStartSpin());
     p->setStartSpinVar(source->getStartSpinVar());
