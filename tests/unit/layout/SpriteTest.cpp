@@ -2,10 +2,12 @@
 // and call-backs, the record table, misuse, copies and text sprites.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "LayoutFixture.h"
+#include "MyZqSpriteLayerForNameBG.h"
 #include "ZqSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -306,6 +308,51 @@ TEST_F(SpriteTest, DrawsAtTheMappedDesignPosition) {
     EXPECT_LT(outside.r, 50);
     director->end();
     director->mainLoop(1.f / 60);
+}
+
+// The review overlay frames the element on a touch inside it, lets the touch through, and
+// cleans up after itself.
+TEST_F(SpriteTest, OverlayFramesOnTouchAndFadesAway) {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* scene = engine::Scene::create();
+    MyZqSpriteLayerForNameBG* overlay = MyZqSpriteLayerForNameBG::create();
+    overlay->setContentSize({200, 100});
+    overlay->setPosition(300, 300);
+    scene->addChild(overlay);
+    director->runWithScene(scene);
+    director->mainLoop(1.f / 60);
+    engine::TouchDispatcher& touches = director->getTouchDispatcher();
+    EXPECT_EQ(touches.getPriority(overlay), -137);
+
+    touches.touchBegan(1, {100, 100});  // outside
+    touches.touchEnded(1, {100, 100});
+    EXPECT_EQ(scene->getChildrenCount(), 1u);
+
+    touches.touchBegan(2, {350, 350});
+    EXPECT_TRUE(touches.claimedTouches(overlay).empty());
+    touches.touchEnded(2, {350, 350});
+    ASSERT_EQ(scene->getChildrenCount(), 3u);
+    EXPECT_EQ(scene->getChildren().front()->getZOrder(), std::numeric_limits<int>::min());
+    EXPECT_EQ(scene->getChildren().back()->getZOrder(), std::numeric_limits<int>::max());
+    EXPECT_EQ(scene->getChildren().back()->getChildrenCount(), 5u);
+    director->mainLoop(1.f / 60);
+    saveFrame();
+
+    for (int i = 0; i < 95; ++i) director->mainLoop(1.f / 60);
+    EXPECT_EQ(scene->getChildrenCount(), 1u);
+    director->end();
+    director->mainLoop(1.f / 60);
+}
+
+TEST(TouchCounter, WrapsFrom99To10) {
+    int first = zq_get_touch_counter();
+    EXPECT_GE(first, 10);
+    int previous = first;
+    for (int i = 0; i < 200; ++i) {
+        int n = zq_get_touch_counter();
+        EXPECT_EQ(n, previous == 99 ? 10 : previous + 1);
+        previous = n;
+    }
 }
 
 }  // namespace
