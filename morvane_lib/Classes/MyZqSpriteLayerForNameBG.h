@@ -9,13 +9,13 @@
 #include "engine/scene/Layer.h"
 
 class MyZqSpriteLayerForNameBG : public engine::Layer {
-  public:
+public:
     static MyZqSpriteLayerForNameBG* create();
 
     bool init() override;
     bool ccTouchBegan(engine::Touch* touch) override;
 
-  protected:
+protected:
     MyZqSpriteLayerForNameBG() = default;
 };
 

@@ -8,7 +8,7 @@
 #include "engine/scene/Layer.h"
 
 class ZqLayerRect : public engine::Layer {
-  public:
+public:
     static ZqLayerRect* create();
     static ZqLayerRect* create(float x, float y, float w, float h);
 
@@ -18,9 +18,9 @@ class ZqLayerRect : public engine::Layer {
     void visit(engine::Renderer* renderer, const engine::AffineTransform& parentToWorld) override;
     void draw(engine::Renderer* renderer, const engine::AffineTransform& world) override;
 
-  protected:
+protected:
     ZqLayerRect();
 
-  private:
+private:
     engine::Rect visibleRect_;
 };

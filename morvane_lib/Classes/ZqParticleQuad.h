@@ -8,13 +8,13 @@
 #include "engine/scene/ParticleSystem.h"
 
 class ZqParticleQuad : public engine::ParticleSystem {
-  public:
+public:
     // An empty system for totalParticles particles (autoreleased), or null.
     static ZqParticleQuad* create(unsigned totalParticles);
     // Copies source's gravity-mode and radius-mode blocks into target.
     static void copyModeBlocks(const engine::ParticleSystem& source,
                                engine::ParticleSystem& target);
 
-  private:
+private:
     ZqParticleQuad() = default;
 };

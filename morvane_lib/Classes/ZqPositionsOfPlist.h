@@ -28,7 +28,7 @@ class Texture2D;
 }  // namespace engine
 
 class ZqPositionsOfPlist {
-  public:
+public:
     static ZqPositionsOfPlist* shareZqPositionsOfPlist();
 
     // Loads the sheet (a resource name) with its texture, unless it is loaded already. A sheet
@@ -54,7 +54,7 @@ class ZqPositionsOfPlist {
     // Whether a frame name defined by two sheets ends the program (on at start).
     void setFrameNameToPlistCheck(bool on) { frameNameToPlistCheck_ = on; }
 
-  private:
+private:
     ZqPositionsOfPlist() = default;
     // False, after the fatal message, when `name` was first defined by another sheet.
     bool noteFrameSheet(const std::string& name, const char* plistName);

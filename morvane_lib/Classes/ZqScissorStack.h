@@ -20,7 +20,7 @@ class Node;
 }
 
 class ZqScissorStack {
-  public:
+public:
     static ZqScissorStack* shareZqScissorStack();
 
     // Clips to (x, y, w, h) given in node's space, within the rectangle in force.
@@ -35,7 +35,7 @@ class ZqScissorStack {
     // The rectangle in force, in world points; only valid when not empty.
     const engine::Rect& top() const { return rects_.back(); }
 
-  private:
+private:
     ZqScissorStack() = default;
     static void destroy(void* stack);
 

@@ -32,7 +32,7 @@
 #include "engine/scene/SpriteFrame.h"
 
 class ZqSprite : public engine::Sprite, public engine::TouchDelegate {
-  public:
+public:
     // A call-back of a state or frame: (target->*selector)(the sprite).
     using Selector = void (engine::Ref::*)(engine::Ref*);
 
@@ -110,11 +110,11 @@ class ZqSprite : public engine::Sprite, public engine::TouchDelegate {
     // Never registered for touches; takes none.
     bool ccTouchBegan(engine::Touch*) override { return false; }
 
-  protected:
+protected:
     ZqSprite();
     ~ZqSprite() override;
 
-  private:
+private:
     static ZqSprite* createEmpty();
     void showFrame(engine::SpriteFrame* frame);
     // Shows the label's texture as the sprite's frame.

@@ -21,7 +21,7 @@ class Node;
 }
 
 class ZqCallFunc : public engine::ActionInstant {
-  public:
+public:
     using Selector = void (engine::Ref::*)();
 
     // file and line name the creator for diagnostics (null and 0 in the game).
@@ -38,7 +38,7 @@ class ZqCallFunc : public engine::ActionInstant {
     // The same target and selector, without the target check.
     ZqCallFunc* copyWithZone() const override;
 
-  private:
+private:
     ZqCallFunc() = default;
 
     engine::Ref* target_ = nullptr;  // not retained
@@ -63,7 +63,7 @@ engine::Action* zq_scheduleOnce(engine::Node* node, float delay, engine::Ref* ta
 void zq_repeat_scale_button(engine::Node* node, float delay, float t1, float t2, bool flag);
 
 class MyClassForFirstUpdateEvent : public engine::Ref {
-  public:
+public:
     MyClassForFirstUpdateEvent() = default;
     ~MyClassForFirstUpdateEvent() override = default;
 
@@ -77,7 +77,7 @@ class MyClassForFirstUpdateEvent : public engine::Ref {
 
     bool hasRepeated() const { return !repeated_.empty(); }
 
-  private:
+private:
     void note(engine::Action* action);
     void print(engine::Action* action, int depth) const;
 

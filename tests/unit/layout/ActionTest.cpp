@@ -2,17 +2,17 @@
 // its target check, the delayed one-shot call, the button breathing and the reuse check.
 #include <gtest/gtest.h>
 
-#include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/MessageBox.h"
 #include "morvane_action.h"
+#include "support/HeadlessDriver.h"
 
 namespace {
 
-constexpr float kFrame = 1.f / 60;
+constexpr float kFrame = testing_support::HeadlessDriver::kFrame;
 
 class Counter : public engine::Node {
-  public:
+public:
     static Counter* create() {
         auto* c = new Counter();
         c->init();
@@ -29,28 +29,21 @@ class Counter : public engine::Node {
 };
 
 class ActionTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine::MessageBox::clearShown();
         scene_ = engine::Scene::create();
-        director()->runWithScene(scene_);
-        step(1);
-    }
-    void TearDown() override {
-        director()->end();
-        step(1);
+        driver_.run(scene_);
     }
 
-    static engine::Director* director() { return engine::Director::getInstance(); }
-    static void step(int frames) {
-        for (int i = 0; i < frames; ++i) director()->mainLoop(kFrame);
-    }
+    void step(int frames) { driver_.step(frames); }
     Counter* add() {
         Counter* c = Counter::create();
         scene_->addChild(c);
         return c;
     }
 
+    testing_support::HeadlessDriver driver_;
     engine::Scene* scene_ = nullptr;
 };
 

@@ -12,7 +12,7 @@ namespace layout_test {
 namespace {
 
 class CacheTest : public GlTest {
-  protected:
+protected:
     void write(const std::string& name, const std::string& text) {
         std::ofstream(dir_.path() / name, std::ios::binary) << text;
     }

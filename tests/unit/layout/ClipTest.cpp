@@ -36,7 +36,7 @@ bool isBackground(Color4B c) {
 }
 
 class ClipTest : public GlTest {
-  protected:
+protected:
     void TearDown() override {
         engine::Director* director = engine::Director::getInstance();
         director->end();

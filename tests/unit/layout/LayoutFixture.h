@@ -31,7 +31,7 @@ struct SheetFrame {
 };
 
 class GlTest : public ::testing::Test {
-  protected:
+protected:
     explicit GlTest(int w = 1280, int h = 768) : host_(w, h), view_(engine::Size(w, h)) {}
 
     void SetUp() override {
@@ -136,7 +136,7 @@ class GlTest : public ::testing::Test {
     engine::GLView view_;
     testing_support::TempDir dir_;
 
-  private:
+private:
     static std::string num(float v) {
         std::string s = std::to_string(v);
         return s;

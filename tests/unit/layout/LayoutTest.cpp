@@ -14,7 +14,7 @@ using engine::Size;
 using engine::Vec2;
 
 class LayoutTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine::Director::getInstance()->setOpenGLView(&view_);
         engine::MessageBox::clearShown();

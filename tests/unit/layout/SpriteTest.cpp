@@ -20,7 +20,7 @@ using engine::Vec2;
 
 // Records the call-backs it gets, by name.
 class Recorder : public engine::Ref {
-  public:
+public:
     Recorder() { autorelease(); }
     void loop(engine::Ref*) { calls.push_back("loop"); }
     void frame(engine::Ref*) { calls.push_back("frame"); }
@@ -31,7 +31,7 @@ auto kLoop = static_cast<ZqSprite::Selector>(&Recorder::loop);
 auto kFrame = static_cast<ZqSprite::Selector>(&Recorder::frame);
 
 class SpriteTest : public GlTest {
-  protected:
+protected:
     void SetUp() override {
         GlTest::SetUp();
         sheet_ = unique("page.plist");
