@@ -2,6 +2,8 @@
 // its misuse messages, and the whole-scene clip of the slide transitions.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "LayoutFixture.h"
 #include "ZqLayerRect.h"
 #include "ZqScissorStack.h"
@@ -18,21 +20,13 @@ using engine::Rect;
 const Color4B kFill{0, 200, 255, 255};
 const Color4B kSibling{255, 255, 0, 255};
 
-// A flat quad of one colour with its corner at (x, y).
-engine::Sprite* quad(Color4B c, float w = 1280, float h = 768, float x = 0, float y = 0) {
-    engine::Sprite* s = engine::Sprite::create();
-    s->setTextureRect({0, 0, w, h});
-    s->setColor({c.r, c.g, c.b});
-    s->setAnchorPoint({0, 0});
-    s->setPosition(x, y);
-    return s;
-}
-
 bool isFill(Color4B c) {
     return c.r < 30 && c.g > 170 && c.b > 220;
 }
+const Color4B kBackground{60, 20, 90, 255};
 bool isBackground(Color4B c) {
-    return c.r < 30 && c.g < 30 && c.b < 30;
+    return std::abs(c.r - kBackground.r) < 8 && std::abs(c.g - kBackground.g) < 8 &&
+           std::abs(c.b - kBackground.b) < 8;
 }
 
 class ClipTest : public GlTest {
@@ -44,8 +38,10 @@ protected:
         GlTest::TearDown();
     }
 
-    // Draws one frame of scene; the scissor test must be off again at its end.
+    // Draws one frame of scene over a background of its own; the scissor test must be off
+    // again at its end.
     void draw(engine::Scene* scene) {
+        scene->addChild(quad(kBackground), -1);
         engine::Director* director = engine::Director::getInstance();
         if (director->getRunningScene()) {
             director->replaceScene(scene);
@@ -159,7 +155,7 @@ TEST_F(ClipTest, UnbalancedUseIsReportedAndIgnored) {
 // The whole-scene clip of a slide: the visible view widened to the full window along the
 // slide, insets applied, in the scene's space so that it moves with the scene.
 TEST_F(ClipTest, SceneClipCoversTheWindowAlongTheSlide) {
-    view_.setFrameSize({1024, 768});  // 4:3: the view is the middle 1024 x 768 of the design
+    view().setFrameSize({1024, 768});  // 4:3: the view is the middle 1024 x 768 of the design
     engine::Scene* scene = engine::Scene::create();
     struct Case {
         bool horizontal;

@@ -11,13 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Ref.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/host/EglHeadlessHost.h"
 #include "engine/render/Image.h"
+#include "engine/scene/Sprite.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/MessageBox.h"
 #include "morvane_layout.h"
+#include "morvane_plist.h"
 #include "support/TestPaths.h"
 
 namespace layout_test {
@@ -30,16 +33,25 @@ struct SheetFrame {
     engine::Size untrimmed;
 };
 
+// A flat quad of one colour with its corner at (x, y). Tests that probe pixels lay one under
+// their scene rather than rely on what a fresh framebuffer holds.
+inline engine::Sprite* quad(engine::Color4B c, float w = 1280, float h = 768, float x = 0,
+                            float y = 0) {
+    engine::Sprite* s = engine::Sprite::create();
+    s->setTextureRect({0, 0, w, h});
+    s->setColor({c.r, c.g, c.b});
+    s->setAnchorPoint({0, 0});
+    s->setPosition(x, y);
+    return s;
+}
+
 class GlTest : public ::testing::Test {
 protected:
-    explicit GlTest(int w = 1280, int h = 768) : host_(w, h), view_(engine::Size(w, h)) {}
-
     void SetUp() override {
-        ASSERT_TRUE(host_.valid()) << "no GL ES 2.0 context";
-        view_.setDesignResolutionSize(1280, 768, engine::ResolutionPolicy::NoBorder);
-        engine::Director* director = engine::Director::getInstance();
-        director->setOpenGLView(&view_);
-        director->setRenderer(host_.renderer());
+        engine::HostOptions options;
+        options.frameSize = {1280, 768};
+        ASSERT_TRUE(host_.open(options)) << "no GL ES 2.0 context";
+        host_.getView().setDesignResolutionSize(1280, 768, engine::ResolutionPolicy::NoBorder);
         engine::FileUtils::instance().addSearchPath(dir_.path().string());
         engine::MessageBox::clearShown();
         __zq_layout_reset();
@@ -47,11 +59,20 @@ protected:
     }
 
     void TearDown() override {
+        // The host drops the engine's caches with its context. Everything else that holds
+        // textures lets go first, so that none outlives the context it belongs to: ending the
+        // Director runs the exit hooks (the library's caches), and the frames that only the
+        // sheet registry still holds are dropped.
         engine::Director* director = engine::Director::getInstance();
-        director->setRenderer(nullptr);
-        director->setOpenGLView(nullptr);
+        director->end();
+        director->mainLoop(0);
+        engine::AutoreleasePool::instance().drain();
+        zq_plist_remove_unused_png1();
         engine::FileUtils::instance().clearSearchPaths();
     }
+
+    engine::GLView& view() { return host_.getView(); }
+    engine::Renderer* renderer() { return host_.renderer(); }
 
     // Writes `name` (a sheet of the given format, 0 to 3) and its texture, a width x height
     // picture of one colour, into the resource folder.
@@ -117,13 +138,13 @@ protected:
             if (c == '/') c = '_';
         }
         std::string path = (testing_support::outputDir() / name).string();
-        if (auto frame = host_.renderer()->captureFrame()) frame->saveToFile(path, false);
+        host_.saveScreenshot(path, false);
         return path;
     }
 
     // The framebuffer pixel at (x, y), y from the bottom.
     engine::Color4B pixel(int x, int y) {
-        auto px = host_.renderer()->readPixels(x, y, 1, 1);
+        auto px = renderer()->readPixels(x, y, 1, 1);
         return {px[0], px[1], px[2], px[3]};
     }
 
@@ -132,9 +153,8 @@ protected:
         return engine::Director::getInstance()->isEnded();
     }
 
-    engine::EglHeadlessHost host_;
-    engine::GLView view_;
     testing_support::TempDir dir_;
+    engine::EglHeadlessHost host_;
 
 private:
     static std::string num(float v) {

@@ -289,6 +289,7 @@ TEST_F(SpriteTest, PlainCopyHasTheTextureRectAndPosition) {
 // On screen: the trimmed picture is drawn where the artist put it, mapped onto the window.
 TEST_F(SpriteTest, DrawsAtTheMappedDesignPosition) {
     engine::Scene* scene = engine::Scene::create();
+    scene->addChild(quad({0, 0, 0, 255}), -1);
     ZqSprite* s = ZqSprite::ddcreate(nullptr, 0, sheet_.c_str(), name("p1-06.png1").c_str());
     s->setFlipX(true);  // undone by the sprite's own visit
     scene->addChild(s);
