@@ -4,9 +4,9 @@
 //
 // For each sheet (every property list under the resources folder that has "frames", particle
 // descriptions and fonts aside) a scene shows each "png1" frame as the pages do: a ZqSprite
-// from the sheet and the frame name, standing at zq_pos(zq_point_of(name)). Under the frames
-// lie the view (dark), the content rect (a lighter panel; its edges are where the design's
-// corners land) and the pos rect's outline; the sheet's name is printed in a corner. Each
+// from the sheet and the frame name, standing at zq_pos(zq_point_of(name)), in the sheet's
+// order (later frames on top). Under the frames lie the view (dark) and the pos rect's outline
+// (magenta); the sheet's name is printed in a corner. Each
 // scene is written to OUT/<sheet>.png (slashes become '_'). In a window every sheet stays up
 // for --hold frames (90 by default) so it can be looked at; --headless renders offscreen.
 // --size is the window in pixels (1280x768 by default): try 1024x768 and 1136x640 to see the
@@ -103,10 +103,6 @@ engine::Scene* sheetScene(const Sheet& sheet) {
     engine::Vec2 vo = zq_view_origin();
     engine::Size vs = zq_view_size();
     scene->addChild(panel({vo.x, vo.y, vs.width, vs.height}, {24, 20, 34, 255}));
-    engine::Rect c = zq_get_content_rect();
-    engine::Vec2 c0 = zq_pos(c.minX(), c.minY());
-    engine::Vec2 c1 = zq_pos(c.maxX(), c.maxY());
-    scene->addChild(panel({c0.x, c0.y, c1.x - c0.x, c1.y - c0.y}, {44, 40, 60, 255}));
     engine::Vec2 po = zq_pos_origin();
     engine::Size ps = zq_pos_size();
     outline(scene, {po.x, po.y, ps.width, ps.height}, {255, 0, 160, 255});
