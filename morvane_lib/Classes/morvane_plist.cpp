@@ -67,7 +67,7 @@ void zq_reg_plist(const char* fmt, int from, int to) {
                 auto [it, added] = g_pngToPlist.emplace(key, sheet);
                 if (!added) {
                     __zq_msg_utf8_as_gbk("", "调用zq_reg_plist()时，出现了大问题, plist=" + sheet +
-                                                 ", png=" + name + "已存在于" + it->second);
+                                                 ", png=" + key + "已存在于" + it->second);
                     return false;
                 }
             }
