@@ -11,11 +11,8 @@ ZqParticleQuad* ZqParticleQuad::create(unsigned totalParticles) {
     return p;
 }
 
-void ZqParticleQuad::copyModeBlocks(const engine::ParticleSystem& source,
+void ZqParticleQuad::copyModeBlocks(engine::ParticleSystem& source,
                                     engine::ParticleSystem& target) {
-    // Named through this class, the blocks' member pointers apply to any particle system.
-    auto gravity = &ZqParticleQuad::modeA_;
-    auto radius = &ZqParticleQuad::modeB_;
-    target.*gravity = source.*gravity;
-    target.*radius = source.*radius;
+    gravityModeOf(target) = gravityModeOf(source);
+    radiusModeOf(target) = radiusModeOf(source);
 }

@@ -61,9 +61,9 @@ TEST_F(CacheTest, AllEntriesComeInNameOrder) {
     EXPECT_EQ(names, (std::vector<std::string>{a, b}));
 }
 
-// Reads the emitter-mode blocks the way the library's clone does.
+// Reads a system's emitter-mode block as the library's clone does.
 struct ModeProbe : ZqParticleQuad {
-    static float speed(const engine::ParticleSystem& p) { return (p.*(&ModeProbe::modeA_)).speed; }
+    static float speed(engine::ParticleSystem& p) { return gravityModeOf(p).speed; }
 };
 
 TEST_F(CacheTest, ParticleClonesAreIndependentCopiesOfTheFile) {
