@@ -510,7 +510,7 @@ Frame coinIconFrame() {
     // Shown as a prize coin beside numbers, and as the last of the title's four popping
     // pieces at its design position: so it keeps its trim data of "both".
     const Pt at = content(844, 215);
-    return both("p1-10.png", 44, 44, at.x, at.y, [](cairo_t* cr, Fonts&) { coin(cr, 21, 21, 19); });
+    return both("p1-10.png", 56, 56, at.x, at.y, [](cairo_t* cr, Fonts&) { coin(cr, 27, 27, 25); });
 }
 
 Frame dialogOkFrame() {

@@ -86,9 +86,9 @@ Sheet flyingSheet() {
             const double x = rnd.uniform(0, 1280), y = rnd.uniform(0, 500);
             glow(cr, x, y, rnd.uniform(2, 6), pal::white, rnd.uniform(0.3, 0.9));
         }
-        glow(cr, 1080, 120, 90, pal::goldLight, 0.5);
-        cairo_arc(cr, 1080, 120, 50, 0, 2 * M_PI);
-        setRadial(cr, 1065, 105, 0, 50, {{0, pal::white}, {1, pal::goldLight}});
+        glow(cr, 660, 80, 80, pal::goldLight, 0.5);
+        cairo_arc(cr, 660, 80, 42, 0, 2 * M_PI);
+        setRadial(cr, 648, 68, 0, 42, {{0, pal::white}, {1, pal::goldLight}});
         cairo_fill(cr);
         for (int i = 0; i < 7; ++i) {
             const double x = rnd.uniform(0, 1280), y = rnd.uniform(420, 740);
