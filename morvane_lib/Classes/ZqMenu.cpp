@@ -17,7 +17,8 @@ namespace {
 // "按钮初始化时出错，normal图像找不到: %s。" (error while setting up the button: picture not
 // found), GBK; it says "normal" for any of the three pictures.
 constexpr const char* kPictureMissing =
-    "\xB0\xB4\xC5\xA5\xB3\xF5\xCA\xBC\xBB\xAF\xCA\xB1\xB3\xF6\xB4\xED\xA3\xACnormal\xCD\xBC\xCF\xF1\xD5\xD2\xB2\xBB"
+    "\xB0\xB4\xC5\xA5\xB3\xF5\xCA\xBC\xBB\xAF\xCA\xB1\xB3\xF6\xB4\xED\xA3\xACnormal\xCD\xBC\xCF\xF1"
+    "\xD5\xD2\xB2\xBB"
     "\xB5\xBD: %s\xA1\xA3";
 
 // Pressed pictures are drawn this far to the lower right.
@@ -44,7 +45,8 @@ engine::Sprite* pictureOf(const char* frameName) {
 
 }  // namespace
 
-SEL_ZqMenuHandler __menu_new_selector(const char* file, int line, const char* name, SEL_ZqMenuHandler selector) {
+SEL_ZqMenuHandler __menu_new_selector(const char* file, int line, const char* name,
+                                      SEL_ZqMenuHandler selector) {
     remembered = {file, line, name, selector};
     return selector;
 }
@@ -61,8 +63,8 @@ ZqMenu* ZqMenu::createEmpty() {
 
 ZqMenu::~ZqMenu() = default;
 
-ZqMenu* ZqMenu::create(const char* plist, const char* normal, const char* selected, const char* disabled,
-                       engine::Ref* target, SEL_ZqMenuHandler selector) {
+ZqMenu* ZqMenu::create(const char* plist, const char* normal, const char* selected,
+                       const char* disabled, engine::Ref* target, SEL_ZqMenuHandler selector) {
     if (!plist || !*plist) plist = zq_get_plist_for_png(normal);
     zq_add_plist(plist, -1, -1);
 
@@ -80,7 +82,8 @@ ZqMenu* ZqMenu::create(const char* plist, const char* normal, const char* select
     return button;
 }
 
-ZqMenu* ZqMenu::create(const char* plist, const char* frame, engine::Ref* target, SEL_ZqMenuHandler selector) {
+ZqMenu* ZqMenu::create(const char* plist, const char* frame, engine::Ref* target,
+                       SEL_ZqMenuHandler selector) {
     ZqMenu* button = create(plist, frame, nullptr, nullptr, target, selector);
     if (button) button->pushSelectedPicture();
     return button;
@@ -91,7 +94,8 @@ ZqMenu* ZqMenu::create(const char* text, const char* fontName, float fontSize, e
     ZqMenu* button = createEmpty();
     if (!button) return nullptr;
     // The text is rendered once; the three pictures share its texture.
-    engine::LabelTTF* label = engine::LabelTTF::create(text ? text : "", fontName ? fontName : "", fontSize);
+    engine::LabelTTF* label =
+        engine::LabelTTF::create(text ? text : "", fontName ? fontName : "", fontSize);
     if (!label) return button;
     engine::Sprite* pictures[3];
     for (engine::Sprite*& picture : pictures) {
@@ -104,9 +108,10 @@ ZqMenu* ZqMenu::create(const char* text, const char* fontName, float fontSize, e
     return button;
 }
 
-void ZqMenu::setItem(engine::Sprite* normal, engine::Sprite* selected, engine::Sprite* disabled, engine::Ref* t,
-                     SEL_ZqMenuHandler fallback) {
-    auto* item = engine::MenuItemSprite::create(normal, selected, disabled, [this](engine::Ref* sender) { onClick(sender); });
+void ZqMenu::setItem(engine::Sprite* normal, engine::Sprite* selected, engine::Sprite* disabled,
+                     engine::Ref* t, SEL_ZqMenuHandler fallback) {
+    auto* item = engine::MenuItemSprite::create(normal, selected, disabled,
+                                                [this](engine::Ref* sender) { onClick(sender); });
     target = t;
     selector = remembered.selector ? remembered.selector : fallback;
     selectorName = remembered.name;
@@ -126,7 +131,8 @@ void ZqMenu::setItem(engine::Sprite* normal, engine::Sprite* selected, engine::S
 }
 
 void ZqMenu::pushSelectedPicture() {
-    if (engine::Sprite* picture = getSelectedSprite()) picture->setPosition(picture->getPosition() + kPressedShift);
+    if (engine::Sprite* picture = getSelectedSprite())
+        picture->setPosition(picture->getPosition() + kPressedShift);
 }
 
 void ZqMenu::registerWithTouchDispatcher() {
@@ -179,8 +185,10 @@ void ZqMenu::onClick(engine::Ref*) {
 bool ZqMenu::ccTouchBegan(engine::Touch* touch) {
     if (isInScrollView()) {
         engine::Node* parent = scrollView->getParent();
-        const engine::Vec2 origin = parent ? parent->convertToWorldSpace(scrollView->getPosition()) : scrollView->getPosition();
-        if (!engine::Rect(origin, scrollView->getViewSize()).containsPoint(touch->getLocation())) return false;
+        const engine::Vec2 origin = parent ? parent->convertToWorldSpace(scrollView->getPosition())
+                                           : scrollView->getPosition();
+        if (!engine::Rect(origin, scrollView->getViewSize()).containsPoint(touch->getLocation()))
+            return false;
     }
     if (tracking) return false;
     if (!engine::Menu::ccTouchBegan(touch)) {

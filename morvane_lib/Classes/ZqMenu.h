@@ -32,13 +32,15 @@ public:
     static constexpr int kDefaultPriority = -128;
 
     // Picture button; a null selected or disabled name uses the normal picture for it.
-    static ZqMenu* create(const char* plist, const char* normal, const char* selected, const char* disabled,
-                          engine::Ref* target, SEL_ZqMenuHandler selector);
+    static ZqMenu* create(const char* plist, const char* normal, const char* selected,
+                          const char* disabled, engine::Ref* target, SEL_ZqMenuHandler selector);
     // One picture; pressed, it is drawn 4 points to the lower right.
-    static ZqMenu* create(const char* plist, const char* frame, engine::Ref* target, SEL_ZqMenuHandler selector);
-    // A TTF text tinted with colour, at the pos rect's centre; pressed, 4 points to the lower right.
-    static ZqMenu* create(const char* text, const char* fontName, float fontSize, engine::Ref* target,
-                          SEL_ZqMenuHandler selector, engine::Color3B colour);
+    static ZqMenu* create(const char* plist, const char* frame, engine::Ref* target,
+                          SEL_ZqMenuHandler selector);
+    // A TTF text tinted with colour, at the pos rect's centre; pressed, 4 points to the lower
+    // right.
+    static ZqMenu* create(const char* text, const char* fontName, float fontSize,
+                          engine::Ref* target, SEL_ZqMenuHandler selector, engine::Color3B colour);
     ~ZqMenu() override;
 
     void registerWithTouchDispatcher() override;
@@ -72,8 +74,8 @@ protected:
 
 private:
     static ZqMenu* createEmpty();
-    void setItem(engine::Sprite* normal, engine::Sprite* selected, engine::Sprite* disabled, engine::Ref* target,
-                 SEL_ZqMenuHandler fallback);
+    void setItem(engine::Sprite* normal, engine::Sprite* selected, engine::Sprite* disabled,
+                 engine::Ref* target, SEL_ZqMenuHandler fallback);
     void pushSelectedPicture();
 
     bool inScrollView = false;
@@ -90,11 +92,13 @@ private:
     int priority = kDefaultPriority;
 };
 
-SEL_ZqMenuHandler __menu_new_selector(const char* file, int line, const char* name, SEL_ZqMenuHandler selector);
+SEL_ZqMenuHandler __menu_new_selector(const char* file, int line, const char* name,
+                                      SEL_ZqMenuHandler selector);
 
 // Returns the selector unchanged and remembers it, with file, line and name, for the next
 // ZqMenu::create.
 template <typename T>
-SEL_ZqMenuHandler menu_new_selector(const char* file, int line, const char* name, void (T::*selector)(ZqMenu*)) {
+SEL_ZqMenuHandler menu_new_selector(const char* file, int line, const char* name,
+                                    void (T::*selector)(ZqMenu*)) {
     return __menu_new_selector(file, line, name, static_cast<SEL_ZqMenuHandler>(selector));
 }

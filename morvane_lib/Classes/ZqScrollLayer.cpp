@@ -4,9 +4,9 @@
 #include <climits>
 #include <cmath>
 
-#include "morvane_action.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Director.h"
+#include "morvane_action.h"
 #include "morvane_log.h"
 
 namespace {
@@ -16,9 +16,13 @@ constexpr float kPageMoveSeconds = 0.3f;
 constexpr float kDotSize = 12.f;
 constexpr float kDotSpacing = 32.f;
 
-engine::TouchDispatcher& dispatcher() { return engine::Director::getInstance()->getTouchDispatcher(); }
+engine::TouchDispatcher& dispatcher() {
+    return engine::Director::getInstance()->getTouchDispatcher();
+}
 
-float windowWidth() { return engine::Director::getInstance()->getWinSize().width; }
+float windowWidth() {
+    return engine::Director::getInstance()->getWinSize().width;
+}
 
 }  // namespace
 
@@ -33,7 +37,8 @@ ZqScrollLayer* ZqScrollLayer::create(int n, int widthOffset) {
     return createWithLayers(&layers, widthOffset);
 }
 
-ZqScrollLayer* ZqScrollLayer::createWithLayers(const std::vector<engine::Layer*>* layers, int widthOffset) {
+ZqScrollLayer* ZqScrollLayer::createWithLayers(const std::vector<engine::Layer*>* layers,
+                                               int widthOffset) {
     auto* layer = new ZqScrollLayer();
     if (!layer->initWithLayers(layers, widthOffset)) {
         layer->release();
@@ -50,7 +55,8 @@ ZqScrollLayer::~ZqScrollLayer() {
 bool ZqScrollLayer::initWithLayers(const std::vector<engine::Layer*>* layers, int widthOffset) {
     if (!engine::Layer::init()) return false;
     if (!layers) {
-        zq_msg_utf8("Assert error", "file: %s\nfunction: %s\nline: %d", "ZqScrollLayer.cpp", "initWithLayers", 112);
+        zq_msg_utf8("Assert error", "file: %s\nfunction: %s\nline: %d", "ZqScrollLayer.cpp",
+                    "initWithLayers", 112);
         return false;
     }
     setTouchEnabled(true);
@@ -72,7 +78,9 @@ bool ZqScrollLayer::initWithLayers(const std::vector<engine::Layer*>* layers, in
     return true;
 }
 
-void ZqScrollLayer::registerWithTouchDispatcher() { dispatcher().addTargetedDelegate(this, kTouchPriority, false); }
+void ZqScrollLayer::registerWithTouchDispatcher() {
+    dispatcher().addTargetedDelegate(this, kTouchPriority, false);
+}
 
 void ZqScrollLayer::onExit() {
     // A touch that was down when the layer left the stage never ends here.
@@ -80,15 +88,17 @@ void ZqScrollLayer::onExit() {
     engine::Layer::onExit();
 }
 
-void ZqScrollLayer::visit(engine::Renderer* renderer, const engine::AffineTransform& parentToWorld) {
+void ZqScrollLayer::visit(engine::Renderer* renderer,
+                          const engine::AffineTransform& parentToWorld) {
     engine::Layer::visit(renderer, parentToWorld);
     if (!showPagesIndicator || pages.empty() || !isVisible()) return;
     // The dots are visited with the parent's transform, so they stay put while the pages move.
     const float n = static_cast<float>(pages.size());
     dot->setVisible(true);
     for (unsigned i = 0; i < pages.size(); ++i) {
-        dot->setPosition(pagesIndicatorPosition.x + (static_cast<float>(i) - (n - 1) * 0.5f) * kDotSpacing,
-                         pagesIndicatorPosition.y);
+        dot->setPosition(
+            pagesIndicatorPosition.x + (static_cast<float>(i) - (n - 1) * 0.5f) * kDotSpacing,
+            pagesIndicatorPosition.y);
         const engine::Color4B& colour = i == currentScreen ? currentDotColour : dotColour;
         dot->setColor({colour.r, colour.g, colour.b});
         dot->setOpacity(colour.a);
@@ -98,7 +108,8 @@ void ZqScrollLayer::visit(engine::Renderer* renderer, const engine::AffineTransf
 }
 
 engine::Layer* ZqScrollLayer::getPage(int i) const {
-    return i >= 0 && static_cast<size_t>(i) < pages.size() ? pages[static_cast<size_t>(i)] : nullptr;
+    return i >= 0 && static_cast<size_t>(i) < pages.size() ? pages[static_cast<size_t>(i)]
+                                                           : nullptr;
 }
 
 void ZqScrollLayer::updatePages() {
@@ -130,8 +141,8 @@ void ZqScrollLayer::moveToPage(unsigned i) {
     stopActionByTag(kMoveToPageActionTag);
     auto* move = engine::Sequence::createWithTwoActions(
         engine::MoveTo::create(kPageMoveSeconds, positionForPageWithNumber(i)),
-        ZqCallFunc::createZqAction(nullptr, 0, this,
-                                   static_cast<ZqCallFunc::Selector>(&ZqScrollLayer::moveToPageEnded)));
+        ZqCallFunc::createZqAction(
+            nullptr, 0, this, static_cast<ZqCallFunc::Selector>(&ZqScrollLayer::moveToPageEnded)));
     move->setTag(kMoveToPageActionTag);
     runAction(move);
     currentScreen = i;
@@ -161,7 +172,9 @@ void ZqScrollLayer::addPage(engine::Layer* page, unsigned index) {
     moveToPage(currentScreen);
 }
 
-void ZqScrollLayer::addPage(engine::Layer* page) { addPage(page, getTotalScreens()); }
+void ZqScrollLayer::addPage(engine::Layer* page) {
+    addPage(page, getTotalScreens());
+}
 
 void ZqScrollLayer::removePage(engine::Layer* page) {
     auto it = std::find(pages.begin(), pages.end(), page);
@@ -178,7 +191,9 @@ void ZqScrollLayer::removePageWithNumber(unsigned i) {
     if (i < pages.size()) removePage(pages[i]);
 }
 
-void ZqScrollLayer::claimTouch(engine::Touch* touch) { dispatcher().claimTouch(this, touch); }
+void ZqScrollLayer::claimTouch(engine::Touch* touch) {
+    dispatcher().claimTouch(this, touch);
+}
 
 void ZqScrollLayer::cancelAndStoleTouch(engine::Touch* touch) {
     stealingTouch = true;

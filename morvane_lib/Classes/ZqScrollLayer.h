@@ -27,7 +27,8 @@ public:
     static ZqScrollLayer* create();
     // n new empty pages.
     static ZqScrollLayer* create(int n, int widthOffset);
-    static ZqScrollLayer* createWithLayers(const std::vector<engine::Layer*>* layers, int widthOffset);
+    static ZqScrollLayer* createWithLayers(const std::vector<engine::Layer*>* layers,
+                                           int widthOffset);
     ~ZqScrollLayer() override;
 
     bool initWithLayers(const std::vector<engine::Layer*>* layers, int widthOffset);
@@ -41,7 +42,9 @@ public:
     float getMinimumTouchLengthToSlide() const { return minimumTouchLengthToSlide; }
     void setMinimumTouchLengthToSlide(float length) { minimumTouchLengthToSlide = length; }
     float getMinimumTouchLengthToChangePage() const { return minimumTouchLengthToChangePage; }
-    void setMinimumTouchLengthToChangePage(float length) { minimumTouchLengthToChangePage = length; }
+    void setMinimumTouchLengthToChangePage(float length) {
+        minimumTouchLengthToChangePage = length;
+    }
     bool getStealTouches() const { return stealTouches; }
     void setStealTouches(bool steal) { stealTouches = steal; }
     bool getShowPagesIndicator() const { return showPagesIndicator; }

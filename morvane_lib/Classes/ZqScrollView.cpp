@@ -18,7 +18,9 @@ constexpr float kAnimatedZoomSeconds = 0.15f;
 // A zoom range other than 1..1 lets a pinch overshoot it by this factor before springing back.
 constexpr float kZoomOvershoot = 1.4f;
 
-engine::TouchDispatcher& dispatcher() { return engine::Director::getInstance()->getTouchDispatcher(); }
+engine::TouchDispatcher& dispatcher() {
+    return engine::Director::getInstance()->getTouchDispatcher();
+}
 
 engine::Vec2 clampVec(engine::Vec2 p, engine::Vec2 lo, engine::Vec2 hi) {
     // The lower limit wins when the limits cross (a container smaller than the view).
@@ -27,7 +29,9 @@ engine::Vec2 clampVec(engine::Vec2 p, engine::Vec2 lo, engine::Vec2 hi) {
 
 }  // namespace
 
-ZqScrollView* ZqScrollView::create() { return create({200.f, 200.f}, nullptr); }
+ZqScrollView* ZqScrollView::create() {
+    return create({200.f, 200.f}, nullptr);
+}
 
 ZqScrollView* ZqScrollView::create(engine::Size size, engine::Node* container) {
     auto* view = new ZqScrollView();
@@ -71,7 +75,9 @@ void ZqScrollView::setContainer(engine::Node* node) {
     setViewSize(viewSize);
 }
 
-engine::Size ZqScrollView::getContentSize() const { return container ? container->getContentSize() : engine::Size(); }
+engine::Size ZqScrollView::getContentSize() const {
+    return container ? container->getContentSize() : engine::Size();
+}
 
 void ZqScrollView::setContentSize(engine::Size size) {
     // The layer's own set-up sets a size before there is a container: that one is the view's.
@@ -80,9 +86,13 @@ void ZqScrollView::setContentSize(engine::Size size) {
     updateInset();
 }
 
-void ZqScrollView::addChild(engine::Node* child) { addChild(child, child->getZOrder(), child->getTag()); }
+void ZqScrollView::addChild(engine::Node* child) {
+    addChild(child, child->getZOrder(), child->getTag());
+}
 
-void ZqScrollView::addChild(engine::Node* child, int zOrder) { addChild(child, zOrder, child->getTag()); }
+void ZqScrollView::addChild(engine::Node* child, int zOrder) {
+    addChild(child, zOrder, child->getTag());
+}
 
 void ZqScrollView::addChild(engine::Node* child, int zOrder, int tag) {
     if (child == container) {
@@ -108,9 +118,13 @@ void ZqScrollView::onExit() {
     engine::Layer::onExit();
 }
 
-void ZqScrollView::registerWithTouchDispatcher() { dispatcher().addTargetedDelegate(this, kTouchPriority, false); }
+void ZqScrollView::registerWithTouchDispatcher() {
+    dispatcher().addTargetedDelegate(this, kTouchPriority, false);
+}
 
-engine::Vec2 ZqScrollView::getContentOffset() const { return container->getPosition(); }
+engine::Vec2 ZqScrollView::getContentOffset() const {
+    return container->getPosition();
+}
 
 void ZqScrollView::setContentOffset(engine::Vec2 offset, bool animated) {
     if (animated) return;
@@ -124,7 +138,8 @@ void ZqScrollView::setContentOffsetInDuration(engine::Vec2 offset, float scale, 
 
 engine::Vec2 ZqScrollView::minContainerOffset() const {
     const engine::Size size = container->getContentSize();
-    return {viewSize.width - size.width * container->getScaleX(), viewSize.height - size.height * container->getScaleY()};
+    return {viewSize.width - size.width * container->getScaleX(),
+            viewSize.height - size.height * container->getScaleY()};
 }
 
 void ZqScrollView::updateInset() {
@@ -139,7 +154,9 @@ void ZqScrollView::setInsetRadio(float ratio) {
     updateInset();
 }
 
-engine::Vec2 ZqScrollView::clampToInsets(engine::Vec2 position) const { return clampVec(position, minInset, maxInset); }
+engine::Vec2 ZqScrollView::clampToInsets(engine::Vec2 position) const {
+    return clampVec(position, minInset, maxInset);
+}
 
 void ZqScrollView::relocateContainer(bool) {
     const float oldScale = container->getScale();
@@ -147,34 +164,43 @@ void ZqScrollView::relocateContainer(bool) {
     const float scale = std::clamp(oldScale, zoomRangeMin, zoomRangeMax);
 
     // The container position at the final scale that keeps the view's centre where it is.
-    const engine::Rect box = nodeToParentTransform().applyToRect({0.f, 0.f, viewSize.width, viewSize.height});
-    const engine::Vec2 centre = getParent() ? getParent()->convertToWorldSpace({box.midX(), box.midY()})
-                                            : engine::Vec2(box.midX(), box.midY());
+    const engine::Rect box =
+        nodeToParentTransform().applyToRect({0.f, 0.f, viewSize.width, viewSize.height});
+    const engine::Vec2 centre = getParent()
+                                    ? getParent()->convertToWorldSpace({box.midX(), box.midY()})
+                                    : engine::Vec2(box.midX(), box.midY());
     const engine::Vec2 inContainer = container->convertToNodeSpace(centre);
     container->setScale(scale);
-    engine::Vec2 target =
-        oldPosition + convertToNodeSpace(centre) - convertToNodeSpace(container->convertToWorldSpace(inContainer));
+    engine::Vec2 target = oldPosition + convertToNodeSpace(centre) -
+                          convertToNodeSpace(container->convertToWorldSpace(inContainer));
 
     const engine::Vec2 lo = minContainerOffset();
     const engine::Vec2 hi = maxContainerOffset();
     // Here the upper limit wins: content smaller than the view rests at the origin.
-    if (direction != ZqScrollViewDirectionVertical) target.x = std::min(std::max(target.x, lo.x), hi.x);
-    if (direction != ZqScrollViewDirectionHorizontal) target.y = std::min(std::max(target.y, lo.y), hi.y);
+    if (direction != ZqScrollViewDirectionVertical)
+        target.x = std::min(std::max(target.x, lo.x), hi.x);
+    if (direction != ZqScrollViewDirectionHorizontal)
+        target.y = std::min(std::max(target.y, lo.y), hi.y);
 
     container->setScale(oldScale);
     container->setPosition(oldPosition);
     setContentOffsetInDuration(target, scale, kBounceSeconds);
 }
 
-float ZqScrollView::getZoomScale() const { return container->getScale(); }
+float ZqScrollView::getZoomScale() const {
+    return container->getScale();
+}
 
 void ZqScrollView::setZoomScale(float s) {
     updateInset();
-    const engine::Vec2 centreInView = touchLength != 0.f ? touchPoint : engine::Vec2(viewSize.width * 0.5f, viewSize.height * 0.5f);
+    const engine::Vec2 centreInView =
+        touchLength != 0.f ? touchPoint
+                           : engine::Vec2(viewSize.width * 0.5f, viewSize.height * 0.5f);
     const engine::Vec2 centre = convertToWorldSpace(centreInView);
     const engine::Vec2 inContainer = container->convertToNodeSpace(centre);
     container->setScale(std::clamp(s, minScale, maxScale));
-    engine::Vec2 offset = centreInView - convertToNodeSpace(container->convertToWorldSpace(inContainer));
+    engine::Vec2 offset =
+        centreInView - convertToNodeSpace(container->convertToWorldSpace(inContainer));
     if (touches.size() == 2) {
         const engine::Vec2 mid = midpointInView();
         offset += mid - touchPoint;
@@ -222,7 +248,8 @@ void ZqScrollView::setZoomRange(float a, float b) {
 bool ZqScrollView::isNodeVisible(engine::Node* node) const {
     const engine::Vec2 offset = getContentOffset();
     const float scale = getZoomScale();
-    const engine::Rect window(-offset.x / scale, -offset.y / scale, viewSize.width / scale, viewSize.height / scale);
+    const engine::Rect window(-offset.x / scale, -offset.y / scale, viewSize.width / scale,
+                              viewSize.height / scale);
     return window.intersectsRect(node->getBoundingBox());
 }
 
@@ -244,7 +271,9 @@ void ZqScrollView::resume(engine::Ref*) {
     container->resumeSchedulerAndActions();
 }
 
-void ZqScrollView::claimTouch(engine::Touch* touch) { dispatcher().claimTouch(this, touch); }
+void ZqScrollView::claimTouch(engine::Touch* touch) {
+    dispatcher().claimTouch(this, touch);
+}
 
 void ZqScrollView::cancelAndStoleTouch(engine::Touch* touch) {
     stealingTouch = true;
@@ -254,7 +283,8 @@ void ZqScrollView::cancelAndStoleTouch(engine::Touch* touch) {
 }
 
 engine::Rect ZqScrollView::getViewRect() const {
-    engine::Vec2 origin = getParent() ? getParent()->convertToWorldSpace(getPosition()) : getPosition();
+    engine::Vec2 origin =
+        getParent() ? getParent()->convertToWorldSpace(getPosition()) : getPosition();
     return {origin, viewSize};
 }
 
@@ -265,18 +295,21 @@ engine::Vec2 ZqScrollView::midpointInView() const {
 }
 
 float ZqScrollView::fingerDistanceInContainer() const {
-    return container->convertTouchToNodeSpace(touches[0].get()).distance(container->convertTouchToNodeSpace(touches[1].get()));
+    return container->convertTouchToNodeSpace(touches[0].get())
+        .distance(container->convertTouchToNodeSpace(touches[1].get()));
 }
 
 bool ZqScrollView::holds(const engine::Touch* touch) const {
-    return std::any_of(touches.begin(), touches.end(), [touch](const auto& t) { return t->getID() == touch->getID(); });
+    return std::any_of(touches.begin(), touches.end(),
+                       [touch](const auto& t) { return t->getID() == touch->getID(); });
 }
 
 bool ZqScrollView::ccTouchBegan(engine::Touch* touch) {
     if (!isVisible() || touches.size() >= 2) return false;
     engine::Rect frame = getViewRect();
     if (!isIgnoreAnchorPointForPosition()) {
-        frame.origin -= engine::Vec2(viewSize.width * getAnchorPoint().x, viewSize.height * getAnchorPoint().y);
+        frame.origin -=
+            engine::Vec2(viewSize.width * getAnchorPoint().x, viewSize.height * getAnchorPoint().y);
     }
     if (!frame.containsPoint(touch->getLocation())) return false;
 
@@ -349,7 +382,8 @@ void ZqScrollView::deaccelerateScrolling(float) {
     setContentOffset(n, false);
     const bool slow = std::fabs(scrollDistance.x) <= kDecelerationStopDistance &&
                       std::fabs(scrollDistance.y) <= kDecelerationStopDistance;
-    const bool atLimit = n.x == minInset.x || n.x == maxInset.x || n.y == minInset.y || n.y == maxInset.y;
+    const bool atLimit =
+        n.x == minInset.x || n.x == maxInset.x || n.y == minInset.y || n.y == maxInset.y;
     if (slow || atLimit) {
         unschedule(&ZqScrollView::deaccelerateScrolling);
         relocateContainer(true);

@@ -31,7 +31,9 @@ public:
     static ZqScrollView* node() { return create(); }
     // A view of `size` onto container (a new layer when null); null on failure.
     static ZqScrollView* create(engine::Size size, engine::Node* container);
-    static ZqScrollView* viewWithViewSize(engine::Size size, engine::Node* container) { return create(size, container); }
+    static ZqScrollView* viewWithViewSize(engine::Size size, engine::Node* container) {
+        return create(size, container);
+    }
     ~ZqScrollView() override;
 
     bool initWithViewSize(engine::Size size, engine::Node* container);

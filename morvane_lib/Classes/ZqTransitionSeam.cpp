@@ -6,7 +6,8 @@
 
 void __zq_seam_remove_overlay() {
     auto* page = dynamic_cast<ZqScene*>(engine::Director::getInstance()->getRunningScene());
-    if (page && page->getChildByTag(kZqTransitionOverlayTag)) page->removeChildByTag(kZqTransitionOverlayTag, true);
+    if (page && page->getChildByTag(kZqTransitionOverlayTag))
+        page->removeChildByTag(kZqTransitionOverlayTag, true);
 }
 
 void __zq_seam_enter_out_scene(engine::TransitionScene* transition) {
@@ -18,6 +19,10 @@ void __zq_seam_clip(engine::Scene* scene, bool horizontal, const ZqSeamInsets& i
     s_set_clip_rect_full(scene, horizontal, insets.left, insets.right, insets.bottom, insets.top);
 }
 
-void __zq_seam_unclip() { s_close_clip_rect(); }
+void __zq_seam_unclip() {
+    s_close_clip_rect();
+}
 
-void __zq_seam_assert_no_clip() { ZqScissorStack::shareZqScissorStack()->AssertIsNull(); }
+void __zq_seam_assert_no_clip() {
+    ZqScissorStack::shareZqScissorStack()->AssertIsNull();
+}

@@ -41,15 +41,17 @@ void __zq_seam_unclip();
 // Draws the scene that is not on top, then the other, each clipped by its insets (horizontal:
 // the clips span the window's width, else its height); visit(scene) draws one scene.
 template <typename Visit>
-void __zq_seam_draw(engine::TransitionScene* transition, bool horizontal, const ZqSeamInsets& inInsets,
-                    const ZqSeamInsets& outInsets, Visit&& visit) {
+void __zq_seam_draw(engine::TransitionScene* transition, bool horizontal,
+                    const ZqSeamInsets& inInsets, const ZqSeamInsets& outInsets, Visit&& visit) {
     __zq_seam_assert_no_clip();
     const bool inOnTop = transition->isInSceneOnTop();
     const struct {
         engine::Scene* scene;
         const ZqSeamInsets& insets;
-    } order[2] = {{inOnTop ? transition->getOutScene() : transition->getInScene(), inOnTop ? outInsets : inInsets},
-                  {inOnTop ? transition->getInScene() : transition->getOutScene(), inOnTop ? inInsets : outInsets}};
+    } order[2] = {{inOnTop ? transition->getOutScene() : transition->getInScene(),
+                   inOnTop ? outInsets : inInsets},
+                  {inOnTop ? transition->getInScene() : transition->getOutScene(),
+                   inOnTop ? inInsets : outInsets}};
     for (const auto& layer : order) {
         if (!layer.scene) continue;
         __zq_seam_clip(layer.scene, horizontal, layer.insets);

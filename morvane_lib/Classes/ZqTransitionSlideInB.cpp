@@ -2,7 +2,8 @@
 
 #include "ZqTransitionSeam.h"
 
-ZqTransitionSlideInB* ZqTransitionSlideInB::create(float duration, engine::Scene* scene, float edge) {
+ZqTransitionSlideInB* ZqTransitionSlideInB::create(float duration, engine::Scene* scene,
+                                                   float edge) {
     __zq_seam_remove_overlay();
     return __zq_seam_init(new ZqTransitionSlideInB(edge), duration, scene);
 }

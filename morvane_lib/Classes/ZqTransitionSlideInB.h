@@ -1,5 +1,6 @@
 // ZqTransitionSlideInB: the page slide in which the new scene enters from the bottom, with a
-// seam of background `edge` points wide between the two scenes (the in-scene loses its top band, the out-scene its bottom one).
+// seam of background `edge` points wide between the two scenes (the in-scene loses its top band,
+// the out-scene its bottom one).
 #pragma once
 
 #include "engine/scene/TransitionSlideIn.h"

@@ -2,7 +2,8 @@
 
 #include "ZqTransitionSeam.h"
 
-ZqTransitionSlideInL* ZqTransitionSlideInL::create(float duration, engine::Scene* scene, float edge) {
+ZqTransitionSlideInL* ZqTransitionSlideInL::create(float duration, engine::Scene* scene,
+                                                   float edge) {
     __zq_seam_remove_overlay();
     return __zq_seam_init(new ZqTransitionSlideInL(edge), duration, scene);
 }

@@ -1,5 +1,6 @@
 // ZqTransitionSlideInL: the page slide in which the new scene enters from the left, with a
-// seam of background `edge` points wide between the two scenes (the in-scene loses its right band, the out-scene its left one).
+// seam of background `edge` points wide between the two scenes (the in-scene loses its right band,
+// the out-scene its left one).
 #pragma once
 
 #include "engine/scene/TransitionSlideIn.h"

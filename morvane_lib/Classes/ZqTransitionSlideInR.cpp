@@ -2,7 +2,8 @@
 
 #include "ZqTransitionSeam.h"
 
-ZqTransitionSlideInR* ZqTransitionSlideInR::create(float duration, engine::Scene* scene, float edge) {
+ZqTransitionSlideInR* ZqTransitionSlideInR::create(float duration, engine::Scene* scene,
+                                                   float edge) {
     __zq_seam_remove_overlay();
     return __zq_seam_init(new ZqTransitionSlideInR(edge), duration, scene);
 }

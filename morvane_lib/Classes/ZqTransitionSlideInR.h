@@ -1,5 +1,6 @@
 // ZqTransitionSlideInR: the page slide in which the new scene enters from the right, with a
-// seam of background `edge` points wide between the two scenes (the in-scene loses its left band, the out-scene its right one).
+// seam of background `edge` points wide between the two scenes (the in-scene loses its left band,
+// the out-scene its right one).
 #pragma once
 
 #include "engine/scene/TransitionSlideIn.h"

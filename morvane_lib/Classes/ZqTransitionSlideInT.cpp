@@ -2,7 +2,8 @@
 
 #include "ZqTransitionSeam.h"
 
-ZqTransitionSlideInT* ZqTransitionSlideInT::create(float duration, engine::Scene* scene, float edge) {
+ZqTransitionSlideInT* ZqTransitionSlideInT::create(float duration, engine::Scene* scene,
+                                                   float edge) {
     __zq_seam_remove_overlay();
     return __zq_seam_init(new ZqTransitionSlideInT(edge), duration, scene);
 }

@@ -1,5 +1,6 @@
 // ZqTransitionSlideInT: the page slide in which the new scene enters from the top, with a
-// seam of background `edge` points wide between the two scenes (the in-scene loses its bottom band, the out-scene its top one).
+// seam of background `edge` points wide between the two scenes (the in-scene loses its bottom band,
+// the out-scene its top one).
 #pragma once
 
 #include "engine/scene/TransitionSlideIn.h"

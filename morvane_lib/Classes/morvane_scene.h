@@ -61,10 +61,14 @@ void zq_replace_scene_from_normal(ZqScene* scene);
 void __zq_pop_to(const char* file, int line, const char* name, bool reCreate, ZqScene* newScene,
                  SLIDE_ARRAY slide, float duration, float edge);
 
-void zq_pop_to_and_replace_from_bottom(const char* name, ZqScene* newScene, float duration, float edge);
-void zq_pop_to_and_replace_from_top(const char* name, ZqScene* newScene, float duration, float edge);
-void zq_pop_to_and_replace_from_right(const char* name, ZqScene* newScene, float duration, float edge);
-void zq_pop_to_and_replace_from_left(const char* name, ZqScene* newScene, float duration, float edge);
+void zq_pop_to_and_replace_from_bottom(const char* name, ZqScene* newScene, float duration,
+                                       float edge);
+void zq_pop_to_and_replace_from_top(const char* name, ZqScene* newScene, float duration,
+                                    float edge);
+void zq_pop_to_and_replace_from_right(const char* name, ZqScene* newScene, float duration,
+                                      float edge);
+void zq_pop_to_and_replace_from_left(const char* name, ZqScene* newScene, float duration,
+                                     float edge);
 void zq_pop_to_and_replace_from_normal(const char* name, ZqScene* newScene);
 
 void zq_pop_to_root_and_replace_from_bottom(ZqScene* newScene, float duration, float edge);

@@ -32,7 +32,8 @@ TEST_F(SceneStackTest, StackStringNamesBottomFirst) {
 }
 
 TEST_F(SceneStackTest, ThirteenthPushIsRefusedButStillShown) {
-    static const char* const kNames[] = {"P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9", "P10", "P11", "P12", "P13"};
+    static const char* const kNames[] = {"P2", "P3", "P4",  "P5",  "P6",  "P7",
+                                         "P8", "P9", "P10", "P11", "P12", "P13"};
     driver.run(PageMain::__scene1());
     for (const char* name : kNames) {
         auto* scene = new ZqScene(name, nullptr, nullptr);
@@ -55,8 +56,10 @@ TEST_F(SceneStackTest, NamesBelowTheTopAreRefused) {
         std::string message;
     };
     const Case cases[] = {
-        {"push", &zq_push_scene_from_normal, "不能压入PageMain, 前面栈中已有此场景。\r\n" + kStackMainShop},
-        {"replace", &zq_replace_scene_from_normal, "不能替换为PageMain, 前面栈中已有此场景。\r\n" + kStackMainShop},
+        {"push", &zq_push_scene_from_normal,
+         "不能压入PageMain, 前面栈中已有此场景。\r\n" + kStackMainShop},
+        {"replace", &zq_replace_scene_from_normal,
+         "不能替换为PageMain, 前面栈中已有此场景。\r\n" + kStackMainShop},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,10 +130,14 @@ TEST_F(SceneStackTest, RevealTransitionMirrorsEachSlide) {
         bool (*isReveal)(engine::Scene*);
     };
     const Case cases[] = {
-        {&zq_push_scene_from_left, [](engine::Scene* s) { return dynamic_cast<ZqTransitionSlideInR*>(s) != nullptr; }},
-        {&zq_push_scene_from_right, [](engine::Scene* s) { return dynamic_cast<ZqTransitionSlideInL*>(s) != nullptr; }},
-        {&zq_push_scene_from_top, [](engine::Scene* s) { return dynamic_cast<ZqTransitionSlideInB*>(s) != nullptr; }},
-        {&zq_push_scene_from_bottom, [](engine::Scene* s) { return dynamic_cast<ZqTransitionSlideInT*>(s) != nullptr; }},
+        {&zq_push_scene_from_left,
+         [](engine::Scene* s) { return dynamic_cast<ZqTransitionSlideInR*>(s) != nullptr; }},
+        {&zq_push_scene_from_right,
+         [](engine::Scene* s) { return dynamic_cast<ZqTransitionSlideInL*>(s) != nullptr; }},
+        {&zq_push_scene_from_top,
+         [](engine::Scene* s) { return dynamic_cast<ZqTransitionSlideInB*>(s) != nullptr; }},
+        {&zq_push_scene_from_bottom,
+         [](engine::Scene* s) { return dynamic_cast<ZqTransitionSlideInT*>(s) != nullptr; }},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
@@ -186,7 +193,8 @@ TEST_F(SceneStackTest, PopToANameNotBelowTheTopFails) {
 
         zq_pop_to_and_replace_from_normal(target, nullptr);
         driver.step();
-        EXPECT_EQ(lastMessage(), std::string("zq_pop_to()失败，不存在供弹至的场景") + target + "\r\n" + kStackMainShop);
+        EXPECT_EQ(lastMessage(), std::string("zq_pop_to()失败，不存在供弹至的场景") + target +
+                                     "\r\n" + kStackMainShop);
         EXPECT_EQ(names(), (std::vector<std::string>{"PageMain", "PageShop"}));
         EXPECT_EQ(running(), shop);
     }
@@ -202,7 +210,8 @@ TEST_F(SceneStackTest, PopWrappersOnTooSmallStacks) {
     EXPECT_EQ(running(), main);
 
     __zq_pop_scene_to_root_and_recreate("here.cpp", 12);
-    EXPECT_EQ(lastMessage(), "zq_pop_to()失败，不存在供弹至的场景PageMain\r\n●● 现有场景栈：PageMain ●●");
+    EXPECT_EQ(lastMessage(),
+              "zq_pop_to()失败，不存在供弹至的场景PageMain\r\n●● 现有场景栈：PageMain ●●");
     EXPECT_STREQ(g_last_scene_created_file, "here.cpp");
     EXPECT_EQ(g_last_scene_created_fileline, 12);
 }
@@ -259,8 +268,9 @@ TEST_F(SceneStackTest, PopToAndReplaceRefusesANameBelow) {
     zq_push_scene_from_normal(PageBuy::__scene1());
     driver.step();
     zq_pop_to_and_replace_from_normal("PageShop", PageMain::__scene1());
-    EXPECT_EQ(lastMessage(), "不能pop到PageShop后再替换成全新场景PageMain\r\n"
-                             "●● 现有场景栈：PageMain > PageShop > PageBuy ●●");
+    EXPECT_EQ(lastMessage(),
+              "不能pop到PageShop后再替换成全新场景PageMain\r\n"
+              "●● 现有场景栈：PageMain > PageShop > PageBuy ●●");
     // The records were popped down to the target before the check.
     EXPECT_EQ(names(), (std::vector<std::string>{"PageMain", "PageShop"}));
 }
