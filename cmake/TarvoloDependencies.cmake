@@ -14,6 +14,8 @@ pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 if(TARVOLO_TESTS)
     find_package(GTest REQUIRED)
+    # Loopback HTTP server for the HTTP client's tests (Debian ships it as a compiled library).
+    pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
     include(GoogleTest)
 endif()
 if(TARVOLO_BENCHMARKS)

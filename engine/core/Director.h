@@ -1,0 +1,136 @@
+// Director: runs the scenes, one frame per mainLoop(dt) call from the host.
+//
+// A frame, in this order:
+//   1. run the tasks other threads posted to TaskQueue::mainThread();
+//   2. unless paused: Scheduler::tick(dt), which steps the ActionManager first, then the
+//      per-frame updates, then the timers;
+//   3. apply a pending scene change (replace, push, pop, run): scene changes requested at any
+//      time take effect here, so code that asked for one still sees the old running scene;
+//   4. visit the running scene: with a Renderer set, between renderer->beginFrame() and
+//      renderer->endFrame(); without one (logic-only tests) only the transforms are walked;
+//   5. drain the AutoreleasePool;
+//   6. when end() was called: purge (below) and report isEnded() to the host.
+// dt is the frame time in seconds: measured (and clamped) by the window host, a fixed 1/60
+// in the headless host and in tests, so N frames are exact and repeatable.
+// stopAnimation() makes mainLoop() do nothing until startAnimation() (the app is in the
+// background); pause() keeps drawing but stops time (no scheduler, no actions).
+//
+// Scene stack: runWithScene() starts with a first scene, pushScene() covers the running scene
+// (it stays on the stack, exits but is not cleaned up), popScene() goes back to the scene below
+// (the popped scene is cleaned up; popping the last one ends the Director), replaceScene()
+// swaps the top (the old scene is cleaned up). A TransitionScene given to push or replace runs
+// in between: it enters the incoming scene at once, and when it finishes the outgoing scene
+// exits and only then does the incoming scene hear onEnterTransitionDidFinish.
+//
+// Purge (end of the frame in which end() was called): the TouchDispatcher's teardown runs its
+// listeners while all scenes still exist, the running scene exits and every scene is cleaned
+// up and released, schedules and actions are dropped and the pool is drained, so nothing is
+// left behind. The Director can then run a new first scene (tests do).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+#include "engine/core/GLView.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/TouchDispatcher.h"
+
+namespace engine {
+
+class Renderer;
+class Scene;
+class Layer;
+
+class Director {
+public:
+    static Director* getInstance();
+
+    // -- Scenes -----------------------------------------------------------------------------
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    void pushScene(Scene* scene);
+    void popScene();
+    Scene* getRunningScene() const { return running_.get(); }
+    // Number of scenes on the stack (the running one included).
+    size_t getSceneCount() const { return stack_.size(); }
+    // True while the outgoing scene of a replace or pop is to be cleaned up when it leaves.
+    bool isSendCleanupToScene() const { return sendCleanup_; }
+
+    // -- Loop -------------------------------------------------------------------------------
+    void mainLoop(float dt);
+    void end();
+    bool isEnded() const { return ended_; }
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    // The frame interval the host aims for, in seconds (1/60 by default).
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const { return animationInterval_; }
+    uint64_t getTotalFrames() const { return frames_; }
+    // Whether the host shows frame statistics (frame rate, draw calls).
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    bool isDisplayStats() const { return displayStats_; }
+
+    // -- View -------------------------------------------------------------------------------
+    // The host's view; the Director does not own it. Without one the design size is 0 x 0.
+    void setOpenGLView(GLView* view) { view_ = view; }
+    GLView* getOpenGLView() const { return view_; }
+    // The design resolution size.
+    Size getWinSize() const;
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    // The frame size in pixels.
+    Size getFrameSize() const;
+
+    // Null in logic-only runs. The Director does not own it.
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* getRenderer() const { return renderer_; }
+
+    Scheduler& getScheduler() { return scheduler_; }
+    ActionManager& getActionManager() { return actionManager_; }
+    TouchDispatcher& getTouchDispatcher() { return touchDispatcher_; }
+
+    // -- Back key ---------------------------------------------------------------------------
+    // Keypad-enabled layers on stage are told of the back key, most recently registered first.
+    void addKeypadDelegate(Layer* layer);
+    void removeKeypadDelegate(Layer* layer);
+    void dispatchBackKey();
+
+private:
+    Director();
+    void setNextScene();
+    void purge();
+    void drawScene();
+    void hookActionManager();
+    friend class TransitionScene;
+    // Called by a finishing transition: its incoming scene takes its place on the stack.
+    void finishTransition(Scene* transition, Scene* incoming);
+
+    Scheduler scheduler_;
+    ActionManager actionManager_;
+    TouchDispatcher touchDispatcher_;
+    GLView* view_ = nullptr;
+    Renderer* renderer_ = nullptr;
+
+    std::vector<RefPtr<Scene>> stack_;
+    RefPtr<Scene> running_;
+    RefPtr<Scene> next_;
+    std::vector<Layer*> keypadLayers_;
+    bool sendCleanup_ = false;
+    bool fromTransition_ = false;
+    bool paused_ = false;
+    bool animating_ = true;
+    bool endRequested_ = false;
+    bool ended_ = false;
+    bool displayStats_ = false;
+    double animationInterval_ = 1.0 / 60;
+    uint64_t frames_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+// GLView: how the design resolution is mapped onto the frame (the window or surface in pixels).
+//
+// The game lays itself out in design points. The policy decides the scale:
+//   ExactFit (0)  x and y scale independently; the whole design fills the frame, distorted.
+//   NoBorder (1)  one scale, the larger of the two: the design covers the frame and the
+//                 overflowing edge is cut off; the visible rect is the part of the design
+//                 that is on screen (centred).
+//   ShowAll  (2)  one scale, the smaller of the two: all of the design is shown, with bars.
+// The viewport is the design rect in frame pixels (centred; it may stick out of the frame
+// with NoBorder). Frame pixels have y down with the origin top-left, as windows report them;
+// design points have y up with the origin bottom-left.
+// The host owns the view and tells it the frame size; the Director holds a pointer to it.
+#pragma once
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+enum class ResolutionPolicy { ExactFit = 0, NoBorder = 1, ShowAll = 2 };
+
+class GLView {
+public:
+    GLView() = default;
+    explicit GLView(Size frameSize) { setFrameSize(frameSize); }
+
+    Size getFrameSize() const { return frameSize_; }
+    void setFrameSize(Size size);
+    // Until this is called the design resolution is the frame size (ExactFit, scale 1).
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    Size getDesignResolutionSize() const { return design_; }
+    ResolutionPolicy getResolutionPolicy() const { return policy_; }
+
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    // The part of the design that is on screen, in design points.
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    // The design rect in frame pixels, y up from the frame's bottom-left corner (as GL wants).
+    Rect getViewPortRect() const { return viewport_; }
+
+    // Window pixel (y down) to design point (y up), and back.
+    Vec2 windowToDesign(Vec2 pixel) const;
+    Vec2 designToWindow(Vec2 point) const;
+    // A rect in design points as GL pixels (y up), for the scissor box.
+    Rect pointsToPixels(const Rect& points) const;
+
+private:
+    void update();
+
+    Size frameSize_;
+    Size design_;
+    bool designSet_ = false;
+    ResolutionPolicy policy_ = ResolutionPolicy::ExactFit;
+    float scaleX_ = 1.f, scaleY_ = 1.f;
+    Rect viewport_;
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+// Host: drives the engine on one platform. A host owns the drawing surface and the GLView,
+// sets them (and its Renderer) on the Director, tells the Application that launching has
+// finished, turns platform input into touches in design points (GLView::windowToDesign, then
+// the TouchDispatcher), and calls Director::mainLoop(dt) once per frame until
+// Director::isEnded() or the platform closes; it reports going to the background and back.
+// The window host passes measured frame time (clamped), the headless host a fixed interval.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+class Application;
+class GLView;
+
+struct HostOptions {
+    Size frameSize{1280, 768};  // pixels
+    std::string title = "Tarvolo";
+    uint64_t maxFrames = 0;      // 0: until the Director ends or the window closes
+    std::string screenshotPath;  // when set, the last frame is written there as PNG
+};
+
+class Host {
+  public:
+    virtual ~Host() = default;
+    // Creates the surface and the view; false (reported) when the platform cannot.
+    virtual bool open(const HostOptions& options) = 0;
+    // Launches app and runs frames; returns the process exit status.
+    virtual int run(Application& app) = 0;
+    virtual GLView& getView() = 0;
+};
+
+}  // namespace engine

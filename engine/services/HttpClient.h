@@ -1,0 +1,84 @@
+// HttpClient: HTTP POST requests run on one worker thread, answers delivered on the main thread.
+//
+// post() queues a request and returns at once. The worker sends the queued requests one at a
+// time with libcurl; each answer (response code, body, or the transport error) is posted to a
+// TaskQueue, the main-thread queue by default, which the Director drains at the start of a
+// frame, so callbacks run between frames like everything else. Every request gets exactly one
+// answer: a request still queued or in flight when the client shuts down is answered with the
+// error "cancelled", and shutdown() does not wait for a slow server (the transfer in flight is
+// aborted at once). Posting after shutdown answers "client shut down". At exit the host calls
+// shutdown() and then drains the answer queue once, so that cancelled answers run and release
+// whatever their callbacks hold.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/base/TaskQueue.h"
+
+namespace engine {
+
+struct HttpRequest {
+    std::string url;
+    // Sent as the request body, content type application/x-www-form-urlencoded; the caller
+    // encodes it ("a=1&b=x%20y").
+    std::string body;
+    std::chrono::milliseconds connectTimeout{10000};
+    // Limit on the whole exchange, so a server that stops answering cannot hold the queue.
+    std::chrono::milliseconds timeout{60000};
+};
+
+struct HttpResponse {
+    // The HTTP status, 0 when no answer came (refused, timed out, cancelled).
+    long code = 0;
+    std::string body;
+    // Empty when the exchange completed (whatever the status); otherwise what went wrong.
+    std::string error;
+
+    bool ok() const { return error.empty() && code >= 200 && code < 300; }
+};
+
+class HttpClient {
+  public:
+    using Callback = std::function<void(const HttpResponse&)>;
+
+    // The process client, answering on TaskQueue::mainThread().
+    static HttpClient& instance();
+
+    explicit HttpClient(TaskQueue& answers);
+    ~HttpClient();  // shuts down
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Any thread. The callback runs on the answer queue's thread, once.
+    void post(HttpRequest request, Callback callback);
+
+    // Stops the worker: aborts the transfer in flight, answers everything unsent with
+    // "cancelled", and joins. Idempotent; the host calls it at exit.
+    void shutdown();
+
+  private:
+    struct Job {
+        HttpRequest request;
+        Callback callback;
+    };
+
+    void run();
+    HttpResponse perform(const HttpRequest& request);
+    void answer(Callback callback, HttpResponse response);
+
+    TaskQueue& answers_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    bool stopping_ = false;
+    void* multi_ = nullptr;  // the CURLM handle; opaque here so callers need no curl header
+    std::thread worker_;
+};
+
+}  // namespace engine

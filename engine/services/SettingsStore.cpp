@@ -1,0 +1,328 @@
+// The settings store: memory map, line format with checksum, atomic durable flush.
+#include "engine/services/SettingsStore.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#include "engine/services/Clock.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kTag = "SettingsStore";
+constexpr std::string_view kHeader = "tarvolo-settings 1\n";
+constexpr std::string_view kTrailer = "#end ";
+
+void escapeInto(std::string& out, std::string_view raw) {
+    for (char c : raw) {
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '=':
+                out += "\\=";
+                break;
+            default:
+                out += c;
+        }
+    }
+}
+
+// Reads escaped text up to an unescaped '=' (when stopAtEquals) or the end of the piece.
+// Returns false on a dangling or unknown escape.
+bool unescape(std::string_view& piece, std::string& out, bool stopAtEquals) {
+    while (!piece.empty()) {
+        char c = piece.front();
+        if (c == '=' && stopAtEquals) return true;
+        piece.remove_prefix(1);
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (piece.empty()) return false;
+        switch (piece.front()) {
+            case '\\':
+                out += '\\';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case '=':
+                out += '=';
+                break;
+            default:
+                return false;
+        }
+        piece.remove_prefix(1);
+    }
+    return !stopAtEquals;
+}
+
+uint32_t crcOf(std::string_view text) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    // zlib takes a uInt length; settings are far below 4 GB, but feed it in pieces anyway.
+    while (!text.empty()) {
+        const auto n = static_cast<uInt>(std::min<size_t>(text.size(), 1u << 30));
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(text.data()), n);
+        text.remove_prefix(n);
+    }
+    return static_cast<uint32_t>(crc);
+}
+
+std::string errnoText(const char* what, const fs::path& path) {
+    return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
+}
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// Reads the whole file; false when it cannot be read (a missing file sets errno ENOENT).
+bool readAll(const fs::path& path, std::string& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buffer[16384];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        out.append(buffer, static_cast<size_t>(n));
+    }
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return ok;
+}
+
+bool syncDirectory(const fs::path& dir) {
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return ok;
+}
+
+// Moves a bad settings file out of the way under a name that does not exist yet.
+fs::path setAside(const fs::path& path) {
+    const std::string base = path.string() + ".corrupt-" + std::to_string(Clock::now().seconds);
+    fs::path target = base;
+    std::error_code ec;
+    for (int i = 1; fs::exists(target, ec); ++i) target = base + "-" + std::to_string(i);
+    fs::rename(path, target, ec);
+    return ec ? fs::path() : target;
+}
+
+}  // namespace
+
+SettingsStore& SettingsStore::instance() {
+    static SettingsStore store;
+    return store;
+}
+
+fs::path SettingsStore::defaultPath() {
+    return fs::path(FileUtils::instance().writablePath()) / "settings.txt";
+}
+
+std::string SettingsStore::serialize(const Values& values) {
+    std::string out(kHeader);
+    for (const auto& [key, value] : values) {
+        escapeInto(out, key);
+        out += '=';
+        escapeInto(out, value);
+        out += '\n';
+    }
+    char trailer[64];
+    std::snprintf(trailer, sizeof trailer, "%zu %08x\n", values.size(), crcOf(out));
+    out += kTrailer;
+    out += trailer;
+    return out;
+}
+
+bool SettingsStore::parse(std::string_view text, Values& out, std::string* error) {
+    auto fail = [error](const char* why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (text.substr(0, kHeader.size()) != kHeader) return fail("bad header");
+    if (text.empty() || text.back() != '\n') return fail("truncated");
+    const size_t trailerAt = text.rfind('\n', text.size() - 2) + 1;
+    const std::string_view body = text.substr(0, trailerAt);
+    std::string_view trailer = text.substr(trailerAt);
+    if (trailerAt < kHeader.size() || trailer.substr(0, kTrailer.size()) != kTrailer) {
+        return fail("no trailer");
+    }
+    trailer.remove_prefix(kTrailer.size());
+    size_t count = 0;
+    uint32_t crc = 0;
+    auto [countEnd, countErr] =
+        std::from_chars(trailer.data(), trailer.data() + trailer.size(), count);
+    if (countErr != std::errc() || *countEnd != ' ') return fail("bad trailer");
+    auto [crcEnd, crcErr] = std::from_chars(countEnd + 1, trailer.data() + trailer.size(), crc, 16);
+    if (crcErr != std::errc() || *crcEnd != '\n') return fail("bad trailer");
+    if (crcOf(body) != crc) return fail("checksum mismatch");
+
+    Values values;
+    std::string_view lines = body.substr(kHeader.size());
+    while (!lines.empty()) {
+        const size_t end = lines.find('\n');
+        std::string_view line = lines.substr(0, end);
+        lines.remove_prefix(end + 1);
+        std::string key, value;
+        if (!unescape(line, key, true)) return fail("bad entry");
+        line.remove_prefix(1);  // the '='
+        if (!unescape(line, value, false)) return fail("bad entry");
+        if (!values.emplace(std::move(key), std::move(value)).second) return fail("duplicate key");
+    }
+    if (values.size() != count) return fail("entry count mismatch");
+    out = std::move(values);
+    return true;
+}
+
+bool SettingsStore::open(const fs::path& file) {
+    opened_ = true;
+    path_ = file;
+    values_.clear();
+    std::string text;
+    std::string why;
+    if (readAll(file, text)) {
+        if (parse(text, values_, &why)) return true;
+    } else if (errno == ENOENT) {
+        return true;
+    } else {
+        why = std::strerror(errno);
+    }
+    const fs::path kept = setAside(file);
+    logWrite(LogPriority::Error, kTag,
+             "settings file " + file.string() + " is unusable (" + why + "); starting empty, " +
+                 (kept.empty() ? std::string("and it could not be moved aside")
+                               : "the old file is kept as " + kept.string()));
+    return false;
+}
+
+const fs::path& SettingsStore::path() const {
+    ensureOpen();
+    return path_;
+}
+
+void SettingsStore::ensureOpen() const {
+    if (!opened_) const_cast<SettingsStore*>(this)->open(defaultPath());
+}
+
+const std::string* SettingsStore::find(std::string_view key) const {
+    ensureOpen();
+    const auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+bool SettingsStore::contains(std::string_view key) const {
+    return find(key) != nullptr;
+}
+
+std::string SettingsStore::getString(std::string_view key, std::string_view defaultValue) const {
+    const std::string* value = find(key);
+    return value ? *value : std::string(defaultValue);
+}
+
+bool SettingsStore::getBool(std::string_view key, bool defaultValue) const {
+    const std::string* value = find(key);
+    if (value && *value == "true") return true;
+    if (value && *value == "false") return false;
+    return defaultValue;
+}
+
+int SettingsStore::getInt(std::string_view key, int defaultValue) const {
+    const std::string* value = find(key);
+    if (!value) return defaultValue;
+    int result = 0;
+    const char* end = value->data() + value->size();
+    auto [ptr, err] = std::from_chars(value->data(), end, result);
+    return err == std::errc() && ptr == end ? result : defaultValue;
+}
+
+void SettingsStore::setString(std::string_view key, std::string_view value) {
+    ensureOpen();
+    values_.insert_or_assign(std::string(key), std::string(value));
+}
+
+void SettingsStore::setBool(std::string_view key, bool value) {
+    setString(key, value ? "true" : "false");
+}
+
+void SettingsStore::setInt(std::string_view key, int value) {
+    setString(key, std::to_string(value));
+}
+
+bool SettingsStore::flush() {
+    ensureOpen();
+    const std::string text = serialize(values_);
+    const fs::path dir = path_.parent_path();
+    const fs::path temp = path_.string() + ".tmp";
+    std::error_code ec;
+    if (!dir.empty()) fs::create_directories(dir, ec);
+
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        logWrite(LogPriority::Error, kTag, errnoText("cannot create", temp));
+        return false;
+    }
+    std::string failure;
+    if (!writeAll(fd, text)) {
+        failure = errnoText("cannot write", temp);
+    } else if (sync_ && ::fsync(fd) != 0) {
+        failure = errnoText("cannot sync", temp);
+    }
+    if (::close(fd) != 0 && failure.empty()) failure = errnoText("cannot close", temp);
+    if (failure.empty() && ::rename(temp.c_str(), path_.c_str()) != 0) {
+        failure = errnoText("cannot replace", path_);
+    }
+    if (!failure.empty()) {
+        ::unlink(temp.c_str());
+        logWrite(LogPriority::Error, kTag, failure);
+        return false;
+    }
+    // The rename is only durable once the directory entry itself is on disk.
+    if (sync_ && !syncDirectory(dir)) {
+        logWrite(LogPriority::Error, kTag, errnoText("cannot sync the folder of", path_));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,190 @@
+// PageData: the game state record and its persistence.
+//
+// All progress of the game is one 1504-byte record, read and written in place by every page
+// through PageData::shareData() and saved with PageData::save() after each change that
+// matters. It is stored as one base64 text under the settings key "data". The record is a raw
+// memory image and is stored as such, so its layout is a file format: little-endian, 32-bit
+// ints, IEEE-754 floats, bytes, NUL-terminated texts in fixed fields. Every offset is pinned
+// below; a stored block of another size (a build with another layout) starts the game afresh.
+//
+// Per-city, per-item and per-mini-game arrays are indexed by the number the game uses for
+// them: cityLevel[c] with c = currentCity 1..35, itemCount[k] with k 1..10, miniGamePlays[m]
+// with m 1..6 (a 0-based mini-game index i is m = i + 1). groupMaxLines[g] (g = (c-1)/5),
+// miniGameFlags[0..4] and productPrice[j] (pack j+1) are 0-based.
+//
+// The singleton also receives the coin packs' prices from the purchase service, which stores
+// them in productPrice. Main thread only.
+#pragma once
+
+#include <bit>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+
+#include "ZqIAPDelegate.h"
+#include "engine/base/Ref.h"
+
+static_assert(std::endian::native == std::endian::little, "the record is stored little-endian");
+static_assert(sizeof(int) == 4 && sizeof(float) == 4, "the record holds 32-bit ints and floats");
+
+// N values numbered 1..N, stored as a plain array (no gap before the first).
+template <class T, int N>
+struct Numbered {
+    T value[N];
+
+    T& operator[](int number) {
+        assert(number >= 1 && number <= N && "number out of range");
+        return value[number - 1];
+    }
+    const T& operator[](int number) const {
+        assert(number >= 1 && number <= N && "number out of range");
+        return value[number - 1];
+    }
+};
+
+constexpr int kCityCount = 35;
+constexpr int kItemCount = 10;
+constexpr int kMiniGameCount = 6;
+constexpr int kCityGroupCount = 7;
+constexpr int kCoinPackCount = 6;
+constexpr int kProductPriceSize = 50;
+
+struct GameStateRecord {
+    float mapOffsetX;  // city-map scroll offset, restored on the main page
+    float mapOffsetY;
+    float jackpotPool;                       // shown as an integer
+    Numbered<int, kCityCount> cityOpen;      // 1 = open on the map
+    Numbered<int, kCityCount> cityLevel;     // slot machine level 0..5
+    Numbered<int, kCityCount> cityPoints;    // progress towards the next level
+    int pointsBoost;                         // 0..6: points x 1, 2, 4, ... 64
+    int bonusStartTime;                      // whole seconds the time bonus counts from
+    int bonusCoins;                          // time-bonus coins ready to collect
+    int coins;                               // the balance
+    int spinWin;                             // won by the last spin, not yet in coins
+    int totalWon;                            // running total of line wins
+    Numbered<int, kCityCount> cityBet;       // bet per line 1..3
+    Numbered<int, kCityCount> cityLines;     // active pay lines
+    int selectedItem;                        // item in use, 0 = none
+    int currentCity;                         // 1..35
+    int purchasePack;                        // coin pack 1..6 being bought
+    Numbered<int, kItemCount> itemCount;     // uses owned
+    Numbered<int, kItemCount> itemUnlocked;  // 1 = can be bought and used
+    // Where "back" leads. Item shop and coin store: 1 main page, 2 item shop, 3 slot machine,
+    // 4 mini-game select page. Mini-game page: 1 select page, 2 slot machine.
+    int returnPage;
+    Numbered<int, kMiniGameCount> miniGameUnlocked;
+    int reserved856[2];
+    Numbered<int, kMiniGameCount> miniGamePlays;  // bought plays not yet used
+    int reserved888[2];
+    int miniGameIndex;                       // 0-based game the mini-game page runs
+    int miniGameWin;                         // coins won in the current mini-game
+    int miniGameFlags[5];                    // big-wheel prizes of the run; [0] is never set
+    Numbered<int, kItemCount> itemRewarded;  // 1 = unlocked once
+    Numbered<int, kMiniGameCount> miniGameRewarded;  // 1 = unlocked once
+    int reserved988[2];
+    int shopReturnPage;                     // the shop's returnPage while the store is over it
+    int groupMaxLines[kCityGroupCount];     // pay lines unlocked per city group, up to 20
+    Numbered<int, kCityCount> cityCleared;  // 1 = the upgrade was celebrated
+    int lastWin;                            // last non-zero spinWin
+    float coinShown;                        // coin count-up animation: shown, target, start
+    float coinTarget;
+    float coinStart;
+    uint8_t reserved1184;
+    uint8_t jackpotPending;  // the last spin hit the jackpot
+    uint8_t rewardPending;   // the last spin won a bonus
+    uint8_t soundOn;
+    uint8_t carMovePending;                                // the next main page drives the car
+    char productPrice[kCoinPackCount][kProductPriceSize];  // display price of pack j+1
+    uint8_t keepCurrentCity;  // the next main page shows the car unmoved
+    uint8_t padding1490[2];
+    float gameListOffsetY;    // mini-game select list offset; 0 = start
+    float shopListOffsetY;    // item shop list offset; 0 = start
+    uint8_t storeOverDialog;  // the store was opened because coins ran short
+    uint8_t padding1501[3];
+};
+
+// The layout is a file format: every field stays where the stored records have it.
+static_assert(sizeof(GameStateRecord) == 1504);
+static_assert(offsetof(GameStateRecord, mapOffsetX) == 0);
+static_assert(offsetof(GameStateRecord, mapOffsetY) == 4);
+static_assert(offsetof(GameStateRecord, jackpotPool) == 8);
+static_assert(offsetof(GameStateRecord, cityOpen) == 12);
+static_assert(offsetof(GameStateRecord, cityLevel) == 152);
+static_assert(offsetof(GameStateRecord, cityPoints) == 292);
+static_assert(offsetof(GameStateRecord, pointsBoost) == 432);
+static_assert(offsetof(GameStateRecord, bonusStartTime) == 436);
+static_assert(offsetof(GameStateRecord, bonusCoins) == 440);
+static_assert(offsetof(GameStateRecord, coins) == 444);
+static_assert(offsetof(GameStateRecord, spinWin) == 448);
+static_assert(offsetof(GameStateRecord, totalWon) == 452);
+static_assert(offsetof(GameStateRecord, cityBet) == 456);
+static_assert(offsetof(GameStateRecord, cityLines) == 596);
+static_assert(offsetof(GameStateRecord, selectedItem) == 736);
+static_assert(offsetof(GameStateRecord, currentCity) == 740);
+static_assert(offsetof(GameStateRecord, purchasePack) == 744);
+static_assert(offsetof(GameStateRecord, itemCount) == 748);
+static_assert(offsetof(GameStateRecord, itemUnlocked) == 788);
+static_assert(offsetof(GameStateRecord, returnPage) == 828);
+static_assert(offsetof(GameStateRecord, miniGameUnlocked) == 832);
+static_assert(offsetof(GameStateRecord, reserved856) == 856);
+static_assert(offsetof(GameStateRecord, miniGamePlays) == 864);
+static_assert(offsetof(GameStateRecord, reserved888) == 888);
+static_assert(offsetof(GameStateRecord, miniGameIndex) == 896);
+static_assert(offsetof(GameStateRecord, miniGameWin) == 900);
+static_assert(offsetof(GameStateRecord, miniGameFlags) == 904);
+static_assert(offsetof(GameStateRecord, itemRewarded) == 924);
+static_assert(offsetof(GameStateRecord, miniGameRewarded) == 964);
+static_assert(offsetof(GameStateRecord, reserved988) == 988);
+static_assert(offsetof(GameStateRecord, shopReturnPage) == 996);
+static_assert(offsetof(GameStateRecord, groupMaxLines) == 1000);
+static_assert(offsetof(GameStateRecord, cityCleared) == 1028);
+static_assert(offsetof(GameStateRecord, lastWin) == 1168);
+static_assert(offsetof(GameStateRecord, coinShown) == 1172);
+static_assert(offsetof(GameStateRecord, coinTarget) == 1176);
+static_assert(offsetof(GameStateRecord, coinStart) == 1180);
+static_assert(offsetof(GameStateRecord, reserved1184) == 1184);
+static_assert(offsetof(GameStateRecord, jackpotPending) == 1185);
+static_assert(offsetof(GameStateRecord, rewardPending) == 1186);
+static_assert(offsetof(GameStateRecord, soundOn) == 1187);
+static_assert(offsetof(GameStateRecord, carMovePending) == 1188);
+static_assert(offsetof(GameStateRecord, productPrice) == 1189);
+static_assert(offsetof(GameStateRecord, keepCurrentCity) == 1489);
+static_assert(offsetof(GameStateRecord, padding1490) == 1490);
+static_assert(offsetof(GameStateRecord, gameListOffsetY) == 1492);
+static_assert(offsetof(GameStateRecord, shopListOffsetY) == 1496);
+static_assert(offsetof(GameStateRecord, storeOverDialog) == 1500);
+static_assert(offsetof(GameStateRecord, padding1501) == 1501);
+
+class PageData : public ZqIAPDelegate, public engine::Ref {
+  public:
+    // The singleton, created and loaded on first use. The pointer is kept before load() runs,
+    // so the purchase service's call-backs during load() reach this same object. An exit hook
+    // releases it at engine shutdown (without saving: pages save as they change the record).
+    static PageData* shareInstance();
+    static GameStateRecord* shareData();
+    // Stores the record under "data" and flushes the settings store to its file at once.
+    static void save();
+    // The wall-clock time in whole seconds: the clock of the time bonus.
+    static int now_time();
+
+    // Reads the record (a missing or wrongly sized block resets it), then asks the purchase
+    // service for the six coin packs' prices.
+    void load();
+    // The values of a fresh game. Does not save.
+    void reset();
+
+    // Keeps the price of a coin pack (at most 49 characters); other products are ignored.
+    void iapcb_product_info(std::string productId, std::string title, std::string price,
+                            const std::set<std::string>& productIds) override;
+
+    // The coin packs' product identifiers, pack j+1 at j.
+    static const char* const kProductIds[kCoinPackCount];
+
+  protected:
+    ~PageData() override;
+
+  private:
+    PageData();
+
+    GameStateRecord data_{};
+};

@@ -1,0 +1,119 @@
+// The log, the message box and the settable clock.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "engine/services/Clock.h"
+#include "engine/services/Log.h"
+#include "engine/services/MessageBox.h"
+
+namespace {
+
+using engine::Clock;
+using engine::LogPriority;
+using engine::TimeOfDay;
+
+TEST(Log, StandardErrorGetsOneAndroidStyleLinePerEntry) {
+    struct Case {
+        LogPriority priority;
+        const char* text;
+        const char* line;
+    };
+    const Case cases[] = {
+        {LogPriority::Error, "game.cpp(12):  output\r\n", "E/ZQZQ: game.cpp(12):  output\n"},
+        {LogPriority::Verbose, "v", "V/ZQZQ: v\n"},
+        {LogPriority::Fatal, "two\nlines\n", "F/ZQZQ: two\nlines\n"},
+        {LogPriority::Info, "", "I/ZQZQ: \n"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        engine::logWrite(c.priority, "ZQZQ", c.text);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+    }
+    EXPECT_EQ(static_cast<int>(LogPriority::Error), 6);  // the value the game's log names
+}
+
+TEST(Log, CaptureRecordsAndRestoresTheSinkItReplaced) {
+    engine::LogCapture outer;
+    {
+        engine::LogCapture inner;
+        engine::logWrite(LogPriority::Warn, "T", "inside");
+        ASSERT_EQ(inner.entries().size(), 1u);
+        EXPECT_EQ(inner.entries()[0].tag, "T");
+        EXPECT_EQ(inner.entries()[0].priority, LogPriority::Warn);
+    }
+    engine::logWrite(LogPriority::Debug, "T", "after");
+    ASSERT_EQ(outer.entries().size(), 1u);
+    EXPECT_EQ(outer.entries()[0].text, "after");
+}
+
+TEST(MessageBox, RecordsLogsAndPresents) {
+    using engine::MessageBox;
+    MessageBox::clearShown();
+    engine::LogCapture log;
+    std::vector<MessageBox::Message> presented;
+    MessageBox::setPresenter([&](const std::string& title, const std::string& text) {
+        presented.push_back({title, text});
+    });
+    MessageBox::show("", "\xe9\x87\x91\xe5\xb8\x81 ok");
+    MessageBox::setPresenter({});
+    MessageBox::show("Assert error", "headless");
+
+    const std::vector<MessageBox::Message> all = {{"", "\xe9\x87\x91\xe5\xb8\x81 ok"},
+                                                  {"Assert error", "headless"}};
+    EXPECT_EQ(MessageBox::shown(), all);
+    EXPECT_EQ(presented, std::vector<MessageBox::Message>(all.begin(), all.begin() + 1));
+    EXPECT_TRUE(log.contains("headless"));
+    EXPECT_TRUE(log.contains("Assert error"));
+    MessageBox::clearShown();
+}
+
+struct ClockTest : ::testing::Test {
+    void TearDown() override { Clock::useSystemTime(); }
+};
+
+TEST_F(ClockTest, FixedClockStaysAndAdvancesAcrossSeconds) {
+    Clock::setTime({1394003289, 999990});
+    EXPECT_EQ(Clock::now(), (TimeOfDay{1394003289, 999990}));
+    Clock::advance(20);
+    EXPECT_EQ(Clock::now(), (TimeOfDay{1394003290, 10}));
+    Clock::advance(-30);
+    EXPECT_EQ(Clock::now(), (TimeOfDay{1394003289, 999980}));
+    EXPECT_EQ(TimeOfDay::fromMicroseconds(-1), (TimeOfDay{-1, 999999}));
+}
+
+TEST_F(ClockTest, SystemTimeIsBackAfterUseSystemTime) {
+    Clock::setTime({1000, 0});
+    Clock::useSystemTime();
+    EXPECT_FALSE(Clock::isFixed());
+    EXPECT_NEAR(static_cast<double>(Clock::now().seconds), static_cast<double>(std::time(nullptr)),
+                2);
+    // Advancing the system clock fixes it from now on.
+    const int64_t before = Clock::now().seconds;
+    Clock::advance(3600 * 1000000LL);
+    EXPECT_TRUE(Clock::isFixed());
+    EXPECT_GE(Clock::now().seconds, before + 3600);
+}
+
+TEST_F(ClockTest, LocalTimeFollowsTheTimeZone) {
+    const char* saved = std::getenv("TZ");
+    const std::string savedTz = saved ? saved : "";
+    // 2014-03-05 07:08:09 in a zone eight hours east of UTC, a POSIX rule needing no tz files.
+    setenv("TZ", "XST-8", 1);
+    tzset();
+    const std::tm t = Clock::localTime(1394003289 - 8 * 3600);
+    if (saved)
+        setenv("TZ", savedTz.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+    EXPECT_EQ(t.tm_year + 1900, 2014);
+    EXPECT_EQ(t.tm_mon + 1, 3);
+    EXPECT_EQ(t.tm_mday, 5);
+    EXPECT_EQ(t.tm_hour, 7);
+    EXPECT_EQ(t.tm_min, 8);
+    EXPECT_EQ(t.tm_sec, 9);
+}
+
+}  // namespace

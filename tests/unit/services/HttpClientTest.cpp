@@ -1,0 +1,243 @@
+// The HTTP client against a real server on loopback: answers, errors, time-outs, shutdown.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <optional>
+#include <thread>
+
+#include "engine/base/TaskQueue.h"
+#include "engine/services/HttpClient.h"
+#include "engine/services/Log.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using engine::HttpClient;
+using engine::HttpRequest;
+using engine::HttpResponse;
+using engine::TaskQueue;
+
+// A server on 127.0.0.1 with a few fixed routes, run on its own thread for one test.
+class LoopbackServer {
+public:
+    LoopbackServer() {
+        server_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
+        });
+        server_.Post("/fail", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 500;
+            res.set_content("server_ad=false", "text/plain");
+        });
+        server_.Post("/large", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(largeBody(), "application/octet-stream");
+        });
+        // Holds the answer until released, in short steps, so the test never waits long.
+        server_.Post("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            slowStarted_ = true;
+            for (int i = 0; i < 500 && !release_; ++i) std::this_thread::sleep_for(10ms);
+            res.set_content("late", "text/plain");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(1ms);
+    }
+    ~LoopbackServer() {
+        release_ = true;
+        server_.stop();
+        thread_.join();
+    }
+
+    std::string url(const char* path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+    bool slowStarted() const { return slowStarted_; }
+
+    static const std::string& largeBody() {
+        static const std::string body = [] {
+            std::string b(8 << 20, '\0');
+            for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<char>((i * 131) >> 3);
+            return b;
+        }();
+        return body;
+    }
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    std::atomic<bool> release_{false};
+    std::atomic<bool> slowStarted_{false};
+};
+
+sockaddr_in loopback(int port) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    return addr;
+}
+
+// A loopback port nothing listens on: bound, then closed again.
+int closedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr = loopback(0);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+// A loopback listener that never accepts, with its queue already full: the kernel drops new
+// connection attempts, so a client hangs in connect until its connect time-out.
+class UnansweredListener {
+public:
+    UnansweredListener() {
+        sockaddr_in addr = loopback(0);
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(listener_, 0);
+        socklen_t len = sizeof addr;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        for (int& fd : fillers_) {
+            fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    ~UnansweredListener() {
+        for (int fd : fillers_) ::close(fd);
+        ::close(listener_);
+    }
+    int port() const { return port_; }
+
+private:
+    int listener_ = -1;
+    int fillers_[3] = {-1, -1, -1};
+    int port_ = 0;
+};
+
+HttpRequest post(std::string url, std::chrono::milliseconds timeout = 60s) {
+    HttpRequest request;
+    request.url = std::move(url);
+    request.body = "a=1&b=x%20y";
+    request.timeout = timeout;
+    return request;
+}
+
+// Drains the answer queue, as the Director would each frame, until the answer is in.
+std::optional<HttpResponse> awaitAnswer(TaskQueue& queue, std::optional<HttpResponse>& answer,
+                                        std::chrono::milliseconds limit = 10s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!answer && std::chrono::steady_clock::now() < deadline) {
+        queue.runPending();
+        std::this_thread::sleep_for(2ms);
+    }
+    return answer;
+}
+
+struct HttpClientTest : ::testing::Test {
+    LoopbackServer server;
+    TaskQueue queue;
+    engine::LogCapture log;  // failures are logged; keep them out of the test output
+    HttpClient client{queue};
+    std::optional<HttpResponse> answer;
+    std::thread::id answeredOn;
+
+    void send(HttpRequest request) {
+        client.post(std::move(request), [this](const HttpResponse& r) {
+            answer = r;
+            answeredOn = std::this_thread::get_id();
+        });
+    }
+};
+
+TEST_F(HttpClientTest, AnswersArriveOnTheDrainingThread) {
+    struct Case {
+        const char* name;
+        std::string url;
+        long code;
+        std::string body;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"success", server.url("/echo"), 200, "application/x-www-form-urlencoded|a=1&b=x%20y",
+         true},
+        {"server error", server.url("/fail"), 500, "server_ad=false", false},
+        {"large body", server.url("/large"), 200, LoopbackServer::largeBody(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answer.reset();
+        send(post(c.url));
+        ASSERT_TRUE(awaitAnswer(queue, answer));
+        EXPECT_EQ(answeredOn, std::this_thread::get_id());
+        EXPECT_EQ(answer->code, c.code);
+        EXPECT_EQ(answer->error, "");
+        EXPECT_EQ(answer->body.size(), c.body.size());
+        EXPECT_TRUE(answer->body == c.body);
+        EXPECT_EQ(answer->ok(), c.ok);
+    }
+}
+
+TEST_F(HttpClientTest, TransportFailuresAreAnswersWithAnError) {
+    struct Case {
+        const char* name;
+        HttpRequest request;
+    };
+    const Case cases[] = {
+        {"refused", post("http://127.0.0.1:" + std::to_string(closedPort()) + "/echo")},
+        {"slower than the time-out", post(server.url("/slow"), 200ms)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answer.reset();
+        send(c.request);
+        ASSERT_TRUE(awaitAnswer(queue, answer));
+        EXPECT_EQ(answer->code, 0);
+        EXPECT_NE(answer->error, "");
+        EXPECT_FALSE(answer->ok());
+    }
+    EXPECT_TRUE(log.contains("POST"));
+}
+
+TEST_F(HttpClientTest, ConnectTimeOutIsTheRequestsOwn) {
+    UnansweredListener listener;
+    HttpRequest request = post("http://127.0.0.1:" + std::to_string(listener.port()) + "/", 60s);
+    request.connectTimeout = 300ms;
+    send(request);
+    // Well before the 60 s limit of the whole exchange, and before the default connect time-out.
+    ASSERT_TRUE(awaitAnswer(queue, answer, 5s)) << "the connect time-out was not applied";
+    EXPECT_EQ(answer->code, 0);
+    EXPECT_NE(answer->error, "");
+}
+
+TEST_F(HttpClientTest, ShutdownAbortsTheRequestInFlightAndAnswersEveryRequest) {
+    std::optional<HttpResponse> queued;
+    send(post(server.url("/slow")));
+    client.post(post(server.url("/echo")), [&](const HttpResponse& r) { queued = r; });
+    for (int i = 0; i < 500 && !server.slowStarted(); ++i) std::this_thread::sleep_for(2ms);
+    ASSERT_TRUE(server.slowStarted());
+
+    // The server would hold the answer for five seconds; shutdown must not wait for it.
+    const auto start = std::chrono::steady_clock::now();
+    client.shutdown();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+
+    ASSERT_TRUE(awaitAnswer(queue, answer, 1s));
+    ASSERT_TRUE(awaitAnswer(queue, queued, 1s));
+    EXPECT_EQ(answer->error, "cancelled");
+    EXPECT_EQ(queued->error, "cancelled");
+
+    std::optional<HttpResponse> late;
+    client.post(post(server.url("/echo")), [&](const HttpResponse& r) { late = r; });
+    ASSERT_TRUE(awaitAnswer(queue, late, 1s));
+    EXPECT_EQ(late->error, "client shut down");
+}
+
+}  // namespace
