@@ -16,8 +16,8 @@ namespace {
 PageData* g_pageData = nullptr;
 
 constexpr const char* kKey = "data";
-constexpr const char* kDefaultPrices[kCoinPackCount] = {"$0.99",  "$4.99",  "$9.99",
-                                                        "$19.99", "$39.99", "$79.99"};
+constexpr const char* kDefaultPrices[GameStateRecord::kCoinPacks] = {"$0.99",  "$4.99",  "$9.99",
+                                                                     "$19.99", "$39.99", "$79.99"};
 
 void releasePageData(void*) {
     PageData* data = g_pageData;
@@ -27,8 +27,8 @@ void releasePageData(void*) {
 
 }  // namespace
 
-const char* const PageData::kProductIds[kCoinPackCount] = {"5318_01", "5318_02", "5318_03",
-                                                           "5318_04", "5318_05", "5318_06"};
+const char* const PageData::kProductIds[GameStateRecord::kCoinPacks] = {
+    "5318_01", "5318_02", "5318_03", "5318_04", "5318_05", "5318_06"};
 
 PageData::PageData() = default;
 
@@ -64,8 +64,8 @@ void PageData::load() {
 
 void PageData::reset() {
     std::memset(&data_, 0, sizeof data_);
-    for (int j = 0; j < kCoinPackCount; ++j) {
-        std::strncpy(data_.productPrice[j], kDefaultPrices[j], kProductPriceSize - 1);
+    for (int j = 0; j < GameStateRecord::kCoinPacks; ++j) {
+        std::strncpy(data_.productPrice[j], kDefaultPrices[j], GameStateRecord::kPriceSize - 1);
     }
     data_.mapOffsetX = -0.0f;
     data_.mapOffsetY = -299.465087890625f;
@@ -75,7 +75,7 @@ void PageData::reset() {
     data_.currentCity = 1;
     data_.soundOn = 1;
     data_.carMovePending = 1;
-    for (int c = 1; c <= kCityCount; ++c) {
+    for (int c = 1; c <= GameStateRecord::kCities; ++c) {
         data_.cityBet[c] = 1;
         data_.cityLines[c] = 1;
     }
@@ -84,13 +84,13 @@ void PageData::reset() {
 
 void PageData::iapcb_product_info(std::string productId, std::string, std::string price,
                                   const std::set<std::string>&) {
-    for (int j = 0; j < kCoinPackCount; ++j) {
+    for (int j = 0; j < GameStateRecord::kCoinPacks; ++j) {
         if (productId != kProductIds[j]) continue;
         char* field = data_.productPrice[j];
-        const size_t n = std::min(price.size(), size_t{kProductPriceSize - 1});
+        const size_t n = std::min(price.size(), size_t{GameStateRecord::kPriceSize - 1});
         std::memcpy(field, price.data(), n);
         // Clear the rest so that the stored record holds no bytes of an older, longer price.
-        std::memset(field + n, 0, kProductPriceSize - n);
+        std::memset(field + n, 0, GameStateRecord::kPriceSize - n);
         return;
     }
 }

@@ -42,60 +42,60 @@ struct Numbered {
     }
 };
 
-constexpr int kCityCount = 35;
-constexpr int kItemCount = 10;
-constexpr int kMiniGameCount = 6;
-constexpr int kCityGroupCount = 7;
-constexpr int kCoinPackCount = 6;
-constexpr int kProductPriceSize = 50;
-
 struct GameStateRecord {
+    static constexpr int kCities = 35;
+    static constexpr int kItems = 10;
+    static constexpr int kMiniGames = 6;
+    static constexpr int kCityGroups = 7;
+    static constexpr int kCoinPacks = 6;
+    static constexpr int kPriceSize = 50;
+
     float mapOffsetX;  // city-map scroll offset, restored on the main page
     float mapOffsetY;
-    float jackpotPool;                       // shown as an integer
-    Numbered<int, kCityCount> cityOpen;      // 1 = open on the map
-    Numbered<int, kCityCount> cityLevel;     // slot machine level 0..5
-    Numbered<int, kCityCount> cityPoints;    // progress towards the next level
-    int pointsBoost;                         // 0..6: points x 1, 2, 4, ... 64
-    int bonusStartTime;                      // whole seconds the time bonus counts from
-    int bonusCoins;                          // time-bonus coins ready to collect
-    int coins;                               // the balance
-    int spinWin;                             // won by the last spin, not yet in coins
-    int totalWon;                            // running total of line wins
-    Numbered<int, kCityCount> cityBet;       // bet per line 1..3
-    Numbered<int, kCityCount> cityLines;     // active pay lines
-    int selectedItem;                        // item in use, 0 = none
-    int currentCity;                         // 1..35
-    int purchasePack;                        // coin pack 1..6 being bought
-    Numbered<int, kItemCount> itemCount;     // uses owned
-    Numbered<int, kItemCount> itemUnlocked;  // 1 = can be bought and used
+    float jackpotPool;                   // shown as an integer
+    Numbered<int, kCities> cityOpen;     // 1 = open on the map
+    Numbered<int, kCities> cityLevel;    // slot machine level 0..5
+    Numbered<int, kCities> cityPoints;   // progress towards the next level
+    int pointsBoost;                     // 0..6: points x 1, 2, 4, ... 64
+    int bonusStartTime;                  // whole seconds the time bonus counts from
+    int bonusCoins;                      // time-bonus coins ready to collect
+    int coins;                           // the balance
+    int spinWin;                         // won by the last spin, not yet in coins
+    int totalWon;                        // running total of line wins
+    Numbered<int, kCities> cityBet;      // bet per line 1..3
+    Numbered<int, kCities> cityLines;    // active pay lines
+    int selectedItem;                    // item in use, 0 = none
+    int currentCity;                     // 1..35
+    int purchasePack;                    // coin pack 1..6 being bought
+    Numbered<int, kItems> itemCount;     // uses owned
+    Numbered<int, kItems> itemUnlocked;  // 1 = can be bought and used
     // Where "back" leads. Item shop and coin store: 1 main page, 2 item shop, 3 slot machine,
     // 4 mini-game select page. Mini-game page: 1 select page, 2 slot machine.
     int returnPage;
-    Numbered<int, kMiniGameCount> miniGameUnlocked;
+    Numbered<int, kMiniGames> miniGameUnlocked;
     int reserved856[2];
-    Numbered<int, kMiniGameCount> miniGamePlays;  // bought plays not yet used
+    Numbered<int, kMiniGames> miniGamePlays;  // bought plays not yet used
     int reserved888[2];
-    int miniGameIndex;                       // 0-based game the mini-game page runs
-    int miniGameWin;                         // coins won in the current mini-game
-    int miniGameFlags[5];                    // big-wheel prizes of the run; [0] is never set
-    Numbered<int, kItemCount> itemRewarded;  // 1 = unlocked once
-    Numbered<int, kMiniGameCount> miniGameRewarded;  // 1 = unlocked once
+    int miniGameIndex;                           // 0-based game the mini-game page runs
+    int miniGameWin;                             // coins won in the current mini-game
+    int miniGameFlags[5];                        // big-wheel prizes of the run; [0] is never set
+    Numbered<int, kItems> itemRewarded;          // 1 = unlocked once
+    Numbered<int, kMiniGames> miniGameRewarded;  // 1 = unlocked once
     int reserved988[2];
-    int shopReturnPage;                     // the shop's returnPage while the store is over it
-    int groupMaxLines[kCityGroupCount];     // pay lines unlocked per city group, up to 20
-    Numbered<int, kCityCount> cityCleared;  // 1 = the upgrade was celebrated
-    int lastWin;                            // last non-zero spinWin
-    float coinShown;                        // coin count-up animation: shown, target, start
+    int shopReturnPage;                  // the shop's returnPage while the store is over it
+    int groupMaxLines[kCityGroups];      // pay lines unlocked per city group, up to 20
+    Numbered<int, kCities> cityCleared;  // 1 = the upgrade was celebrated
+    int lastWin;                         // last non-zero spinWin
+    float coinShown;                     // coin count-up animation: shown, target, start
     float coinTarget;
     float coinStart;
     uint8_t reserved1184;
     uint8_t jackpotPending;  // the last spin hit the jackpot
     uint8_t rewardPending;   // the last spin won a bonus
     uint8_t soundOn;
-    uint8_t carMovePending;                                // the next main page drives the car
-    char productPrice[kCoinPackCount][kProductPriceSize];  // display price of pack j+1
-    uint8_t keepCurrentCity;  // the next main page shows the car unmoved
+    uint8_t carMovePending;                     // the next main page drives the car
+    char productPrice[kCoinPacks][kPriceSize];  // display price of pack j+1
+    uint8_t keepCurrentCity;                    // the next main page shows the car unmoved
     uint8_t padding1490[2];
     float gameListOffsetY;    // mini-game select list offset; 0 = start
     float shopListOffsetY;    // item shop list offset; 0 = start
@@ -156,7 +156,7 @@ static_assert(offsetof(GameStateRecord, storeOverDialog) == 1500);
 static_assert(offsetof(GameStateRecord, padding1501) == 1501);
 
 class PageData : public ZqIAPDelegate, public engine::Ref {
-  public:
+public:
     // The singleton, created and loaded on first use. The pointer is kept before load() runs,
     // so the purchase service's call-backs during load() reach this same object. An exit hook
     // releases it at engine shutdown (without saving: pages save as they change the record).
@@ -178,12 +178,12 @@ class PageData : public ZqIAPDelegate, public engine::Ref {
                             const std::set<std::string>& productIds) override;
 
     // The coin packs' product identifiers, pack j+1 at j.
-    static const char* const kProductIds[kCoinPackCount];
+    static const char* const kProductIds[GameStateRecord::kCoinPacks];
 
-  protected:
+protected:
     ~PageData() override;
 
-  private:
+private:
     PageData();
 
     GameStateRecord data_{};

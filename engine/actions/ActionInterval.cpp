@@ -33,6 +33,16 @@ uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
     return static_cast<uint8_t>(std::lround(lerp(a, b, t)));
 }
 
+// Folds a list from the left with make(acc, next); a single action is paired with a no-op.
+template <typename T, typename It>
+T* fold(It begin, It end, T* (*make)(FiniteTimeAction*, FiniteTimeAction*)) {
+    if (begin == end || std::find(begin, end, nullptr) != end) return nullptr;
+    FiniteTimeAction* acc = *begin++;
+    if (begin == end) return make(acc, DelayTime::create(0.f));
+    for (; begin != end; ++begin) acc = make(acc, *begin);
+    return static_cast<T*>(acc);
+}
+
 // A part of a combinator has reached its end at local time `seconds`.
 bool reached(double seconds, float duration) {
     return seconds + kTimeEpsilon >= duration;
@@ -332,13 +342,11 @@ Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeActi
 }
 
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
-    if (actions.size() == 0 || std::find(actions.begin(), actions.end(), nullptr) != actions.end())
-        return nullptr;
-    auto it = actions.begin();
-    FiniteTimeAction* acc = *it++;
-    if (it == actions.end()) return createWithTwoActions(acc, DelayTime::create(0.f));
-    for (; it != actions.end(); ++it) acc = createWithTwoActions(acc, *it);
-    return static_cast<Sequence*>(acc);
+    return fold<Sequence>(actions.begin(), actions.end(), &Sequence::createWithTwoActions);
+}
+
+Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+    return fold<Sequence>(actions.begin(), actions.end(), &Sequence::createWithTwoActions);
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -403,13 +411,11 @@ Spawn* Spawn::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* se
 }
 
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
-    if (actions.size() == 0 || std::find(actions.begin(), actions.end(), nullptr) != actions.end())
-        return nullptr;
-    auto it = actions.begin();
-    FiniteTimeAction* acc = *it++;
-    if (it == actions.end()) return createWithTwoActions(acc, DelayTime::create(0.f));
-    for (; it != actions.end(); ++it) acc = createWithTwoActions(acc, *it);
-    return static_cast<Spawn*>(acc);
+    return fold<Spawn>(actions.begin(), actions.end(), &Spawn::createWithTwoActions);
+}
+
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+    return fold<Spawn>(actions.begin(), actions.end(), &Spawn::createWithTwoActions);
 }
 
 void Spawn::startWithTarget(Node* target) {

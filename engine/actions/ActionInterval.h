@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "engine/actions/Action.h"
 #include "engine/base/Color.h"
@@ -239,6 +240,9 @@ public:
     static Sequence* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
     // Null when the list is empty or holds a null; a single action is wrapped with a no-op.
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
+    // The same for a list built at run time (its actions may be reused by later sequences
+    // once this one is done).
+    static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
@@ -258,6 +262,7 @@ class Spawn : public ActionInterval {
 public:
     static Spawn* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
+    static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;

@@ -79,11 +79,16 @@ struct AffineTransform {
     static AffineTransform rotation(float degrees);
 
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    Size applyToSize(Size s) const { return {a * s.width + c * s.height, b * s.width + d * s.height}; }
+    Size applyToSize(Size s) const {
+        return {a * s.width + c * s.height, b * s.width + d * s.height};
+    }
     // The axis-aligned bounds of the transformed rect.
     Rect applyToRect(const Rect& r) const;
-    // this after `first`: (this * first)(p) = this(first(p)).
-    AffineTransform concat(const AffineTransform& first) const;
+    // this after `first`: (this * first)(p) = this(first(p)). Inline: the visit calls it per node.
+    constexpr AffineTransform concat(const AffineTransform& f) const {
+        return {a * f.a + c * f.b, b * f.a + d * f.b,        a * f.c + c * f.d,
+                b * f.c + d * f.d, a * f.tx + c * f.ty + tx, b * f.tx + d * f.ty + ty};
+    }
     AffineTransform inverse() const;
 };
 

@@ -56,8 +56,6 @@ public:
     Scene* getRunningScene() const { return running_.get(); }
     // Number of scenes on the stack (the running one included).
     size_t getSceneCount() const { return stack_.size(); }
-    // True while the outgoing scene of a replace or pop is to be cleaned up when it leaves.
-    bool isSendCleanupToScene() const { return sendCleanup_; }
 
     // -- Loop -------------------------------------------------------------------------------
     void mainLoop(float dt);

@@ -154,7 +154,6 @@ Touch* TouchDispatcher::findTouch(int id) const {
 }
 
 void TouchDispatcher::touchBegan(int id, Vec2 location) {
-    if (!enabled_) return;
     // A began for a finger that is still down means its end was lost: end it first.
     if (findTouch(id)) touchCancelled(id);
     auto* touch = new Touch(id, location);
@@ -174,7 +173,6 @@ void TouchDispatcher::touchBegan(int id, Vec2 location) {
 }
 
 void TouchDispatcher::touchMoved(int id, Vec2 location) {
-    if (!enabled_) return;
     if (Touch* touch = findTouch(id)) {
         touch->moveTo(location);
         deliver(touch, Phase::Moved);
@@ -187,7 +185,7 @@ void TouchDispatcher::touchEnded(int id, Vec2 location) {
     touch->moveTo(location);
     RefPtr<Touch> keep(touch);
     std::erase_if(touches_, [touch](const RefPtr<Touch>& t) { return t.get() == touch; });
-    if (enabled_) deliver(touch, Phase::Ended);
+    deliver(touch, Phase::Ended);
     for (const auto& h : handlers_) std::erase(h->claimed, touch);
 }
 
@@ -196,7 +194,7 @@ void TouchDispatcher::touchCancelled(int id) {
     if (!touch) return;
     RefPtr<Touch> keep(touch);
     std::erase_if(touches_, [touch](const RefPtr<Touch>& t) { return t.get() == touch; });
-    if (enabled_) deliver(touch, Phase::Cancelled);
+    deliver(touch, Phase::Cancelled);
     for (const auto& h : handlers_) std::erase(h->claimed, touch);
 }
 

@@ -78,10 +78,6 @@ public:
     // The touch currently down with this id, or null.
     Touch* findTouch(int id) const;
 
-    // Input can be switched off (the Director does while it has no running scene).
-    void setDispatchEvents(bool on) { enabled_ = on; }
-    bool isDispatchEvents() const { return enabled_; }
-
     void addTeardownListener(std::function<void()> listener);
     void teardown();
 
@@ -109,7 +105,6 @@ private:
     uint64_t nextOrder_ = 0;
     int delivering_ = 0;
     bool needsSort_ = false;
-    bool enabled_ = true;
 };
 
 }  // namespace engine

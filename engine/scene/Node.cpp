@@ -172,8 +172,9 @@ void Node::setAnchorPoint(Vec2 anchor) {
 }
 
 Vec2 Node::getAnchorPointInPoints() const {
-    const Size s = getContentSize();
-    return {anchorPoint_.x * s.width, anchorPoint_.y * s.height};
+    // The node's own size, not the virtual getContentSize(): a subclass that reports another
+    // size (a scroll view reports its content's) is still placed by its own.
+    return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
 }
 
 void Node::ignoreAnchorPointForPosition(bool ignore) {
@@ -198,27 +199,26 @@ void Node::setRotation(float degrees) {
 }
 
 const AffineTransform& Node::nodeToParentTransform() const {
-    // getContentSize() is virtual: a subclass may derive it, so the cache cannot see every
-    // change of it. Subclasses that do so call setContentSize or override consistently.
     if (transformDirty_) {
+        // translate(t) * rotate * scale * translate(-anchor), multiplied out.
         const Vec2 anchor = getAnchorPointInPoints();
-        Vec2 t = position_;
-        if (ignoreAnchor_) t += anchor;
-        AffineTransform m = AffineTransform::translation(t.x, t.y);
-        if (rotation_ != 0.f) m = m.concat(AffineTransform::rotation(rotation_));
-        if (scaleX_ != 1.f || scaleY_ != 1.f)
-            m = m.concat(AffineTransform::scaling(scaleX_, scaleY_));
-        if (anchor.x != 0.f || anchor.y != 0.f)
-            m = m.concat(AffineTransform::translation(-anchor.x, -anchor.y));
-        transform_ = m;
+        const Vec2 t = ignoreAnchor_ ? position_ + anchor : position_;
+        float cs = 1.f, sn = 0.f;
+        if (rotation_ != 0.f) {
+            const AffineTransform r = AffineTransform::rotation(rotation_);
+            cs = r.a;
+            sn = r.b;
+        }
+        const float a = cs * scaleX_, b = sn * scaleX_, c = -sn * scaleY_, d = cs * scaleY_;
+        transform_ = {
+            a, b, c, d, t.x - (a * anchor.x + c * anchor.y), t.y - (b * anchor.x + d * anchor.y)};
         transformDirty_ = false;
     }
     return transform_;
 }
 
 Rect Node::getBoundingBox() const {
-    const Size s = getContentSize();
-    return nodeToParentTransform().applyToRect(Rect(0, 0, s.width, s.height));
+    return nodeToParentTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
 }
 
 AffineTransform Node::nodeToWorldTransform() const {

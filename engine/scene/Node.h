@@ -103,7 +103,8 @@ public:
     bool isVisible() const { return visible_; }
     virtual void setVisible(bool visible) { visible_ = visible; }
 
-    // The content rect (0, 0, contentSize) in the parent's space.
+    // The node's own content rect (0, 0, contentSize) in the parent's space. Placement always
+    // uses the size last given to setContentSize, whatever getContentSize() is overridden to say.
     Rect getBoundingBox() const;
     const AffineTransform& nodeToParentTransform() const;
     AffineTransform parentToNodeTransform() const { return nodeToParentTransform().inverse(); }

@@ -15,17 +15,17 @@
 using ZQ_HOOK_FUNCTION = void (*)(void* data);
 
 class ZqHookClass : public engine::Ref, public engine::TouchDelegate {
-  public:
+public:
     // The single instance, created (and registered with the touch dispatcher) on first use.
     static ZqHookClass* shareZqHookClass();
     void addHook(ZQ_HOOK_FUNCTION function, void* data);
 
     bool ccTouchBegan(engine::Touch* touch) override;
 
-  protected:
+protected:
     ~ZqHookClass() override;
 
-  private:
+private:
     ZqHookClass();
 
     std::vector<ZQ_HOOK_FUNCTION> functions_;

@@ -10,7 +10,7 @@
 #include <string>
 
 class ZqIAPDelegate {
-  public:
+public:
     virtual ~ZqIAPDelegate();
 
     // The product was delivered.

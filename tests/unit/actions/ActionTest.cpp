@@ -182,6 +182,28 @@ TEST_F(ActionFixture, AFrameThatJumpsOverPartsStillRunsTheirCallbacks) {
     EXPECT_EQ(node_->getPosition(), Vec2(5, 5));
 }
 
+TEST_F(ActionFixture, AListOfMovesIsReusedByTheNextSequence) {
+    // Built once and run again as a new sequence each time, as a reel's motion list is.
+    std::vector<engine::FiniteTimeAction*> steps;
+    std::vector<RefPtr<engine::FiniteTimeAction>> keep;
+    const float durations[] = {0.2778f, 0.1695f, 0.1220f, 0.1220f, 0.1340f};
+    for (float d : durations) {
+        keep.emplace_back(engine::MoveBy::create(d, {0, -40}));
+        steps.push_back(keep.back());
+    }
+    steps.push_back(engine::MoveBy::create(0.1f, {0, 10}));
+    steps.push_back(engine::MoveBy::create(0.1f, {0, -10}));
+    keep.emplace_back(steps[5]);
+    keep.emplace_back(steps[6]);
+    for (int spin = 0; spin < 2; ++spin) {
+        node_->setPosition(100, 100);
+        node_->runAction(engine::Sequence::create(steps));
+        driver_.step(62);  // 1.0253 s
+        EXPECT_EQ(node_->getPosition(), Vec2(100, -100)) << "spin " << spin;
+    }
+    EXPECT_EQ(engine::Sequence::create(std::vector<engine::FiniteTimeAction*>{}), nullptr);
+}
+
 TEST_F(ActionFixture, SpawnFinishesEachPartOnce) {
     int calls = 0;
     node_->runAction(engine::Spawn::create(

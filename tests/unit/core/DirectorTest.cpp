@@ -6,6 +6,7 @@
 
 #include "engine/base/TaskQueue.h"
 #include "engine/core/Director.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
 #include "support/HeadlessDriver.h"
@@ -216,6 +217,77 @@ TEST(DirectorLoop, EndPurgesAtTheEndOfTheFrameAfterTheTeardownListeners) {
     EXPECT_EQ(journal, (Journal{"teardown with a", "a:exit", "a:cleanup"}));
     EXPECT_EQ(a->referenceCount(), 1u);  // only this test holds it now
     EXPECT_EQ(engine::AutoreleasePool::instance().size(), 0u);
+}
+
+// A node that counts its destruction.
+class Mortal : public engine::Node {
+public:
+    static Mortal* create(int* deaths) {
+        auto* m = new Mortal(deaths);
+        m->init();
+        m->autorelease();
+        return m;
+    }
+    ~Mortal() override { ++*deaths_; }
+
+private:
+    explicit Mortal(int* deaths) : deaths_(deaths) {}
+    int* deaths_;
+};
+
+TEST(DirectorLoop, AutoreleasedObjectsLiveToTheEndOfTheFrameUnlessRetained) {
+    int deaths = 0;
+    HeadlessDriver driver;
+    auto* scene = Scene::create();
+    driver.run(scene);
+    scene->scheduleOnce(
+        "make",
+        [&](float) {
+            Mortal::create(&deaths);                   // nobody keeps it
+            scene->addChild(Mortal::create(&deaths));  // the scene keeps it
+            EXPECT_EQ(deaths, 0);                      // both alive for the rest of the frame
+        },
+        0.f);
+    driver.step();
+    EXPECT_EQ(deaths, 1);
+    scene->removeAllChildren();
+    EXPECT_EQ(deaths, 2);
+}
+
+// A layer that notes the back key.
+class BackLayer : public engine::Layer {
+public:
+    static BackLayer* create(int* presses) {
+        auto* l = new BackLayer(presses);
+        l->init();
+        l->autorelease();
+        return l;
+    }
+    void keyBackClicked() override { ++*presses_; }
+
+private:
+    explicit BackLayer(int* presses) : presses_(presses) {}
+    int* presses_;
+};
+
+TEST(DirectorKeys, BackKeyReachesKeypadEnabledLayersOnStageOnly) {
+    int on = 0, off = 0, detached = 0;
+    HeadlessDriver driver;
+    auto* scene = Scene::create();
+    BackLayer* listening = BackLayer::create(&on);
+    listening->setKeypadEnabled(true);
+    scene->addChild(listening);
+    scene->addChild(BackLayer::create(&off));  // keypad off, as the pages set it
+    RefPtr<BackLayer> offStage = BackLayer::create(&detached);
+    offStage->setKeypadEnabled(true);
+    driver.run(scene);
+    director().dispatchBackKey();
+    EXPECT_EQ(on, 1);
+    EXPECT_EQ(off, 0);
+    EXPECT_EQ(detached, 0);
+    listening->setKeypadEnabled(false);
+    director().dispatchBackKey();
+    EXPECT_EQ(on, 1);
 }
 
 TEST(DirectorView, SizesComeFromTheView) {

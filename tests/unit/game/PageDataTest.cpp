@@ -18,7 +18,7 @@ namespace {
 // ends the run as the engine does at exit (the exit hooks release the singleton) and opens the
 // same settings file again.
 class PageDataTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine::Clock::setTime({1700000000, 250000});
         openSettings();
@@ -53,7 +53,7 @@ void expectDefaults(const GameStateRecord& d, int startTime) {
     EXPECT_EQ(d.bonusStartTime, startTime);
     EXPECT_EQ(d.soundOn, 1);
     EXPECT_EQ(d.carMovePending, 1);
-    for (int c = 1; c <= kCityCount; ++c) {
+    for (int c = 1; c <= GameStateRecord::kCities; ++c) {
         EXPECT_EQ(d.cityOpen[c], c == 1 ? 1 : 0) << c;
         EXPECT_EQ(d.cityBet[c], 1) << c;
         EXPECT_EQ(d.cityLines[c], 1) << c;
@@ -68,7 +68,8 @@ TEST_F(PageDataTest, FirstStartResetsAndSavesTheRecord) {
     const GameStateRecord& d = *PageData::shareData();
     expectDefaults(d, 1700000000);
     // With this purchase service every pack is priced "FREE".
-    for (int j = 0; j < kCoinPackCount; ++j) EXPECT_STREQ(d.productPrice[j], "FREE") << j;
+    for (int j = 0; j < GameStateRecord::kCoinPacks; ++j)
+        EXPECT_STREQ(d.productPrice[j], "FREE") << j;
 
     const std::string stored = engine::SettingsStore::instance().getString("data");
     EXPECT_EQ(stored.size(), 2008u);
@@ -81,10 +82,11 @@ TEST_F(PageDataTest, ResetWritesTheDefaultPrices) {
     PageData::shareInstance()->reset();
     const char* prices[] = {"$0.99", "$4.99", "$9.99", "$19.99", "$39.99", "$79.99"};
     const auto* bytes = reinterpret_cast<const unsigned char*>(PageData::shareData());
-    for (int j = 0; j < kCoinPackCount; ++j) {
+    for (int j = 0; j < GameStateRecord::kCoinPacks; ++j) {
         EXPECT_STREQ(PageData::shareData()->productPrice[j], prices[j]);
         const size_t len = std::strlen(prices[j]);
-        for (size_t i = len; i < kProductPriceSize; ++i) EXPECT_EQ(bytes[1189 + 50 * j + i], 0);
+        for (size_t i = len; i < GameStateRecord::kPriceSize; ++i)
+            EXPECT_EQ(bytes[1189 + 50 * j + i], 0);
     }
 }
 
@@ -174,7 +176,7 @@ TEST_F(PageDataTest, PricesComeByProductIdentifier) {
     data->iapcb_product_info("5318_07", "t", "$7", ids);
     data->iapcb_product_info("other", "t", "$0", ids);
     const char* expected[] = {"$1", "FREE", "FREE", "FREE", "FREE", "$6"};
-    for (int j = 0; j < kCoinPackCount; ++j) {
+    for (int j = 0; j < GameStateRecord::kCoinPacks; ++j) {
         EXPECT_STREQ(data->shareData()->productPrice[j], expected[j]) << j;
     }
 
@@ -185,7 +187,7 @@ TEST_F(PageDataTest, PricesComeByProductIdentifier) {
     // A shorter price after a longer one leaves no stale bytes behind.
     data->iapcb_product_info("5318_02", "t", "$2", ids);
     const auto* field = reinterpret_cast<const unsigned char*>(data->shareData()->productPrice[1]);
-    for (int i = 2; i < kProductPriceSize; ++i) EXPECT_EQ(field[i], 0) << i;
+    for (int i = 2; i < GameStateRecord::kPriceSize; ++i) EXPECT_EQ(field[i], 0) << i;
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST(ScrambledBase64, RoundTripsEveryByteAndHidesThePlainEncoding) {
 }
 
 class DataBlockTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(engine::SettingsStore::instance().open(dir_.path() / "settings.txt"));
     }
@@ -162,7 +162,7 @@ TEST_F(DataBlockTest, TextThatIsNotBase64DecodesItsValidStart) {
 }
 
 class PathTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         saved_ = engine::FileUtils::instance().writablePath();
         engine::FileUtils::instance().setWritablePath(dir_.path().string());

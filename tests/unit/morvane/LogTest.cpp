@@ -88,6 +88,25 @@ TEST(Assertions, FailuresAndSummaryAreLogged) {
     EXPECT_EQ(zqLines(capture), expected);
 }
 
+// The verdict when every assertion held, in a fresh process with fresh counters.
+int allPassedSummary() {
+    LogCapture capture;
+    ZQ_ASSERT(true);
+    ZQ_ASSERT(1 + 1 == 2);
+    __ZQ_RESULT();
+    // "断言结果★  RUN 2, PASS 2, ★★完美通过★★  ★\n"
+    const std::vector<std::string> expected = {
+        "\xE6\x96\xAD\xE8\xA8\x80\xE7\xBB\x93\xE6\x9E\x9C\xE2\x98\x85  RUN 2, PASS 2, "
+        "\xE2\x98\x85\xE2\x98\x85\xE5\xAE\x8C\xE7\xBE\x8E\xE9\x80\x9A\xE8\xBF\x87\xE2\x98\x85"
+        "\xE2\x98\x85  \xE2\x98\x85\n"};
+    return zqLines(capture) == expected ? 0 : 1;
+}
+
+TEST(Assertions, AllPassedSummary) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(allPassedSummary()), testing::ExitedWithCode(0), "");
+}
+
 // The check runs once per process, so each case runs in a child process of its own and
 // exits 0 when it saw what it should.
 int matchingVersionShowsNothing() {

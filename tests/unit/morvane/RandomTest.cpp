@@ -85,7 +85,7 @@ TEST(Random, FloatDrawsAreThousandthsWithinTheBounds) {
 }
 
 class ClockTest : public testing::Test {
-  protected:
+protected:
     void TearDown() override { engine::Clock::useSystemTime(); }
 };
 

@@ -56,16 +56,6 @@ struct BitmapFont {
     cairo_surface_t* page = nullptr;
 };
 
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-
-struct CairoDeleter {
-    void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
-using Cairo = std::unique_ptr<cairo_t, CairoDeleter>;
-
 // Looks up a face by fontconfig pattern and refuses a fallback to some other family, which
 // would silently change every page. A private configuration leaves the process's default one
 // alone and is freed whole afterwards.
@@ -435,11 +425,16 @@ Bytes reviewPicture(const std::vector<BitmapFont>& fonts) {
 
 std::optional<std::string> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    std::string bytes(static_cast<size_t>(in.tellg()), '\0');
-    in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!in) return std::nullopt;
+    std::string bytes;
+    if (in) {
+        bytes.resize(static_cast<size_t>(in.tellg()));
+        in.seekg(0);
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    if (!in) {
+        std::fprintf(stderr, "artgen: cannot read %s\n", path.c_str());
+        return std::nullopt;
+    }
     return bytes;
 }
 

@@ -1,11 +1,12 @@
-// File helpers shared by the media writers: writing a byte buffer under the resource folder,
-// encoding RGBA pixels as PNG, gzip and base64 (the embedded texture of particle files).
+// Helpers shared by the media writers: cairo handles, writing a byte buffer under the resource
+// folder, encoding RGBA pixels as PNG, gzip and base64 (the embedded texture of particle files).
 #pragma once
 
 #include <cairo.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,17 @@
 namespace artgen {
 
 using Bytes = std::vector<uint8_t>;
+
+// Owning handles for cairo objects.
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+struct CairoDeleter {
+    void operator()(cairo_t* c) const { cairo_destroy(c); }
+};
+using Cairo = std::unique_ptr<cairo_t, CairoDeleter>;
 
 // Straight (not premultiplied) 8-bit RGBA, row after row, no padding.
 struct Rgba {

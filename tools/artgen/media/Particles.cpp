@@ -55,16 +55,6 @@ constexpr int kGlOneMinusSrcAlpha = 771;
 constexpr int kGlOne = 1;
 constexpr double kPi = std::numbers::pi;
 
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-
-struct CairoDeleter {
-    void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
-using Cairo = std::unique_ptr<cairo_t, CairoDeleter>;
-
 void starPath(cairo_t* cr, double cx, double cy, int points, double outer, double inner,
               double rotation) {
     cairo_new_path(cr);

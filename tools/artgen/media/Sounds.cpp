@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <numbers>
 
 #include "Media.h"
 #include "MediaFiles.h"
@@ -75,7 +76,7 @@ Samples reelSpin() {
     for (size_t i = 0; i < rumble.size(); ++i) {
         // Throbs once a tick, as the strip's symbols go by.
         const double t = double(i) / kRate;
-        rumble[i] *= static_cast<float>(0.6 + 0.4 * std::cos(2 * 3.14159265358979 * t / tick));
+        rumble[i] *= static_cast<float>(0.6 + 0.4 * std::cos(2 * std::numbers::pi * t / tick));
     }
     mix(s, rumble, 0, 2.5, true);
     const int arpeggio[] = {72, 76, 79, 84, 79, 76, 74, 77, 81, 86, 81, 77, 76, 79, 83, 88};
@@ -256,17 +257,17 @@ Samples chestOpen() {
 
 // A jigsaw tile lifted: a soft pop and a marimba note.
 Samples tilePop() {
-    Samples s = silence(0.45);
+    Samples s = silence(0.6);
     mix(s, glide(700, 250, 0.08), 0, 0.7);
-    mix(s, marimba(midiHz(88), 0.4), 0.03, 0.5);
-    mix(s, marimba(midiHz(95), 0.3), 0.08, 0.25);
+    mix(s, marimba(midiHz(88), 0.55), 0.03, 0.5);
+    mix(s, marimba(midiHz(95), 0.45), 0.08, 0.25);
     return finishEffect(s, 0.15);
 }
 
 // Results, nothing won: the sad brass "wah wah wah waaah".
 Samples lose() {
     const double beat = 0.38;
-    Samples s = silence(2.2);
+    Samples s = silence(2.6);
     const std::vector<Note> sad = {{0, 0.95, 67}, {1, 0.95, 66}, {2, 0.95, 65}, {3, 2.4, 64}};
     play(s, sad, beat, 0.7, false,
          [](double hz, double len) { return brass(hz, len, len > 0.5 ? 0.02 : 0.004, true); });
