@@ -164,8 +164,7 @@ void ZqScrollView::relocateContainer(bool) {
     const float scale = std::clamp(oldScale, zoomRangeMin, zoomRangeMax);
 
     // The container position at the final scale that keeps the view's centre where it is.
-    const engine::Rect box =
-        nodeToParentTransform().applyToRect({0.f, 0.f, viewSize.width, viewSize.height});
+    const engine::Rect box = getBoundingBox();
     const engine::Vec2 centre = getParent()
                                     ? getParent()->convertToWorldSpace({box.midX(), box.midY()})
                                     : engine::Vec2(box.midX(), box.midY());
