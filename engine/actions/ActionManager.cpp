@@ -29,6 +29,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         elements_.push_back(std::move(owned));
         byTarget_[target] = e;
     }
+    // Running an action that already runs on this node would step it twice a frame.
+    if (std::find(e->actions.begin(), e->actions.end(), action) != e->actions.end()) return;
     action->retain();
     e->actions.push_back(action);
     action->startWithTarget(target);

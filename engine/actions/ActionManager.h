@@ -33,7 +33,8 @@ public:
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
 
-    // Starts action on target; paused when the target is not on stage yet.
+    // Starts action on target; paused when the target is not on stage yet. An action already
+    // running on target is left as it is.
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);

@@ -5,11 +5,14 @@
 //   2. unless paused: Scheduler::tick(dt), which steps the ActionManager first, then the
 //      per-frame updates, then the timers;
 //   3. apply a pending scene change (replace, push, pop, run): scene changes requested at any
-//      time take effect here, so code that asked for one still sees the old running scene;
+//      time take effect here, so code that asked for one still sees the old running scene
+//      (one asked for by a timer or an action of this frame is drawn in this frame);
 //   4. visit the running scene: with a Renderer set, between renderer->beginFrame() and
 //      renderer->endFrame(); without one (logic-only tests) only the transforms are walked;
 //   5. drain the AutoreleasePool;
 //   6. when end() was called: purge (below) and report isEnded() to the host.
+// Touches and the back key come from the host between frames (TouchDispatcher,
+// dispatchBackKey()), never during one.
 // dt is the frame time in seconds: measured (and clamped) by the window host, a fixed 1/60
 // in the headless host and in tests, so N frames are exact and repeatable.
 // stopAnimation() makes mainLoop() do nothing until startAnimation() (the app is in the
@@ -22,7 +25,8 @@
 // in between: it enters the incoming scene at once, and when it finishes the outgoing scene
 // exits and only then does the incoming scene hear onEnterTransitionDidFinish.
 //
-// Purge (end of the frame in which end() was called): the TouchDispatcher's teardown runs its
+// Purge (at the end of the frame in which end() was called; at the start of the next
+// mainLoop() when it was called between frames): the TouchDispatcher's teardown runs its
 // listeners while all scenes still exist, the running scene exits and every scene is cleaned
 // up and released, schedules and actions are dropped and the pool is drained, so nothing is
 // left behind. The Director can then run a new first scene (tests do).

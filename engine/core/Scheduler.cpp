@@ -199,12 +199,15 @@ void Scheduler::runTimer(Entry& e, float dt) {
 
 void Scheduler::tick(float dt) {
     ++ticking_;
-    // Entries added by a call-back land past `n` and wait for the next tick.
+    // Entries added by a call-back land past the counts taken here and wait for the next
+    // tick, also a timer added by an update (an action's call-back): its first interval is
+    // counted from the next frame, as for a timer scheduled between frames.
+    const size_t timerCount = timers_.size();
     for (size_t i = 0, n = updates_.size(); i < n; ++i) {
         Entry& e = *updates_[i];
         if (!e.removed && !e.paused) call(e, dt);
     }
-    for (size_t i = 0, n = timers_.size(); i < n; ++i) {
+    for (size_t i = 0; i < timerCount; ++i) {
         Entry& e = *timers_[i];
         if (!e.removed && !e.paused) runTimer(e, dt);
     }

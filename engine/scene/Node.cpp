@@ -67,12 +67,19 @@ void Node::addChild(Node* child, int zOrder) {
 }
 
 void Node::addChild(Node* child, int zOrder, int tag) {
-    if (!child || child == this) return;
+    if (!child) return;
     if (child->parent_) {
         logWrite(LogPriority::Warn, "engine",
                  "addChild of a node that already has a parent (tag " +
                      std::to_string(child->tag_) + ")");
         return;
+    }
+    // A node under itself would make every walk of the tree endless.
+    for (const Node* n = this; n; n = n->parent_) {
+        if (n == child) {
+            logWrite(LogPriority::Warn, "engine", "addChild of a node to its own subtree refused");
+            return;
+        }
     }
     child->retain();
     child->zOrder_ = zOrder;

@@ -54,7 +54,8 @@ public:
     ~Node() override;
 
     // -- Tree -------------------------------------------------------------------------------
-    // Adds a child; a child that already has a parent is refused (reported, left unchanged).
+    // Adds a child; a child that already has a parent, or that is this node or one of its
+    // ancestors, is refused (reported, left unchanged).
     // The three overloads funnel into the last one: override that one to intercept all.
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int zOrder);

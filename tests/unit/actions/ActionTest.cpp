@@ -268,6 +268,14 @@ TEST_F(ActionFixture, ActionsOnANodeOffStageWaitUntilItEnters) {
     EXPECT_EQ(off->getPosition(), Vec2(10, 10));
 }
 
+TEST_F(ActionFixture, RunningTheSameActionTwiceDoesNotDoubleItsSpeed) {
+    Action* move = node_->runAction(engine::MoveBy::create(1, {60, 0}));
+    node_->runAction(move);
+    EXPECT_EQ(node_->getNumberOfRunningActions(), 1u);
+    driver_.step(30);
+    EXPECT_NEAR(node_->getPositionX(), 130, 1e-3f);
+}
+
 TEST_F(ActionFixture, TagsFindAndStopActions) {
     Action* a = node_->runAction(engine::MoveBy::create(1, {10, 0}));
     a->setTag(10012342);

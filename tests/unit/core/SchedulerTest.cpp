@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/ActionInstant.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/scene/Scene.h"
@@ -89,6 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
         Timing{"OnceAfter2", 0.f, 0, 2.f, 300, {120}},
         Timing{"DelayThenInterval", 1.f, 1, 0.5f, 200, {30, 90}}),
     [](const testing::TestParamInfo<Timing>& p) { return std::string(p.param.name); });
+
+TEST_F(SchedulerFixture, ATimerScheduledByAnActionCountsFromTheNextFrame) {
+    // Actions step before the timers of the same frame; the new timer must not get that
+    // frame's time, or "every second" would first run after 59 frames.
+    ticker_->runAction(engine::CallFunc::create([this] { ticker_->schedule(&Ticker::tick, 1.f); }));
+    EXPECT_EQ(firingFrames(121), (std::vector<int>{61, 121}));
+}
 
 TEST_F(SchedulerFixture, CallbackReceivesTheTimeSinceItsLastRun) {
     ticker_->schedule(&Ticker::tick, 0.5f);

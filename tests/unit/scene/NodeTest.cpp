@@ -89,7 +89,7 @@ TEST(NodeTree, TagsFindAndRemoveChildren) {
     EXPECT_EQ(parent->getChildrenCount(), 1u);
 }
 
-TEST(NodeTree, ChildWithAParentIsRefused) {
+TEST(NodeTree, ChildWithAParentOrAnAncestorIsRefused) {
     HeadlessDriver driver;
     Node* first = Node::create();
     Node* second = Node::create();
@@ -98,6 +98,11 @@ TEST(NodeTree, ChildWithAParentIsRefused) {
     second->addChild(child);
     EXPECT_EQ(child->getParent(), first);
     EXPECT_EQ(second->getChildrenCount(), 0u);
+    // A loop in the tree would hang every visit.
+    child->addChild(first);
+    child->addChild(child);
+    EXPECT_EQ(first->getParent(), nullptr);
+    EXPECT_EQ(child->getChildrenCount(), 0u);
 }
 
 struct Placement {
