@@ -89,16 +89,16 @@ TEST_F(ScrollLayerTest, PageListChanges) {
     EXPECT_EQ(pager->getCurrentScreen(), 0u);
 
     pager->selectPage(2);
-    engine::Layer* last = pager->getPage(2);
+    engine::RefPtr<engine::Layer> last = pager->getPage(2);
     pager->removePage(last);
     EXPECT_EQ(pager->getTotalScreens(), 2u);
     EXPECT_EQ(pager->getCurrentScreen(), 1u);
     EXPECT_EQ(last->getParent(), nullptr);
 
-    engine::Layer* page = engine::Layer::create();
-    pager->addPage(page, 0);
-    EXPECT_EQ(pager->getPage(0), page);
-    EXPECT_EQ(page->getParent(), pager);
+    engine::Layer* added = engine::Layer::create();
+    pager->addPage(added, 0);
+    EXPECT_EQ(pager->getPage(0), added);
+    EXPECT_EQ(added->getParent(), pager);
     EXPECT_EQ(pager->getPage(1)->getPosition(), Vec2(1280, 0));
     driver.advance(0.35);
     EXPECT_EQ(recorder.pages.back(), 1u);
