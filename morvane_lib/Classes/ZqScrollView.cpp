@@ -27,6 +27,14 @@ engine::Vec2 clampVec(engine::Vec2 p, engine::Vec2 lo, engine::Vec2 hi) {
     return {std::max(std::min(p.x, hi.x), lo.x), std::max(std::min(p.y, hi.y), lo.y)};
 }
 
+// The container of a view that was given none.
+engine::Node* emptyContainer() {
+    engine::Node* node = engine::Layer::create();
+    node->ignoreAnchorPointForPosition(false);
+    node->setAnchorPoint({0.f, 0.f});
+    return node;
+}
+
 }  // namespace
 
 ZqScrollView* ZqScrollView::create() {
@@ -47,12 +55,7 @@ ZqScrollView::~ZqScrollView() = default;
 
 bool ZqScrollView::initWithViewSize(engine::Size size, engine::Node* node) {
     if (!engine::Layer::init()) return false;
-    if (!node) {
-        node = engine::Layer::create();
-        node->ignoreAnchorPointForPosition(false);
-        node->setAnchorPoint({0.f, 0.f});
-    }
-    container = node;
+    container = node ? node : emptyContainer();
     setViewSize(size);
     setTouchEnabled(true);
     container->setPosition(0.f, 0.f);
@@ -67,8 +70,8 @@ void ZqScrollView::setViewSize(engine::Size size) {
 
 void ZqScrollView::setContainer(engine::Node* node) {
     removeAllChildren(true);
-    if (!node) return;
-    container = node;
+    // Without a node the view goes on with an empty container rather than a dangling one.
+    container = node ? node : emptyContainer();
     container->ignoreAnchorPointForPosition(false);
     container->setAnchorPoint({0.f, 0.f});
     addChild(container);

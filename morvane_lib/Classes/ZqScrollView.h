@@ -57,7 +57,7 @@ public:
     engine::Size getViewSize() const { return viewSize; }
     void setViewSize(engine::Size size);
     engine::Node* getContainer() const { return container; }
-    // Replaces every child of the view by node (nothing more when node is null).
+    // Replaces every child of the view by node (by an empty container when node is null).
     void setContainer(engine::Node* node);
 
     engine::Vec2 getContentOffset() const;

@@ -146,6 +146,19 @@ TEST_F(ScrollViewTest, ChildrenGoIntoTheContainer) {
     EXPECT_TRUE(view->isNodeVisible(child));
     view->setContentOffset({0, -600});
     EXPECT_FALSE(view->isNodeVisible(child));
+
+    // A new container replaces every child; none at all leaves an empty one, not a dangling one.
+    engine::Node* other = engine::Node::create();
+    other->setContentSize({800, 800});
+    view->setContainer(other);
+    EXPECT_EQ(view->getContainer(), other);
+    EXPECT_EQ(view->getChildrenCount(), 1u);
+    EXPECT_EQ(other->getAnchorPoint(), Vec2(0, 0));
+    view->setContainer(nullptr);
+    ASSERT_NE(view->getContainer(), nullptr);
+    EXPECT_EQ(view->getContainer()->getParent(), view);
+    drag({300, 300}, {0, 20});
+    driver.step(30);
 }
 
 }  // namespace
