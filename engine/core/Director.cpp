@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/base/TaskQueue.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
@@ -111,8 +112,9 @@ void Director::mainLoop(float dt) {
 }
 
 void Director::drawScene() {
-    if (!running_) return;
-    running_->visit(renderer_, AffineTransform::identity());
+    if (renderer_) renderer_->beginFrame();
+    if (running_) running_->visit(renderer_, AffineTransform::identity());
+    if (renderer_) renderer_->endFrame();
 }
 
 void Director::end() {

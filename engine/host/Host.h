@@ -24,7 +24,7 @@ struct HostOptions {
 };
 
 class Host {
-  public:
+public:
     virtual ~Host() = default;
     // Creates the surface and the view; false (reported) when the platform cannot.
     virtual bool open(const HostOptions& options) = 0;

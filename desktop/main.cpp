@@ -1,0 +1,87 @@
+// The Linux desktop program: the game in an SDL2 window, or headless on EGL.
+//
+//   tarvolo [--headless] [--size WxH] [--frames N] [--screenshot file.png]
+//
+// --size sets the window (or pbuffer) in pixels, 1280x768 by default; --frames stops after N
+// frames (the headless default is 600, ten seconds of game time; the window runs until it is
+// closed); --screenshot writes the last frame as PNG.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/host/ApplicationFactory.h"
+#include "engine/host/EglHeadlessHost.h"
+#include "engine/host/SdlWindowHost.h"
+
+namespace {
+
+constexpr uint64_t kDefaultHeadlessFrames = 600;
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: tarvolo [--headless] [--size WxH] [--frames N] [--screenshot file.png]\n");
+}
+
+bool parseSize(const char* text, engine::Size* out) {
+    int w = 0, h = 0;
+    char extra = 0;
+    if (std::sscanf(text, "%dx%d%c", &w, &h, &extra) != 2 || w <= 0 || h <= 0 || w > 16384 ||
+        h > 16384)
+        return false;
+    *out = engine::Size(static_cast<float>(w), static_cast<float>(h));
+    return true;
+}
+
+bool parseCount(const char* text, uint64_t* out) {
+    char* end = nullptr;
+    const unsigned long long n = std::strtoull(text, &end, 10);
+    if (end == text || *end != '\0' || text[0] == '-') return false;
+    *out = n;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::HostOptions options;
+    bool headless = false;
+    bool framesGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--headless") {
+            headless = true;
+        } else if (arg == "--size" && hasValue && parseSize(argv[i + 1], &options.frameSize)) {
+            ++i;
+        } else if (arg == "--frames" && hasValue && parseCount(argv[i + 1], &options.maxFrames)) {
+            framesGiven = true;
+            ++i;
+        } else if (arg == "--screenshot" && hasValue) {
+            options.screenshotPath = argv[++i];
+        } else {
+            std::fprintf(stderr, "tarvolo: bad argument \"%s\"\n", arg.c_str());
+            usage();
+            return 2;
+        }
+    }
+    if (headless && !framesGiven) options.maxFrames = kDefaultHeadlessFrames;
+
+    std::unique_ptr<engine::Host> host;
+    if (headless) {
+        host = std::make_unique<engine::EglHeadlessHost>();
+    } else {
+        host = std::make_unique<engine::SdlWindowHost>();
+    }
+    if (!host->open(options)) {
+        std::fprintf(stderr, "tarvolo: cannot open the %s\n",
+                     headless ? "headless GL context" : "window");
+        return 1;
+    }
+    std::unique_ptr<engine::Application> app = engine::createApplication();
+    if (!app) return 1;
+    const int status = host->run(*app);
+    host.reset();  // the engine shuts down while the application object still exists
+    return status;
+}

@@ -1,0 +1,225 @@
+// The SDL2 window host.
+#include "engine/host/SdlWindowHost.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/host/HostSupport.h"
+#include "engine/services/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kTag = "host";
+// A stall (a debugger, a drag of the window) is one slow frame, not a jump in game time.
+constexpr float kMaxFrameTime = 0.1f;
+
+// SDL's video and its GL library start once and stay for the process: unloading the GL driver
+// when the last window closes would drop the driver's own allocations on the floor, and a
+// later window would load it all again.
+bool startVideo() {
+    static const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0 &&
+                                SDL_GL_LoadLibrary(nullptr) == 0;
+    return started;
+}
+
+}  // namespace
+
+bool SdlWindowHost::open(const HostOptions& options) {
+    if (window_) {
+        logWrite(LogPriority::Error, kTag, "window host opened twice");
+        return false;
+    }
+    options_ = options;
+    // Touches and the mouse are separate inputs here; SDL would otherwise echo one as the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (!startVideo()) {
+        logWrite(LogPriority::Error, kTag, std::string("SDL video: ") + SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         static_cast<int>(std::lround(options.frameSize.width)),
+                         static_cast<int>(std::lround(options.frameSize.height)),
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        logWrite(LogPriority::Error, kTag, std::string("SDL window: ") + SDL_GetError());
+        return false;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window_);
+    if (!context) {
+        logWrite(LogPriority::Error, kTag, std::string("GL ES 2.0 context: ") + SDL_GetError());
+        return false;
+    }
+    context_ = context;
+    SDL_GL_SetSwapInterval(1);
+    renderer_ = std::make_unique<Renderer>();
+    if (!renderer_->valid()) return false;
+    updateFrameSize();
+    host_support::attach(view_, *renderer_);
+    return true;
+}
+
+void SdlWindowHost::updateFrameSize() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w > 0 && h > 0) view_.setFrameSize(Size(static_cast<float>(w), static_cast<float>(h)));
+    if (renderer_) host_support::syncViewport(view_, *renderer_);
+}
+
+Vec2 SdlWindowHost::toDesign(float windowX, float windowY) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const Size frame = view_.getFrameSize();
+    return view_.windowToDesign({windowX * frame.width / static_cast<float>(std::max(ww, 1)),
+                                 windowY * frame.height / static_cast<float>(std::max(wh, 1))});
+}
+
+void SdlWindowHost::handle(const SDL_Event& e) {
+    TouchDispatcher& touches = Director::getInstance()->getTouchDispatcher();
+    const Size frame = view_.getFrameSize();
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                updateFrameSize();
+            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !background_) {
+                background_ = true;
+                if (app_) app_->applicationDidEnterBackground();
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && background_) {
+                background_ = false;
+                if (app_) app_->applicationWillEnterForeground();
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
+                mouseDown_ = true;
+                touches.touchBegan(
+                    0, toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown_)
+                touches.touchMoved(
+                    0, toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                mouseDown_ = false;
+                touches.touchEnded(
+                    0, toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            }
+            break;
+        case SDL_FINGERDOWN: {
+            const int id = nextFinger_++;
+            fingers_[static_cast<long long>(e.tfinger.fingerId)] = id;
+            touches.touchBegan(
+                id, view_.windowToDesign({e.tfinger.x * frame.width, e.tfinger.y * frame.height}));
+            break;
+        }
+        case SDL_FINGERMOTION:
+            if (auto it = fingers_.find(static_cast<long long>(e.tfinger.fingerId));
+                it != fingers_.end()) {
+                touches.touchMoved(it->second, view_.windowToDesign({e.tfinger.x * frame.width,
+                                                                     e.tfinger.y * frame.height}));
+            }
+            break;
+        case SDL_FINGERUP:
+            if (auto it = fingers_.find(static_cast<long long>(e.tfinger.fingerId));
+                it != fingers_.end()) {
+                touches.touchEnded(it->second, view_.windowToDesign({e.tfinger.x * frame.width,
+                                                                     e.tfinger.y * frame.height}));
+                fingers_.erase(it);
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                Director::getInstance()->dispatchBackKey();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlWindowHost::pumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+}
+
+void SdlWindowHost::frame(float dt) {
+    host_support::syncViewport(view_, *renderer_);
+    Director::getInstance()->mainLoop(dt);
+}
+
+void SdlWindowHost::step(int frames, float dt) {
+    if (!isOpen()) return;
+    for (int i = 0; i < frames && !quit_ && !Director::getInstance()->isEnded(); ++i) {
+        frame(dt);
+        pumpEvents();
+        SDL_GL_SwapWindow(window_);
+    }
+}
+
+int SdlWindowHost::run(Application& app) {
+    if (!isOpen()) return 1;
+    app_ = &app;
+    if (!app.applicationDidFinishLaunching()) return 1;
+    Director* d = Director::getInstance();
+    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    uint64_t last = SDL_GetPerformanceCounter();
+    for (uint64_t n = 0;
+         !quit_ && !d->isEnded() && (options_.maxFrames == 0 || n < options_.maxFrames); ++n) {
+        const uint64_t now = SDL_GetPerformanceCounter();
+        const float dt =
+            std::min(kMaxFrameTime, static_cast<float>(now - last) / static_cast<float>(frequency));
+        last = now;
+        frame(dt);
+        const bool lastFrame = options_.maxFrames != 0 && n + 1 == options_.maxFrames;
+        if (lastFrame && !options_.screenshotPath.empty()) saveScreenshot(options_.screenshotPath);
+        pumpEvents();
+        SDL_GL_SwapWindow(window_);
+        // Without vsync (or minimised) the loop would spin: wait out the frame interval.
+        const double spent =
+            static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
+        const double wait = d->getAnimationInterval() - spent;
+        if (wait > 0.001) SDL_Delay(static_cast<uint32_t>(wait * 1000));
+    }
+    if (options_.maxFrames == 0 && !options_.screenshotPath.empty())
+        saveScreenshot(options_.screenshotPath);
+    app_ = nullptr;
+    return 0;
+}
+
+RefPtr<Image> SdlWindowHost::captureFrame() {
+    return isOpen() ? renderer_->captureFrame() : RefPtr<Image>();
+}
+
+bool SdlWindowHost::saveScreenshot(const std::string& path, bool withAlpha) {
+    return isOpen() && host_support::saveScreenshot(*renderer_, path, withAlpha);
+}
+
+SdlWindowHost::~SdlWindowHost() {
+    if (renderer_) host_support::shutDown(view_, *renderer_);
+    renderer_.reset();
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+}  // namespace engine

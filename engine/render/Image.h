@@ -1,0 +1,50 @@
+// Image: an RGBA picture in memory, 8 bits a channel, top row first, straight (not
+// premultiplied) alpha. Loaded from PNG through libpng (any PNG colour type and bit depth is
+// expanded to RGBA8) and saved as PNG with or without its alpha channel.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Image : public Ref {
+public:
+    Image() = default;
+
+    // Each init replaces the content; on failure the image is left empty and the reason logged.
+    bool initWithPngFile(const std::string& path);
+    bool initWithPngData(const uint8_t* data, size_t size);
+    // rgba: width × height × 4 bytes, top row first. hasAlpha says whether the alpha channel
+    // carries information (a frame read from the screen has none worth keeping).
+    bool initWithRawData(const uint8_t* rgba, int width, int height, bool hasAlpha);
+
+    // Writes a PNG, RGBA when withAlpha, else RGB. False (and logged) on failure.
+    bool saveToFile(const std::string& path, bool withAlpha) const;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool hasAlpha() const { return hasAlpha_; }
+    bool empty() const { return pixels_.empty(); }
+    const uint8_t* data() const { return pixels_.data(); }
+    uint8_t* data() { return pixels_.data(); }
+    size_t dataSize() const { return pixels_.size(); }
+
+    // One pixel's RGBA; (0, 0) is the top-left pixel.
+    struct Pixel {
+        uint8_t r, g, b, a;
+    };
+    Pixel pixelAt(int x, int y) const;
+
+private:
+    std::vector<uint8_t> pixels_;
+    int width_ = 0;
+    int height_ = 0;
+    bool hasAlpha_ = false;
+};
+
+}  // namespace engine

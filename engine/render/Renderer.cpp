@@ -1,0 +1,339 @@
+// The GL ES 2.0 renderer: two shader programs, one streamed vertex buffer and a static index
+// buffer shared by every batch.
+#include "engine/render/Renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+#include "engine/services/Log.h"
+
+namespace engine {
+
+namespace {
+
+Renderer* g_current = nullptr;
+
+// Points to clip space: clip = position × projection.xy + projection.zw.
+constexpr const char* kVertexTextured = R"(
+attribute vec2 a_position;
+attribute vec2 a_uv;
+attribute vec4 a_color;
+uniform vec4 u_projection;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
+    v_uv = a_uv;
+    v_color = a_color;
+}
+)";
+
+constexpr const char* kFragmentTextured = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_uv) * v_color;
+}
+)";
+
+constexpr const char* kVertexColor = R"(
+attribute vec2 a_position;
+attribute vec4 a_color;
+uniform vec4 u_projection;
+varying vec4 v_color;
+void main() {
+    gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
+    v_color = a_color;
+}
+)";
+
+constexpr const char* kFragmentColor = R"(
+precision mediump float;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = v_color;
+}
+)";
+
+enum Attribute : GLuint { kPosition = 0, kUv = 1, kColor = 2 };
+
+GLuint compile(GLenum type, const char* source) {
+    const GLuint shader = glCreateShader(type);
+    if (!shader) return 0;
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[512] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        logWrite(LogPriority::Error, "render", std::string("shader compile failed: ") + log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint link(const char* vs, const char* fs, bool textured) {
+    const GLuint v = compile(GL_VERTEX_SHADER, vs);
+    const GLuint f = compile(GL_FRAGMENT_SHADER, fs);
+    GLuint program = 0;
+    if (v && f) {
+        program = glCreateProgram();
+        glAttachShader(program, v);
+        glAttachShader(program, f);
+        glBindAttribLocation(program, kPosition, "a_position");
+        if (textured) glBindAttribLocation(program, kUv, "a_uv");
+        glBindAttribLocation(program, kColor, "a_color");
+        glLinkProgram(program);
+        GLint ok = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[512] = {};
+            glGetProgramInfoLog(program, sizeof log, nullptr, log);
+            logWrite(LogPriority::Error, "render", std::string("shader link failed: ") + log);
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    if (v) glDeleteShader(v);
+    if (f) glDeleteShader(f);
+    return program;
+}
+
+const void* offsetOf(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+}  // namespace
+
+Renderer::Renderer() : previous_(g_current) {
+    programs_[0] = link(kVertexTextured, kFragmentTextured, true);
+    programs_[1] = link(kVertexColor, kFragmentColor, false);
+    for (size_t i = 0; i < 2; ++i) {
+        if (programs_[i])
+            projectionLocation_[i] = glGetUniformLocation(programs_[i], "u_projection");
+    }
+    if (programs_[0]) samplerLocation_ = glGetUniformLocation(programs_[0], "u_texture");
+
+    std::vector<uint16_t> indices(kMaxQuadsPerBatch * 6);
+    for (size_t q = 0; q < kMaxQuadsPerBatch; ++q) {
+        const auto base = static_cast<uint16_t>(q * 4);
+        // bl, br, tl / br, tr, tl: two triangles of the same winding.
+        const uint16_t quad[6] = {base,
+                                  static_cast<uint16_t>(base + 1),
+                                  static_cast<uint16_t>(base + 2),
+                                  static_cast<uint16_t>(base + 1),
+                                  static_cast<uint16_t>(base + 3),
+                                  static_cast<uint16_t>(base + 2)};
+        std::copy(quad, quad + 6, indices.begin() + static_cast<std::ptrdiff_t>(q * 6));
+    }
+    glGenBuffers(1, &indexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &vertexBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuadsPerBatch * 4 * sizeof(Vertex)),
+                 nullptr, GL_STREAM_DRAW);
+    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          offsetOf(offsetof(Vertex, position)));
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          offsetOf(offsetof(Vertex, uv)));
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          offsetOf(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(kPosition);
+    glEnableVertexAttribArray(kColor);
+    glEnable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0);
+    pending_.reserve(kMaxQuadsPerBatch * 4);
+    if (!valid())
+        logWrite(LogPriority::Error, "render", "renderer unusable: shaders did not build");
+    g_current = this;
+}
+
+Renderer::~Renderer() {
+    pendingTexture_.reset();
+    for (GLuint p : programs_) {
+        if (p) glDeleteProgram(p);
+    }
+    const GLuint buffers[2] = {vertexBuffer_, indexBuffer_};
+    glDeleteBuffers(2, buffers);
+    if (g_current == this) g_current = previous_;
+}
+
+Renderer* Renderer::current() {
+    return g_current;
+}
+
+void Renderer::setViewport(Size framebufferPixels, Vec2 scale, Vec2 originPixels) {
+    if (framebufferPixels == framebuffer_ && scale == scale_ && originPixels == origin_) return;
+    flush();
+    framebuffer_ = framebufferPixels;
+    scale_ = scale;
+    origin_ = originPixels;
+    projectionDirty_[0] = projectionDirty_[1] = true;
+    scissorDirty_ = true;
+}
+
+void Renderer::applyProjection(size_t program) {
+    if (!projectionDirty_[program]) return;
+    const float w = framebuffer_.width > 0 ? framebuffer_.width : 1.f;
+    const float h = framebuffer_.height > 0 ? framebuffer_.height : 1.f;
+    // pixel = origin + p × scale; clip = pixel / size × 2 − 1.
+    glUniform4f(projectionLocation_[program], 2.f * scale_.x / w, 2.f * scale_.y / h,
+                2.f * origin_.x / w - 1.f, 2.f * origin_.y / h - 1.f);
+    projectionDirty_[program] = false;
+}
+
+void Renderer::beginFrame() {
+    pending_.clear();
+    pendingTexture_.reset();
+    current_ = {};
+    scissorOn_ = false;
+    scissorDirty_ = true;
+    glViewport(0, 0, static_cast<GLsizei>(framebuffer_.width),
+               static_cast<GLsizei>(framebuffer_.height));
+    clear(clearColor_);
+}
+
+void Renderer::endFrame() {
+    flush();
+    last_ = current_;
+}
+
+void Renderer::clear(Color4B c) {
+    flush();
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    scissorDirty_ = true;
+}
+
+void Renderer::drawQuads(const Quad* quads, size_t count, Texture2D* texture, BlendFunc blend) {
+    if (!quads || count == 0) return;
+    const BatchKey key{texture, blend, texture ? ShaderKind::TextureColor : ShaderKind::Color};
+    if (!(key == pendingKey_)) {
+        flush();
+        pendingKey_ = key;
+        pendingTexture_ = texture;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (pending_.size() == kMaxQuadsPerBatch * 4) flush();
+        const Quad& q = quads[i];
+        pending_.insert(pending_.end(), {q.bl, q.br, q.tl, q.tr});
+    }
+    current_.quads += count;
+}
+
+void Renderer::bindKey(const BatchKey& key) {
+    const size_t program = key.shader == ShaderKind::TextureColor ? 0 : 1;
+    if (boundProgram_ != programs_[program]) {
+        glUseProgram(programs_[program]);
+        boundProgram_ = programs_[program];
+        if (program == 0) {
+            glUniform1i(samplerLocation_, 0);
+            glEnableVertexAttribArray(kUv);
+        } else {
+            glDisableVertexAttribArray(kUv);
+        }
+    }
+    applyProjection(program);
+    const GLuint tex = key.texture ? key.texture->name() : 0;
+    if (program == 0 && tex != boundTexture_) {
+        glBindTexture(GL_TEXTURE_2D, tex);
+        boundTexture_ = tex;
+    }
+    if (!(key.blend == boundBlend_)) {
+        glBlendFunc(key.blend.src, key.blend.dst);
+        boundBlend_ = key.blend;
+    }
+}
+
+void Renderer::flush() {
+    if (pending_.empty()) return;
+    bindKey(pendingKey_);
+    applyScissor();
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(pending_.size() * sizeof(Vertex)),
+                    pending_.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(pending_.size() / 4 * 6), GL_UNSIGNED_SHORT,
+                   nullptr);
+    ++current_.drawCalls;
+    pending_.clear();
+}
+
+void Renderer::setScissorEnabled(bool on) {
+    if (on == scissorOn_) return;
+    flush();
+    scissorOn_ = on;
+    scissorDirty_ = true;
+}
+
+void Renderer::setScissorInPoints(const Rect& r) {
+    if (r == scissor_) return;
+    if (scissorOn_) flush();
+    scissor_ = r;
+    scissorDirty_ = true;
+}
+
+void Renderer::applyScissor() {
+    if (!scissorDirty_) return;
+    if (!scissorOn_) {
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        // Both edges round to the nearest pixel, so two clips that share an edge (the two
+        // scenes of a slide) meet without a gap or an overlap.
+        const float x0 = origin_.x + scissor_.minX() * scale_.x;
+        const float y0 = origin_.y + scissor_.minY() * scale_.y;
+        const float x1 = origin_.x + scissor_.maxX() * scale_.x;
+        const float y1 = origin_.y + scissor_.maxY() * scale_.y;
+        const auto ix0 = static_cast<GLint>(std::lround(x0));
+        const auto iy0 = static_cast<GLint>(std::lround(y0));
+        const auto ix1 = static_cast<GLint>(std::lround(x1));
+        const auto iy1 = static_cast<GLint>(std::lround(y1));
+        glScissor(ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0));
+    }
+    scissorDirty_ = false;
+}
+
+std::vector<uint8_t> Renderer::readPixels(int x, int y, int w, int h) {
+    flush();
+    if (w <= 0 || h <= 0) return {};
+    std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    return out;
+}
+
+RefPtr<Image> Renderer::captureFrame() {
+    const int w = static_cast<int>(framebuffer_.width);
+    const int h = static_cast<int>(framebuffer_.height);
+    std::vector<uint8_t> rows = readPixels(0, 0, w, h);
+    if (rows.empty()) return {};
+    const size_t stride = static_cast<size_t>(w) * 4;
+    std::vector<uint8_t> flipped(rows.size());
+    for (int r = 0; r < h; ++r) {
+        std::copy_n(
+            rows.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(h - 1 - r) * stride),
+            stride, flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(r) * stride));
+    }
+    RefPtr<Image> image(new Image);
+    image->release();  // the RefPtr holds the only reference
+    image->initWithRawData(flipped.data(), w, h, true);
+    return image;
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+// Texture2D: one GL texture made from an Image or from raw RGBA bytes, stored in one of the
+// pixel formats below.
+//
+// Images with an alpha channel are premultiplied by their alpha on upload (the renderer's
+// normal blend function expects it; hasPremultipliedAlpha() says so to the sprite that picks
+// its blend function). Textures made from raw bytes keep them as given.
+//
+// New textures take the default pixel format unless a format is passed. The 16-bit formats
+// halve the memory of a sheet at the cost of banding; the game sets RGBA4444 as its default
+// at start-up. Textures are filtered linearly and clamped at the edges.
+//
+// Without a current GL context (logic-only runs of the engine) a texture keeps its size and
+// format but holds no GL texture: sprites, frames and layouts still work, nothing is drawn.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Image;
+
+// The values are those the engine has always used for these formats (the game stores 6).
+enum class PixelFormat : int {
+    RGBA8888 = 0,
+    RGB565 = 2,
+    RGBA4444 = 6,
+};
+
+class Texture2D : public Ref {
+public:
+    Texture2D() = default;
+    ~Texture2D() override;
+
+    // False (and the texture stays empty) when there is no image data or GL refuses it.
+    bool initWithImage(const Image* image);
+    bool initWithImage(const Image* image, PixelFormat format);
+    // rgba: pixelsWide × pixelsHigh × 4 bytes, top row first, converted to `format`.
+    bool initWithData(const uint8_t* rgba, PixelFormat format, int pixelsWide, int pixelsHigh,
+                      Size contentSize);
+
+    static PixelFormat defaultPixelFormat();
+    static void setDefaultPixelFormat(PixelFormat format);
+    // Bytes per pixel of a format as stored on the GPU.
+    static int bytesPerPixel(PixelFormat format);
+
+    uint32_t name() const { return name_; }
+    int pixelsWide() const { return width_; }
+    int pixelsHigh() const { return height_; }
+    Size contentSize() const { return contentSize_; }
+    PixelFormat pixelFormat() const { return format_; }
+    bool hasPremultipliedAlpha() const { return premultiplied_; }
+
+private:
+    bool upload(const uint8_t* rgba, PixelFormat format, int w, int h);
+
+    uint32_t name_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    Size contentSize_;
+    PixelFormat format_ = PixelFormat::RGBA8888;
+    bool premultiplied_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+// PNG load and save, and the texture cache's sharing and release rules.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/services/Log.h"
+#include "tests/unit/render/RenderFixture.h"
+
+namespace render_test {
+namespace {
+
+using engine::Image;
+using engine::RefPtr;
+using engine::TextureCache;
+
+RefPtr<Image> load(const std::string& path) {
+    RefPtr<Image> image(new Image);
+    image->release();
+    image->initWithPngFile(path);
+    return image;
+}
+
+TEST(ImageTest, SavedPngLoadsBackWithOrWithoutAlpha) {
+    testing_support::TempDir dir;
+    auto image = makeImage(3, 2, [](int x, int y) {
+        return Color4B{static_cast<uint8_t>(x * 100), static_cast<uint8_t>(y * 200), 7,
+                       static_cast<uint8_t>(60 + x)};
+    });
+    const std::string withAlpha = (dir.path() / "a.png").string();
+    const std::string noAlpha = (dir.path() / "b.png").string();
+    ASSERT_TRUE(image->saveToFile(withAlpha, true));
+    ASSERT_TRUE(image->saveToFile(noAlpha, false));
+
+    auto a = load(withAlpha);
+    ASSERT_EQ(a->width(), 3);
+    ASSERT_EQ(a->height(), 2);
+    EXPECT_TRUE(a->hasAlpha());
+    const auto p = a->pixelAt(2, 1);
+    EXPECT_EQ(std::vector<int>({p.r, p.g, p.b, p.a}), std::vector<int>({200, 200, 7, 62}));
+
+    auto b = load(noAlpha);
+    EXPECT_FALSE(b->hasAlpha());
+    const auto q = b->pixelAt(2, 1);
+    EXPECT_EQ(std::vector<int>({q.r, q.g, q.b, q.a}), std::vector<int>({200, 200, 7, 255}));
+}
+
+TEST(ImageTest, MissingOrCorruptFilesGiveAnEmptyImageAndALogEntry) {
+    testing_support::TempDir dir;
+    const std::string junk = (dir.path() / "junk.png").string();
+    std::ofstream(junk) << "\x89PNG\r\n\x1a\n not really";
+    const std::string truncated = (dir.path() / "cut.png").string();
+    {
+        auto good = makeImage(16, 16, [](int, int) { return Color4B{1, 2, 3, 4}; });
+        ASSERT_TRUE(good->saveToFile(truncated, true));
+        std::filesystem::resize_file(truncated, 60);
+    }
+    for (const std::string& path : {(dir.path() / "none.png").string(), junk, truncated}) {
+        engine::LogCapture log;
+        auto image = load(path);
+        EXPECT_TRUE(image->empty()) << path;
+        EXPECT_EQ(image->width(), 0) << path;
+        EXPECT_FALSE(log.entries().empty()) << path;
+    }
+    RefPtr<Image> empty(new Image);
+    empty->release();
+    engine::LogCapture log;
+    EXPECT_FALSE(empty->saveToFile((dir.path() / "e.png").string(), true));
+}
+
+TEST(TextureWithoutContextTest, KeepsItsSizeSoLogicOnlyRunsCanLayOutSprites) {
+    engine::RefPtr<engine::Texture2D> t(new engine::Texture2D);
+    t->release();
+    ASSERT_TRUE(t->initWithImage(makeImage(6, 3,
+                                           [](int, int) {
+                                               return Color4B{1, 2, 3, 255};
+                                           })
+                                     .get(),
+                                 engine::PixelFormat::RGBA4444));
+    EXPECT_EQ(t->name(), 0u);
+    EXPECT_EQ(t->pixelsWide(), 6);
+    EXPECT_EQ(t->contentSize(), engine::Size(6, 3));
+}
+
+class TextureCacheTest : public RenderTest {};
+
+TEST_F(TextureCacheTest, SharesOneTexturePerFileAndDropsOnlyUnusedOnes) {
+    testing_support::TempDir dir;
+    const std::string a = (dir.path() / "a.png").string();
+    const std::string b = (dir.path() / "b.png").string();
+    auto img = makeImage(4, 4, [](int, int) { return Color4B{9, 9, 9, 255}; });
+    ASSERT_TRUE(img->saveToFile(a, true));
+    ASSERT_TRUE(img->saveToFile(b, true));
+
+    TextureCache& cache = TextureCache::instance();
+    engine::Texture2D* ta = cache.addImage(a);
+    ASSERT_NE(ta, nullptr);
+    EXPECT_EQ(cache.addImage((dir.path() / "." / "a.png").string()), ta);
+    EXPECT_EQ(cache.textureForKey(a), ta);
+    EXPECT_EQ(ta->pixelsWide(), 4);
+
+    RefPtr<engine::Texture2D> held = cache.addImage(b);
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.textureForKey(a), nullptr);
+    EXPECT_EQ(cache.textureForKey(b), held.get());
+
+    engine::LogCapture log;
+    EXPECT_EQ(cache.addImage((dir.path() / "missing.png").string()), nullptr);
+    EXPECT_TRUE(log.contains("missing.png"));
+}
+
+}  // namespace
+}  // namespace render_test

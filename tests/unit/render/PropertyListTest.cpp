@@ -1,0 +1,77 @@
+// The plist reader: every value type, lenient conversions, and malformed input.
+#include <gtest/gtest.h>
+
+#include "engine/services/Log.h"
+#include "engine/services/PropertyList.h"
+
+namespace {
+
+using engine::PlistValue;
+using engine::PropertyList;
+
+std::string wrap(const std::string& body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body +
+           "</plist>";
+}
+
+TEST(PropertyListTest, ReadsEveryValueType) {
+    const PlistValue root = PropertyList::parseText(wrap(R"(
+<dict>
+  <key>name</key><string>coin</string>
+  <key>count</key><integer>-12</integer>
+  <key>speed</key><real>2.5</real>
+  <key>on</key><true/>
+  <key>off</key><false/>
+  <key>when</key><date>2026-12-23T09:00:00Z</date>
+  <key>list</key><array><integer>1</integer><string>two</string><dict/></array>
+  <key>nested</key><dict><key>frame</key><string>{{1,2},{3,4}}</string></dict>
+</dict>)"));
+    ASSERT_TRUE(root.isDict());
+    EXPECT_EQ(root["name"].asString(), "coin");
+    EXPECT_EQ(root["count"].asInt(), -12);
+    EXPECT_FLOAT_EQ(root["speed"].asFloat(), 2.5f);
+    EXPECT_TRUE(root["on"].asBool());
+    EXPECT_FALSE(root["off"].asBool());
+    EXPECT_EQ(root["when"].asString(), "2026-12-23T09:00:00Z");
+    ASSERT_EQ(root["list"].size(), 3u);
+    EXPECT_EQ(root["list"][1].asString(), "two");
+    EXPECT_TRUE(root["list"][2].isDict());
+    EXPECT_EQ(root["nested"]["frame"].asString(), "{{1,2},{3,4}}");
+}
+
+TEST(PropertyListTest, ConvertsBetweenNumbersAndTextAndAnswersEmptyForWhatIsMissing) {
+    const PlistValue root = PropertyList::parseText(wrap(R"(
+<dict><key>s</key><string>42.75</string><key>b</key><string>true</string><key>r</key><real>3.9</real></dict>)"));
+    EXPECT_EQ(root["s"].asInt(), 42);
+    EXPECT_FLOAT_EQ(root["s"].asFloat(), 42.75f);
+    EXPECT_TRUE(root["b"].asBool());
+    EXPECT_EQ(root["r"].asInt(), 3);
+    EXPECT_EQ(root["r"].asString(), "3.9");
+    EXPECT_TRUE(root["missing"]["deeper"][3].empty());
+    EXPECT_EQ(root["missing"].asInt(), 0);
+    EXPECT_EQ(root["s"][0].size(), 0u);
+}
+
+TEST(PropertyListTest, MalformedInputIsLoggedAndGivesAnEmptyValue) {
+    const std::vector<std::string> bad = {
+        "",
+        "not xml at all",
+        "<plist><dict><key>a</key><string>x</string>",  // unclosed
+        "<dict><key>a</key><string>x</string></dict>",  // no plist element
+        wrap("<dict><key>a</key></dict>"),              // key without value
+        wrap("<dict><string>x</string></dict>"),        // value without key
+        wrap("<dict><key>a</key><integer>1x</integer></dict>"),
+        wrap("<dict><key>a</key><real></real></dict>"),
+        wrap("<dict><key>a</key><blob/></dict>"),
+    };
+    for (const std::string& text : bad) {
+        engine::LogCapture log;
+        EXPECT_TRUE(PropertyList::parseText(text).empty()) << text;
+        EXPECT_FALSE(log.entries().empty()) << text;
+    }
+    engine::LogCapture log;
+    EXPECT_TRUE(PropertyList::parseFile("/nonexistent/x.plist").empty());
+    EXPECT_TRUE(log.contains("x.plist"));
+}
+
+}  // namespace
