@@ -57,6 +57,15 @@ protected:
 
     static engine::Director* director() { return engine::Director::getInstance(); }
     static ZqScene* running() { return dynamic_cast<ZqScene*>(director()->getRunningScene()); }
+    // "" while no page runs (a slide, for instance).
+    static std::string runningName() {
+        const ZqScene* page = running();
+        return page ? page->getSceneName() : "";
+    }
+    static engine::Layer* runningLayer() {
+        const ZqScene* page = running();
+        return page ? page->getSceneLayer() : nullptr;
+    }
     static std::vector<std::string> names() { return zq_get_scene_stack_name_array(); }
     static std::string lastMessage() {
         const auto& shown = engine::MessageBox::shown();

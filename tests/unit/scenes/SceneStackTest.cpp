@@ -46,7 +46,7 @@ TEST_F(SceneStackTest, ThirteenthPushIsRefusedButStillShown) {
     EXPECT_EQ(names().back(), "P12");
     EXPECT_EQ(lastMessage(), "场景已达12个，不能再压入了。");
     EXPECT_EQ(director()->getSceneCount(), 13u);
-    EXPECT_STREQ(running()->getSceneName(), "P13");
+    EXPECT_EQ(runningName(), "P13");
 }
 
 TEST_F(SceneStackTest, NamesBelowTheTopAreRefused) {
@@ -74,7 +74,7 @@ TEST_F(SceneStackTest, NamesBelowTheTopAreRefused) {
         EXPECT_EQ(lastMessage(), c.message);
         EXPECT_EQ(names(), (std::vector<std::string>{"PageMain", "PageShop"}));
         // The screen change itself still happens.
-        EXPECT_STREQ(running()->getSceneName(), "PageMain");
+        EXPECT_EQ(runningName(), "PageMain");
     }
 }
 
@@ -149,7 +149,7 @@ TEST_F(SceneStackTest, RevealTransitionMirrorsEachSlide) {
         driver.step();
         EXPECT_TRUE(cases[i].isReveal(director()->getRunningScene()));
         settle();
-        EXPECT_STREQ(running()->getSceneName(), "PageMain");
+        EXPECT_EQ(runningName(), "PageMain");
     }
 }
 
@@ -228,20 +228,21 @@ TEST_F(SceneStackTest, PopCanRecreateTheTarget) {
     driver.step();
     ASSERT_NE(running(), nullptr);
     EXPECT_NE(running(), main);
-    EXPECT_STREQ(running()->getSceneName(), "PageMain");
+    EXPECT_EQ(runningName(), "PageMain");
     EXPECT_EQ(names(), std::vector<std::string>{"PageMain"});
 
     // The same through the scene's own flag.
     zq_push_scene_from_normal(PageShop::__scene1());
     driver.step();
     ZqScene* shop = running();
+    ASSERT_NE(shop, nullptr);
     zq_push_scene_from_normal(PageBuy::__scene1());
     driver.step();
     shop->needReCreateWhenPop(true);
     __zq_pop_scene(nullptr, 0);
     driver.step();
     EXPECT_NE(running(), shop);
-    EXPECT_STREQ(running()->getSceneName(), "PageShop");
+    EXPECT_EQ(runningName(), "PageShop");
 }
 
 TEST_F(SceneStackTest, PopToAndReplaceEntersFromTheNamedSide) {
@@ -278,10 +279,11 @@ TEST_F(SceneStackTest, PopToAndReplaceRefusesANameBelow) {
 TEST_F(SceneStackTest, FindsTheLayersOfNamedScenes) {
     driver.run(PageMain::__scene1());
     ZqScene* main = running();
+    ASSERT_NE(main, nullptr);
     zq_push_scene_from_normal(PageShop::__scene1());
     driver.step();
     EXPECT_EQ(__zq_find_scene_in_statck("PageMain"), main->getSceneLayer());
-    EXPECT_EQ(__zq_find_scene_in_statck("PageShop"), running()->getSceneLayer());
+    EXPECT_EQ(__zq_find_scene_in_statck("PageShop"), runningLayer());
     EXPECT_EQ(__zq_find_scene_in_statck("PageNone"), nullptr);
     EXPECT_TRUE(__zq_can_pop_to("PageMain"));
     EXPECT_FALSE(__zq_can_pop_to("PageShop"));
@@ -290,6 +292,7 @@ TEST_F(SceneStackTest, FindsTheLayersOfNamedScenes) {
 TEST_F(SceneStackTest, BackKeyOpensTheRegisteredTarget) {
     driver.run(PageHelp::__scene1());
     ZqScene* help = running();
+    ASSERT_NE(help, nullptr);
     zq_reg_back_to_scene(help->getSceneLayer(), &PageMain::zq_clone, SLIDE_LEFT, nullptr);
 
     zq_try_pop_scene(help->getSceneLayer());
@@ -301,7 +304,7 @@ TEST_F(SceneStackTest, BackKeyOpensTheRegisteredTarget) {
     // Pressed again while the slide runs: nothing.
     zq_try_pop_scene(help->getSceneLayer());
     settle();
-    EXPECT_STREQ(running()->getSceneName(), "PageMain");
+    EXPECT_EQ(runningName(), "PageMain");
     EXPECT_EQ(names(), std::vector<std::string>{"PageMain"});
 }
 
@@ -334,7 +337,7 @@ TEST_F(SceneStackTest, BackKeyPopsWhenTheStackIsDeeper) {
     zq_push_scene_from_normal(PageShop::__scene1());
     driver.step();
     g_last_scene_created_file = "x.cpp";
-    zq_try_pop_scene(running()->getSceneLayer());
+    zq_try_pop_scene(runningLayer());
     driver.step();
     EXPECT_EQ(running(), main);
     EXPECT_EQ(g_last_scene_created_file, nullptr);
