@@ -2,12 +2,14 @@
 // The frames are left in the test output folder (scroll_view_clip.png, scroll_layer_dots.png).
 #include <gtest/gtest.h>
 
+#include "ZqMenu.h"
 #include "ZqScrollLayer.h"
 #include "ZqScrollView.h"
 #include "engine/core/Director.h"
 #include "engine/host/EglHeadlessHost.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "morvane_layout.h"
 #include "support/TestPaths.h"
 
 namespace widgets_test {
@@ -82,6 +84,37 @@ TEST_F(WidgetDrawingTest, DotsShowTheCurrentPageAndStayPutWhileTheLayerMoves) {
     EXPECT_EQ(pixel(160 - 16, y), kBlack);
     EXPECT_EQ(pixel(160 + 7, y), kBlack);
     EXPECT_EQ(pixel(160, y + 7), kBlack);
+}
+
+TEST_F(WidgetDrawingTest, TextButtonIsOneRenderedTextInThreeTints) {
+    zq_content_size_pos_init();
+    ZqMenu* b = ZqMenu::create("OK", "Arial", 24, nullptr, nullptr, {0, 255, 0});
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(b->getMenuItemSprite(), nullptr);
+    engine::Sprite* pictures[] = {b->getNormalSprite(), b->getSelectedSprite(),
+                                  b->getDisabledSprite()};
+    for (engine::Sprite* picture : pictures) {
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->getTexture(), pictures[0]->getTexture());
+        EXPECT_EQ(picture->getColor(), engine::Color3B(0, 255, 0));
+    }
+    EXPECT_EQ(pictures[1]->getPosition() - pictures[0]->getPosition(), engine::Vec2(4, -4));
+    EXPECT_EQ(b->getPosition(), zq_pos_mm(0, 0));
+    EXPECT_GT(b->getContentSize().width, 0.f);
+
+    scene->addChild(b);
+    host.step(2);
+    save("text_button.png");
+    // Some of the text's pixels are green, none of them another colour.
+    const engine::Rect box = b->getBoundingBox();
+    int green = 0;
+    for (int x = static_cast<int>(box.minX()); x < static_cast<int>(box.maxX()); ++x) {
+        const Color4B p = pixel(x, static_cast<int>(box.midY()));
+        if (p.g > 128) ++green;
+        EXPECT_EQ(p.r, 0) << x;
+        EXPECT_EQ(p.b, 0) << x;
+    }
+    EXPECT_GT(green, 0);
 }
 
 }  // namespace
