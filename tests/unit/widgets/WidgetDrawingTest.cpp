@@ -9,7 +9,10 @@
 #include "engine/host/EglHeadlessHost.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/MessageBox.h"
 #include "morvane_layout.h"
+#include "morvane_plist.h"
 #include "support/TestPaths.h"
 
 namespace widgets_test {
@@ -33,6 +36,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(opened) << "no GL ES 2.0 context";
+        engine::MessageBox::clearShown();
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
     }
@@ -115,6 +119,22 @@ TEST_F(WidgetDrawingTest, TextButtonIsOneRenderedTextInThreeTints) {
         EXPECT_EQ(p.b, 0) << x;
     }
     EXPECT_GT(green, 0);
+}
+
+TEST_F(WidgetDrawingTest, SheetButtonStandsAtItsFramesDesignPosition) {
+    engine::FileUtils::instance().addSearchPath(testing_support::resourceDir().string() + "/");
+    zq_content_size_pos_init();
+    // "png1" frames carry their design position; ordinary frames stand at the centre.
+    ZqMenu* placed = ZqMenu::create("kuang.plist", "p9-01.png1", nullptr, nullptr);
+    ZqMenu* centred = ZqMenu::create("kuang.plist", "p9-01.png", nullptr, nullptr);
+    engine::FileUtils::instance().clearSearchPaths();
+    ASSERT_NE(placed->getMenuItemSprite(), nullptr);
+    ASSERT_NE(centred->getMenuItemSprite(), nullptr);
+    EXPECT_NE(zq_point_of("p9-01.png1"), engine::Vec2(0, 0));
+    EXPECT_EQ(placed->getPosition(), zq_pos(zq_point_of("p9-01.png1")));
+    EXPECT_EQ(placed->getContentSize(), zq_size_of("p9-01.png1"));
+    EXPECT_EQ(centred->getPosition(), zq_pos_mm(0, 0));
+    EXPECT_TRUE(engine::MessageBox::shown().empty());
 }
 
 }  // namespace
