@@ -22,6 +22,8 @@ namespace {
 constexpr const char* kTag = "particles";
 constexpr uint32_t kGlSrcAlpha = 0x0302;
 constexpr uint32_t kGlOne = 1;
+// Far beyond any effect of the game; a description asking for more is broken.
+constexpr int kMaxParticles = 100000;
 
 float random11() {
     static std::minstd_rand generator(20261223u);
@@ -160,8 +162,8 @@ bool ParticleSystem::initWithTotalParticles(unsigned total) {
 
 bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& folder) {
     const int maxParticles = d["maxParticles"].asInt();
-    if (maxParticles <= 0) {
-        logWrite(LogPriority::Error, kTag, "particle description without maxParticles");
+    if (maxParticles <= 0 || maxParticles > kMaxParticles) {
+        logWrite(LogPriority::Error, kTag, "particle description with maxParticles " + std::to_string(maxParticles));
         return false;
     }
     if (!initWithTotalParticles(static_cast<unsigned>(maxParticles))) return false;
