@@ -50,8 +50,9 @@ bool Image::initWithPngData(const uint8_t* data, size_t size) {
         return false;
     }
     if (img.width == 0 || img.height == 0 || img.width > kMaxSide || img.height > kMaxSide) {
-        logWrite(LogPriority::Error, "render",
-                 "PNG of " + std::to_string(img.width) + "x" + std::to_string(img.height) + " refused");
+        logWrite(
+            LogPriority::Error, "render",
+            "PNG of " + std::to_string(img.width) + "x" + std::to_string(img.height) + " refused");
         png_image_free(&img);
         return false;
     }

@@ -73,7 +73,10 @@ std::vector<uint8_t> decodeBase64(const std::string& text) {
     return out;
 }
 
-// Inflates gzip or zlib data; empty on any error.
+// Inflates gzip or zlib data; empty on any error or past kMaxInflated bytes (an embedded
+// image is a small PNG; a stream that inflates further is a broken or hostile file).
+constexpr size_t kMaxInflated = 64u << 20;
+
 std::vector<uint8_t> inflateAll(const std::vector<uint8_t>& in) {
     z_stream s{};
     if (in.empty() || inflateInit2(&s, 15 + 32) != Z_OK) return {};
@@ -88,6 +91,7 @@ std::vector<uint8_t> inflateAll(const std::vector<uint8_t>& in) {
         status = inflate(&s, Z_NO_FLUSH);
         if (status != Z_OK && status != Z_STREAM_END) break;
         out.insert(out.end(), chunk, chunk + (sizeof chunk - s.avail_out));
+        if (out.size() > kMaxInflated) break;
     } while (status != Z_STREAM_END);
     inflateEnd(&s);
     return status == Z_STREAM_END ? out : std::vector<uint8_t>{};
@@ -163,7 +167,8 @@ bool ParticleSystem::initWithTotalParticles(unsigned total) {
 bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& folder) {
     const int maxParticles = d["maxParticles"].asInt();
     if (maxParticles <= 0 || maxParticles > kMaxParticles) {
-        logWrite(LogPriority::Error, kTag, "particle description with maxParticles " + std::to_string(maxParticles));
+        logWrite(LogPriority::Error, kTag,
+                 "particle description with maxParticles " + std::to_string(maxParticles));
         return false;
     }
     if (!initWithTotalParticles(static_cast<unsigned>(maxParticles))) return false;

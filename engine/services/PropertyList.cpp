@@ -34,7 +34,8 @@ struct Parser {
     int depth = 0;
 
     std::optional<PlistValue> value(const pugi::xml_node& n) {
-        if (depth >= kMaxDepth) return fail("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        if (depth >= kMaxDepth)
+            return fail("nested deeper than " + std::to_string(kMaxDepth) + " levels");
         ++depth;
         auto v = parse(n);
         --depth;

@@ -63,15 +63,18 @@ TEST(ImageTest, MissingOrCorruptFilesGiveAnEmptyImageAndALogEntry) {
         auto small = makeImage(1, 1, [](int, int) { return Color4B{1, 2, 3, 4}; });
         ASSERT_TRUE(small->saveToFile(huge, true));
         std::fstream f(huge, std::ios::in | std::ios::out | std::ios::binary);
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(f)),
+                                         std::istreambuf_iterator<char>());
         for (int at : {16, 20}) {  // IHDR width and height, big-endian
             const uint32_t v = 100000;
-            bytes[at] = v >> 24, bytes[at + 1] = (v >> 16) & 255, bytes[at + 2] = (v >> 8) & 255, bytes[at + 3] = v & 255;
+            bytes[at] = v >> 24, bytes[at + 1] = (v >> 16) & 255, bytes[at + 2] = (v >> 8) & 255,
+            bytes[at + 3] = v & 255;
         }
         const uint32_t crc = static_cast<uint32_t>(crc32(0, bytes.data() + 12, 17));
         for (int i = 0; i < 4; ++i) bytes[29 + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
         f.seekp(0);
-        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        f.write(reinterpret_cast<const char*>(bytes.data()),
+                static_cast<std::streamsize>(bytes.size()));
     }
     for (const std::string& path : {(dir.path() / "none.png").string(), junk, truncated, huge}) {
         engine::LogCapture log;
