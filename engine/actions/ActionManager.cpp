@@ -80,10 +80,17 @@ void ActionManager::sweep() {
 
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
-    Element* e = find(action->getOriginalTarget());
-    if (!e) return;
-    auto it = std::find(e->actions.begin(), e->actions.end(), action);
-    if (it != e->actions.end()) unhook(*e, static_cast<size_t>(it - e->actions.begin()));
+    auto unhookFrom = [this, action](Element& e) {
+        auto it = std::find(e.actions.begin(), e.actions.end(), action);
+        if (it == e.actions.end()) return false;
+        unhook(e, static_cast<size_t>(it - e.actions.begin()));
+        return true;
+    };
+    if (Element* e = find(action->getOriginalTarget()); e && unhookFrom(*e)) return;
+    // An action whose start did not record its node (a subclass may skip the base start):
+    // look for it everywhere.
+    for (size_t i = 0, n = elements_.size(); i < n; ++i)
+        if (!elements_[i]->removed && unhookFrom(*elements_[i])) return;
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {

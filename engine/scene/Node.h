@@ -56,7 +56,8 @@ public:
     // -- Tree -------------------------------------------------------------------------------
     // Adds a child; a child that already has a parent, or that is this node or one of its
     // ancestors, is refused (reported, left unchanged).
-    // The three overloads funnel into the last one: override that one to intercept all.
+    // The three overloads funnel into the last one: override that one to intercept all (and
+    // bring the others back into scope with `using Node::addChild;`).
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int zOrder);
     virtual void addChild(Node* child, int zOrder, int tag);

@@ -7,11 +7,30 @@
 //   morvane_log.h     the debug log, message boxes, assertion counters, the version check
 //   ZqHookClass.h     exit hooks (zq_atexit)
 //   morvane_iap.h     the purchase service and its delegate, ZqIAPDelegate
+//   morvane_init.h    the one-time initialisation, zq_init
+//   morvane_layout.h  design resolution, content and pos rects, the zq_pos families
+//   morvane_plist.h   sheet loading and registration, zq_point_of, zq_size_of, zq_a_to_b
+//   ZqPositionsOfPlist.h  the "png1" frames and design positions of loaded sheets
+//   morvane_cache.h   resource file and particle caches (ZqParticleQuad.h)
+//   morvane_action.h  ZqCallFunc, zq_scheduleOnce, zq_repeat_scale_button, the reuse check
+//   ZqSprite.h        the multi-state sprite (MyZqSpriteLayerForNameBG.h: its review overlay)
+//   ZqLayerRect.h, ZqScissorStack.h  clipping, s_set_clip_rect_full
 #pragma once
 
+#include "MyZqSpriteLayerForNameBG.h"
 #include "ZqHookClass.h"
+#include "ZqLayerRect.h"
+#include "ZqParticleQuad.h"
+#include "ZqPositionsOfPlist.h"
+#include "ZqScissorStack.h"
+#include "ZqSprite.h"
+#include "morvane_action.h"
+#include "morvane_cache.h"
 #include "morvane_data.h"
 #include "morvane_iap.h"
+#include "morvane_init.h"
+#include "morvane_layout.h"
 #include "morvane_log.h"
+#include "morvane_plist.h"
 #include "morvane_random.h"
 #include "morvane_text.h"

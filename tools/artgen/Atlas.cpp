@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -44,55 +45,57 @@ struct Placed {
 };
 
 // Shelf packing: frames sorted by height fill rows left to right. Several widths are tried
-// and the one with the smallest texture wins; frames keep 2 pixels of clear space around
-// them so linear filtering never samples a neighbour.
+// and the one with the smallest texture wins (sides up to 2048 preferred). Frames keep at
+// least 2 pixels of clear space around them so linear filtering never samples a neighbour,
+// and start on multiples of 4 so the 4 x 4 dither of the texture falls on every frame alike:
+// a picture that stands in two sheets then gets the same texels in both.
 std::pair<int, int> pack(std::vector<Placed>& items) {
     constexpr int pad = 2;
+    auto up4 = [](int v) { return (v + 3) / 4 * 4; };
     std::stable_sort(items.begin(), items.end(),
                      [](const Placed& a, const Placed& b) { return a.frame->h > b.frame->h; });
+    // Lays the shelves out within `limit` columns; returns the texture size used.
+    auto layout = [&](int limit, bool assign) {
+        int x = 4, y = 4, rowH = 0, width = 0;
+        for (auto& it : items) {
+            if (x + it.frame->w + pad > limit) {
+                x = 4;
+                y = up4(y + rowH + pad);
+                rowH = 0;
+            }
+            if (assign) {
+                it.x = x;
+                it.y = y;
+            }
+            width = std::max(width, x + it.frame->w + pad);
+            x = up4(x + it.frame->w + pad);
+            rowH = std::max(rowH, it.frame->h);
+        }
+        return std::pair<int, int>{up4(width), y + rowH + pad};
+    };
     double area = 0;
     int maxW = 0;
     for (const auto& it : items) {
         area += double(it.frame->w + pad) * (it.frame->h + pad);
-        maxW = std::max(maxW, it.frame->w + pad);
+        maxW = std::max(maxW, it.frame->w + 4 + pad);
     }
-    const int start = std::max(maxW, int(std::sqrt(area)));
-    int bestW = 0, bestH = 0;
-    double bestArea = 0;
-    for (int step = 0; step <= 16; ++step) {
-        const int width = start + (start * step) / 16;
-        int x = pad, y = pad, rowH = 0;
-        for (const auto& it : items) {
-            if (x + it.frame->w + pad > width) {
-                x = pad;
-                y += rowH + pad;
-                rowH = 0;
-            }
-            x += it.frame->w + pad;
-            rowH = std::max(rowH, it.frame->h);
-        }
-        const int height = y + rowH + pad;
-        const double a = double(width) * height;
-        if (bestW == 0 || a < bestArea) {
-            bestW = width;
-            bestH = height;
-            bestArea = a;
+    const int from = std::max(maxW, int(std::sqrt(area) * 0.8));
+    const int to = std::max(from, int(std::sqrt(area) * 2.2));
+    int bestLimit = from;
+    double bestCost = 0;
+    for (int step = 0; step <= 40; ++step) {
+        const int limit = from + ((to - from) * step) / 40;
+        const auto [w, h] = layout(limit, false);
+        // Smallest area wins, but a side over 2048 (the size every GL ES 2 device takes)
+        // counts as if the texture were twice as big, and one over 4096 eight times.
+        const int side = std::max(w, h);
+        const double cost = double(w) * h * (side > 4096 ? 8 : side > 2048 ? 2 : 1);
+        if (step == 0 || cost < bestCost) {
+            bestLimit = limit;
+            bestCost = cost;
         }
     }
-    int x = pad, y = pad, rowH = 0;
-    for (auto& it : items) {
-        if (x + it.frame->w + pad > bestW) {
-            x = pad;
-            y += rowH + pad;
-            rowH = 0;
-        }
-        it.x = x;
-        it.y = y;
-        x += it.frame->w + pad;
-        rowH = std::max(rowH, it.frame->h);
-    }
-    // Widths rounded up to a multiple of 4 keep texture rows aligned.
-    return {(bestW + 3) / 4 * 4, bestH};
+    return layout(bestLimit, true);
 }
 
 std::string num(double v) {
@@ -256,6 +259,7 @@ void writePng(cairo_surface_t* surface, const fs::path& path, bool dither) {
 }
 
 SheetReport writeSheet(const Sheet& sheet, const fs::path& dir, Fonts& fonts) {
+    const auto start = std::chrono::steady_clock::now();
     SheetReport report;
     report.name = sheet.name;
     std::vector<Placed> items;
@@ -298,6 +302,8 @@ SheetReport writeSheet(const Sheet& sheet, const fs::path& dir, Fonts& fonts) {
     std::replace(contactName.begin(), contactName.end(), '/', '_');
     writeContact(report, dir / "contact" / (fs::path(contactName).replace_extension(".png")),
                  fonts);
+    report.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return report;
 }
 

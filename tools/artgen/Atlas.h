@@ -65,6 +65,7 @@ struct SheetReport {
     std::string name;
     int width = 0, height = 0;
     size_t frames = 0;
+    double seconds = 0;
     std::map<std::string, Picture> pictures;
 };
 

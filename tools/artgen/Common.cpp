@@ -166,23 +166,25 @@ struct WheelSector {
     const char* line2;
     Rgb colour;
     uint32_t icon;
+    int item;    // item won (its icon is shown), 0 for none
+    bool coins;  // a coin prize (a coin is shown)
 };
 
 // Sector d sits at angle[d] measured anticlockwise from the top: turning the wheel clockwise
 // by that angle brings it under the pointer.
 const WheelSector kSectors[12] = {
-    {0, "TRY", "AGAIN", rgb(70, 40, 110), 0},
-    {337.5, "50", "COINS", rgb(220, 40, 60), 0x1FA99},
-    {315, "+1", "SPIN", rgb(30, 140, 220), 0},
-    {290, "+200", "POINTS", rgb(240, 150, 20), 0x2B50},
-    {252.5, "ITEM", "WILD 3", rgb(40, 170, 80), 0x1F0CF},
-    {217.5, "+3", "SPINS", rgb(150, 50, 210), 0},
-    {192.5, "100", "COINS", rgb(220, 40, 60), 0x1FA99},
-    {160, "+2", "SPINS", rgb(30, 140, 220), 0},
-    {115, "ITEM", "WILD 4", rgb(40, 170, 80), 0x1F0CF},
-    {80, "+300", "POINTS", rgb(240, 150, 20), 0x2B50},
-    {47.5, "3", "COINS", rgb(220, 40, 60), 0x1FA99},
-    {17.5, "ITEM", "WILD 5", rgb(40, 170, 80), 0x1F0CF},
+    {0, "TRY", "AGAIN", rgb(70, 40, 110), 0x1F340, 0, false},
+    {337.5, "50", "COINS", rgb(220, 40, 60), 0, 0, true},
+    {315, "+1", "SPIN", rgb(30, 140, 220), 0x1F504, 0, false},
+    {290, "+200", "POINTS", rgb(240, 150, 20), 0x2B50, 0, false},
+    {252.5, "ITEM", "WILD 3", rgb(40, 170, 80), 0, 1, false},
+    {217.5, "+3", "SPINS", rgb(150, 50, 210), 0x1F504, 0, false},
+    {192.5, "100", "COINS", rgb(220, 40, 60), 0, 0, true},
+    {160, "+2", "SPINS", rgb(30, 140, 220), 0x1F504, 0, false},
+    {115, "ITEM", "WILD 4", rgb(40, 170, 80), 0, 2, false},
+    {80, "+300", "POINTS", rgb(240, 150, 20), 0x2B50, 0, false},
+    {47.5, "3", "COINS", rgb(220, 40, 60), 0, 0, true},
+    {17.5, "ITEM", "WILD 5", rgb(40, 170, 80), 0, 4, false},
 };
 
 // Clockwise angle from the top (radians) of a sector centre.
@@ -236,7 +238,13 @@ void wheelFace(cairo_t* cr, Fonts& fonts, double cx, double cy, double r, bool l
             t.size = r * 0.07;
             t.maxWidth = span * 0.9;
             text(cr, fonts, kSectors[d].line2, 0, -inner * 0.64, t);
-            if (kSectors[d].icon) emoji(cr, fonts, kSectors[d].icon, 0, -inner * 0.45, r * 0.12, 1);
+            if (kSectors[d].item) {
+                itemIcon(cr, fonts, kSectors[d].item, 0, -inner * 0.42, r * 0.17);
+            } else if (kSectors[d].coins) {
+                coin(cr, 0, -inner * 0.45, r * 0.06);
+            } else if (kSectors[d].icon) {
+                emoji(cr, fonts, kSectors[d].icon, 0, -inner * 0.45, r * 0.12, 1);
+            }
             cairo_restore(cr);
         }
     }
@@ -387,6 +395,100 @@ void introPicture(cairo_t* cr, Fonts& fonts, int game, std::initializer_list<con
     for (const char* line : lines) {
         text(cr, fonts, line, cx - 60, y, t);
         y += 42;
+    }
+}
+
+void slotSymbol(cairo_t* cr, Fonts& f, int n) {
+    const double c = 75;
+    static const Rgb glows[14] = {{},
+                                  rgb(255, 60, 40),
+                                  rgb(60, 160, 255),
+                                  rgb(200, 80, 255),
+                                  rgb(255, 40, 80),
+                                  rgb(255, 230, 60),
+                                  rgb(255, 150, 30),
+                                  rgb(170, 60, 255),
+                                  rgb(60, 220, 90),
+                                  rgb(255, 200, 40),
+                                  rgb(255, 170, 40),
+                                  rgb(255, 50, 50),
+                                  rgb(80, 220, 255),
+                                  rgb(255, 215, 80)};
+    glow(cr, c, c, 74, glows[n], n >= 10 ? 0.7 : 0.45);
+    if (n >= 10) {
+        // Precious symbols sit on a gold ring.
+        cairo_arc(cr, c, c, 66, 0, 2 * M_PI);
+        cairo_set_line_width(cr, 5);
+        setLinear(cr, 0, 10, 0, 140, {{0, pal::goldLight}, {0.5, pal::gold}, {1, pal::goldDark}});
+        cairo_stroke(cr);
+    }
+    switch (n) {
+        case 1: {
+            starPath(cr, c, c, 72, 50, 14);
+            setRadial(cr, c, c, 0, 72,
+                      {{0, rgb(255, 120, 60)}, {0.7, rgb(200, 10, 30)}, {1, rgb(120, 0, 20)}});
+            cairo_fill_preserve(cr);
+            cairo_set_line_width(cr, 3);
+            setColour(cr, pal::gold);
+            cairo_stroke(cr);
+            TextStyle t = goldText(46, 3);
+            text(cr, f, "JACK", c, c - 20, t);
+            text(cr, f, "POT", c, c + 24, t);
+            break;
+        }
+        case 2: {
+            emoji(cr, f, 0x1F381, c, c - 12, 104, 3);
+            ribbon(cr, f, 8, 96, 134, 44, "BONUS", rgb(30, 110, 230));
+            break;
+        }
+        case 3: {
+            starPath(cr, c, c, 74, 34, 5);
+            setRadial(cr, c, c - 10, 0, 74,
+                      {{0, rgb(230, 150, 255)}, {0.6, rgb(130, 30, 210)}, {1, rgb(60, 0, 120)}});
+            cairo_fill_preserve(cr);
+            cairo_set_line_width(cr, 4);
+            setColour(cr, pal::gold);
+            cairo_stroke(cr);
+            TextStyle t = goldText(52, 3.5);
+            t.fill = pal::white;
+            t.fill2 = rgb(255, 210, 60);
+            text(cr, f, "WILD", c, c + 6, t);
+            break;
+        }
+        case 10: {
+            for (int i = 0; i < 3; ++i) {
+                const double y = 36 + i * 30;
+                roundRect(cr, 22, y, 106, 26, 8);
+                setLinear(cr, 0, y, 0, y + 26,
+                          {{0, pal::goldLight}, {0.5, pal::gold}, {1, pal::goldDark}});
+                cairo_fill(cr);
+                TextStyle t = whiteText(24, 2);
+                t.fill = rgb(120, 0, 20);
+                t.outline = pal::goldLight;
+                t.outlineWidth = 1;
+                text(cr, f, "BAR", c, y + 13, t);
+            }
+            break;
+        }
+        case 11: {
+            TextStyle t = goldText(140, 5);
+            t.fill = rgb(255, 110, 100);
+            t.fill2 = rgb(190, 0, 20);
+            t.outline = pal::goldLight;
+            text(cr, f, "7", c, c + 2, t);
+            break;
+        }
+        default: {
+            static const uint32_t icons[14] = {0,       0,       0,       0,       0x1F352,
+                                               0x1F34B, 0x1F34A, 0x1F347, 0x1F349, 0x1F514,
+                                               0,       0,       0x1F48E, 0x1F451};
+            emoji(cr, f, icons[n], c, c, n >= 12 ? 104 : 112, 3);
+            if (n >= 12) {
+                sparkle(cr, 118, 34, 16, pal::white);
+                sparkle(cr, 34, 112, 11, pal::white);
+            }
+            break;
+        }
     }
 }
 

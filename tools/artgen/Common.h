@@ -26,6 +26,8 @@ void itemIcon(cairo_t* cr, Fonts& fonts, int k, double cx, double cy, double siz
 void gameIcon(cairo_t* cr, Fonts& fonts, int g, double cx, double cy, double size);
 // The city-points prize icon.
 void pointsIcon(cairo_t* cr, Fonts& fonts, double cx, double cy, double size);
+// Slot symbol n (1..13) in a 150 x 150 box.
+void slotSymbol(cairo_t* cr, Fonts& fonts, int n);
 // A playing card of rank text and suit (0 hearts, 1 diamonds, 2 spades, 3 clubs).
 void card(cairo_t* cr, Fonts& fonts, double w, double h, const std::string& rank, int suit);
 

@@ -17,7 +17,7 @@ namespace artgen {
 enum class Face { Display, Sans, Serif };
 
 class Fonts {
-  public:
+public:
     Fonts();
     ~Fonts();
     Fonts(const Fonts&) = delete;
@@ -32,7 +32,7 @@ class Fonts {
     // Font files found on this machine, for the report and for shipping the label face.
     static std::string fileFor(const std::string& pattern);
 
-  private:
+private:
     FT_LibraryRec_* library_ = nullptr;
     FT_FaceRec_* emojiFace_ = nullptr;
     std::map<Face, FT_FaceRec_*> ftFaces_;

@@ -93,7 +93,8 @@ inline std::vector<SheetNames> manifestSheets() {
 }
 
 inline std::vector<std::string> manifestFonts() {
-    return {"font/Dfpopw5-32.fnt", "font/Dfpopw5-64.fnt"};
+    // The two bitmap fonts of the labels and the TTF that text sprites and buttons load.
+    return {"font/Dfpopw5-32.fnt", "font/Dfpopw5-64.fnt", "fonts/Arial.ttf"};
 }
 
 inline std::vector<std::string> manifestParticles() {

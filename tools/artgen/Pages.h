@@ -34,6 +34,18 @@ PageReview flyingReview();
 PageReview introReview();
 PageReview resultsReview();
 PageReview nothingReview();
+PageReview mainReview();
+PageReview mapSeamReview();
+PageReview shopReview();
+PageReview storeReview();
+PageReview selectReview();
+PageReview unlockReview();
+PageReview helpReview();
+PageReview chestReview();
+PageReview jigsawReview();
+PageReview wheelReview();
+PageReview pokerReview();
+PageReview quizReview();
 
 // The slot machine's reel window and the geometry the slot page derives from it.
 namespace reels {

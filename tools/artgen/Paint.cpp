@@ -392,6 +392,28 @@ void roundButton(cairo_t* cr, Fonts& fonts, double cx, double cy, double r, Rgb 
     cairo_restore(cr);
 }
 
+void arrowButton(cairo_t* cr, Fonts& fonts, double cx, double cy, double r, Rgb base, int dir) {
+    roundButton(cr, fonts, cx, cy, r, base, 0);
+    cairo_save(cr);
+    cairo_translate(cr, cx - 2, cy - 2);
+    cairo_scale(cr, dir * r / 30.0, r / 30.0);
+    cairo_move_to(cr, 16, 0);
+    cairo_line_to(cr, 0, -15);
+    cairo_line_to(cr, 0, -7);
+    cairo_line_to(cr, -16, -7);
+    cairo_line_to(cr, -16, 7);
+    cairo_line_to(cr, 0, 7);
+    cairo_line_to(cr, 0, 15);
+    cairo_close_path(cr);
+    cairo_restore(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 4);
+    setColour(cr, darken(base, 0.6));
+    cairo_stroke_preserve(cr);
+    setColour(cr, pal::white);
+    cairo_fill(cr);
+}
+
 void slot(cairo_t* cr, double x, double y, double w, double h, bool light) {
     cairo_save(cr);
     const double r = h / 2.5;

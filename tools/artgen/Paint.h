@@ -125,17 +125,20 @@ void button(cairo_t* cr, Fonts& fonts, double x, double y, double w, double h,
 void roundButton(cairo_t* cr, Fonts& fonts, double cx, double cy, double r, Rgb base, uint32_t icon,
                  const std::string& label = "");
 
+// A round button with a white arrow pointing left (dir -1) or right (dir 1).
+void arrowButton(cairo_t* cr, Fonts& fonts, double cx, double cy, double r, Rgb base, int dir);
+
 // A recessed slot for numbers drawn on top (light for dark text, dark for light text).
 void slot(cairo_t* cr, double x, double y, double w, double h, bool light);
 
 // Deterministic pseudo-random numbers for scattering decoration.
 class Rand {
-  public:
+public:
     explicit Rand(uint32_t seed) : s_(seed ? seed : 1) {}
     uint32_t next();
     double uniform(double lo, double hi);
 
-  private:
+private:
     uint32_t s_;
 };
 

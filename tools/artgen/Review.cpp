@@ -2,7 +2,9 @@
 #include "Review.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "Paint.h"
 
@@ -119,22 +121,41 @@ void Composer::dim(double alpha) {
     cairo_paint(cr_);
 }
 
+void Composer::clip(Pt origin, Pt size) {
+    cairo_save(cr_);
+    cairo_rectangle(cr_, origin.x - ox_, vh_ - (origin.y + size.y - oy_), size.x, size.y);
+    cairo_clip(cr_);
+}
+
+void Composer::unclip() {
+    cairo_restore(cr_);
+}
+
 void Composer::write(const std::filesystem::path& path) {
     writePng(surface_, path, false);
 }
 
 void writeReviews(const std::vector<PageReview>& pages, const Catalogue& catalogue,
-                  const std::filesystem::path& dir, Fonts& fonts) {
+                  const std::filesystem::path& dir) {
     const int windows[][2] = {{1280, 768}, {1024, 768}, {1280, 720}};
-    for (const PageReview& page : pages) {
-        for (const auto& win : windows) {
-            Composer c(catalogue, fonts, win[0], win[1]);
-            page.compose(c);
-            c.write(
-                dir / "review" /
-                (page.name + "-" + std::to_string(win[0]) + "x" + std::to_string(win[1]) + ".png"));
-        }
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> pool;
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    for (unsigned t = 0; t < threads; ++t) {
+        pool.emplace_back([&] {
+            Fonts fonts;
+            for (size_t i = next++; i < pages.size(); i = next++) {
+                for (const auto& win : windows) {
+                    Composer c(catalogue, fonts, win[0], win[1]);
+                    pages[i].compose(c);
+                    c.write(dir / "review" /
+                            (pages[i].name + "-" + std::to_string(win[0]) + "x" +
+                             std::to_string(win[1]) + ".png"));
+                }
+            }
+        });
     }
+    for (auto& t : pool) t.join();
 }
 
 }  // namespace artgen

@@ -32,7 +32,7 @@ using Catalogue = std::map<std::string, Picture>;
 
 // One window's view of a page, with the game's placement rules.
 class Composer {
-  public:
+public:
     Composer(const Catalogue& catalogue, Fonts& fonts, int windowW, int windowH);
     ~Composer();
     Composer(const Composer&) = delete;
@@ -64,9 +64,13 @@ class Composer {
     // A stand-in for a bitmap-font label: text of `size` (32 or 64) centred at `at`.
     void label(const std::string& s, Pt at, double size, Rgb colour, double scale = 1);
     void dim(double alpha);
+    // Restricts drawing to a rectangle (lower-left corner and size, page coordinates), as a
+    // scroll view clips its container; unclip() lifts it.
+    void clip(Pt origin, Pt size);
+    void unclip();
     void write(const std::filesystem::path& path);
 
-  private:
+private:
     const Picture* find(const std::string& name, bool& trimmed) const;
     const Catalogue& cat_;
     Fonts& fonts_;
@@ -80,8 +84,8 @@ struct PageReview {
     std::function<void(Composer&)> compose;
 };
 
-// Writes <dir>/review/<page>-<w>x<h>.png for every page and window.
+// Writes <dir>/review/<page>-<w>x<h>.png for every page and window, a few pages at a time.
 void writeReviews(const std::vector<PageReview>& pages, const Catalogue& catalogue,
-                  const std::filesystem::path& dir, Fonts& fonts);
+                  const std::filesystem::path& dir);
 
 }  // namespace artgen

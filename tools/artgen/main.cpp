@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -37,7 +38,13 @@ using namespace artgen;
 namespace {
 
 std::vector<std::function<Sheet()>> sheetJobs() {
-    std::vector<std::function<Sheet()>> jobs = {titleSheet, slotSheet, lineSheet, flyingSheet};
+    // The map images first: they are the largest, so the other jobs fill in around them.
+    std::vector<std::function<Sheet()>> jobs;
+    for (int i = 1; i <= 9; ++i) jobs.push_back([i] { return mapSheet(i); });
+    for (auto* f : {slotSheet, lineSheet, titleSheet, mainSheet, shopSheet, selectSheet, helpSheet,
+                    flyingSheet, chestSheet, jigsawSheet, wheelSheet, pokerSheet, quizSheet}) {
+        jobs.push_back(f);
+    }
     return jobs;
 }
 
@@ -49,7 +56,8 @@ int checkAgainstManifest(const std::vector<SheetReport>& reports) {
     for (const SheetNames& m : manifestSheets()) {
         auto it = byName.find(m.sheet);
         if (it == byName.end()) {
-            std::fprintf(stderr, "artgen: sheet %s is not drawn yet\n", m.sheet.c_str());
+            std::fprintf(stderr, "artgen: sheet %s was not drawn\n", m.sheet.c_str());
+            ++errors;
             continue;
         }
         const std::set<std::string> want(m.frames.begin(), m.frames.end());
@@ -144,8 +152,7 @@ int main(int argc, char** argv) {
         for (const auto& r : reports) {
             for (const auto& [name, p] : r.pictures) catalogue.emplace(name, p);
         }
-        Fonts fonts;
-        writeReviews(pageReviews(), catalogue, dir, fonts);
+        writeReviews(pageReviews(), catalogue, dir);
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -155,8 +162,8 @@ int main(int argc, char** argv) {
     for (const auto& r : reports) {
         const size_t b = size_t(r.width) * r.height * 2;
         bytes += b;
-        std::printf("  %-22s %4d x %-4d %3zu frames  %6.2f MB in RGBA4444\n", r.name.c_str(),
-                    r.width, r.height, r.frames, b / 1048576.0);
+        std::printf("  %-22s %4d x %-4d %3zu frames  %6.2f MB in RGBA4444  %5.2f s\n",
+                    r.name.c_str(), r.width, r.height, r.frames, b / 1048576.0, r.seconds);
     }
     std::printf("artgen: textures %.1f MB in RGBA4444; %.2f s (sheets and media %.2f s)\n",
                 bytes / 1048576.0, seconds, sheetSeconds);

@@ -276,6 +276,39 @@ TEST_F(ActionFixture, RunningTheSameActionTwiceDoesNotDoubleItsSpeed) {
     EXPECT_NEAR(node_->getPositionX(), 130, 1e-3f);
 }
 
+// A call-back that refuses the start on a node it was not made for, as a guarded call-back of
+// the in-house library does: it still fires when stepped, and can still be stopped.
+class GuardedCall : public engine::ActionInstant {
+public:
+    static GuardedCall* create(int* calls) {
+        auto* g = new GuardedCall(calls);
+        g->autorelease();
+        return g;
+    }
+    void startWithTarget(Node*) override {}
+    void update(float) override { ++*calls_; }
+    GuardedCall* copyWithZone() const override { return new GuardedCall(calls_); }
+
+private:
+    explicit GuardedCall(int* calls) : calls_(calls) {}
+    int* calls_;
+};
+
+TEST_F(ActionFixture, AnActionThatSkipsTheBaseStartStillRunsAndCanBeStopped) {
+    int calls = 0;
+    node_->runAction(GuardedCall::create(&calls));
+    driver_.step();
+    EXPECT_EQ(calls, 1);
+    Action* delayed = node_->runAction(
+        engine::Sequence::create({engine::DelayTime::create(1), GuardedCall::create(&calls)}));
+    Action* lone = node_->runAction(GuardedCall::create(&calls));
+    node_->stopAction(lone);
+    node_->stopAction(delayed);
+    driver_.step(90);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(node_->getNumberOfRunningActions(), 0u);
+}
+
 TEST_F(ActionFixture, TagsFindAndStopActions) {
     Action* a = node_->runAction(engine::MoveBy::create(1, {10, 0}));
     a->setTag(10012342);

@@ -87,100 +87,6 @@ double tabY(int line, bool right) {
     return 190 - rank * kTabStep;
 }
 
-void symbol(cairo_t* cr, Fonts& f, int n) {
-    const double c = 75;
-    static const Rgb glows[14] = {{},
-                                  rgb(255, 60, 40),
-                                  rgb(60, 160, 255),
-                                  rgb(200, 80, 255),
-                                  rgb(255, 40, 80),
-                                  rgb(255, 230, 60),
-                                  rgb(255, 150, 30),
-                                  rgb(170, 60, 255),
-                                  rgb(60, 220, 90),
-                                  rgb(255, 200, 40),
-                                  rgb(255, 170, 40),
-                                  rgb(255, 50, 50),
-                                  rgb(80, 220, 255),
-                                  rgb(255, 215, 80)};
-    glow(cr, c, c, 74, glows[n], n >= 10 ? 0.7 : 0.45);
-    if (n >= 10) {
-        // Precious symbols sit on a gold ring.
-        cairo_arc(cr, c, c, 66, 0, 2 * M_PI);
-        cairo_set_line_width(cr, 5);
-        setLinear(cr, 0, 10, 0, 140, {{0, pal::goldLight}, {0.5, pal::gold}, {1, pal::goldDark}});
-        cairo_stroke(cr);
-    }
-    switch (n) {
-        case 1: {
-            starPath(cr, c, c, 72, 50, 14);
-            setRadial(cr, c, c, 0, 72,
-                      {{0, rgb(255, 120, 60)}, {0.7, rgb(200, 10, 30)}, {1, rgb(120, 0, 20)}});
-            cairo_fill_preserve(cr);
-            cairo_set_line_width(cr, 3);
-            setColour(cr, pal::gold);
-            cairo_stroke(cr);
-            TextStyle t = goldText(46, 3);
-            text(cr, f, "JACK", c, c - 20, t);
-            text(cr, f, "POT", c, c + 24, t);
-            break;
-        }
-        case 2: {
-            emoji(cr, f, 0x1F381, c, c - 12, 104, 3);
-            ribbon(cr, f, 8, 96, 134, 44, "BONUS", rgb(30, 110, 230));
-            break;
-        }
-        case 3: {
-            starPath(cr, c, c, 74, 34, 5);
-            setRadial(cr, c, c - 10, 0, 74,
-                      {{0, rgb(230, 150, 255)}, {0.6, rgb(130, 30, 210)}, {1, rgb(60, 0, 120)}});
-            cairo_fill_preserve(cr);
-            cairo_set_line_width(cr, 4);
-            setColour(cr, pal::gold);
-            cairo_stroke(cr);
-            TextStyle t = goldText(52, 3.5);
-            t.fill = pal::white;
-            t.fill2 = rgb(255, 210, 60);
-            text(cr, f, "WILD", c, c + 6, t);
-            break;
-        }
-        case 10: {
-            for (int i = 0; i < 3; ++i) {
-                const double y = 36 + i * 30;
-                roundRect(cr, 22, y, 106, 26, 8);
-                setLinear(cr, 0, y, 0, y + 26,
-                          {{0, pal::goldLight}, {0.5, pal::gold}, {1, pal::goldDark}});
-                cairo_fill(cr);
-                TextStyle t = whiteText(24, 2);
-                t.fill = rgb(120, 0, 20);
-                t.outline = pal::goldLight;
-                t.outlineWidth = 1;
-                text(cr, f, "BAR", c, y + 13, t);
-            }
-            break;
-        }
-        case 11: {
-            TextStyle t = goldText(140, 5);
-            t.fill = rgb(255, 110, 100);
-            t.fill2 = rgb(190, 0, 20);
-            t.outline = pal::goldLight;
-            text(cr, f, "7", c, c + 2, t);
-            break;
-        }
-        default: {
-            static const uint32_t icons[14] = {0,       0,       0,       0,       0x1F352,
-                                               0x1F34B, 0x1F34A, 0x1F347, 0x1F349, 0x1F514,
-                                               0,       0,       0x1F48E, 0x1F451};
-            emoji(cr, f, icons[n], c, c, n >= 12 ? 104 : 112, 3);
-            if (n >= 12) {
-                sparkle(cr, 118, 34, 16, pal::white);
-                sparkle(cr, 34, 112, 11, pal::white);
-            }
-            break;
-        }
-    }
-}
-
 void roundIcon(Sheet& s, const char* name, Pt at, Rgb base, uint32_t icon) {
     s.frames.push_back(design(name, 70, 70, at, [base, icon](cairo_t* cr, Fonts& f) {
         roundButton(cr, f, 35, 35, 31, base, icon);
@@ -408,7 +314,7 @@ Sheet slotSheet() {
     s.frames.push_back(dialogOkFrame());
     for (int n = 1; n <= 13; ++n) {
         s.frames.push_back(own(fmtName("p8-%02d.png", n), 150, 150,
-                               [n](cairo_t* cr, Fonts& f) { symbol(cr, f, n); }));
+                               [n](cairo_t* cr, Fonts& f) { slotSymbol(cr, f, n); }));
     }
     s.frames.push_back(own("p7-22.png", 156, 136, [](cairo_t* cr, Fonts&) {
         // Drawn white: the page tints it with the winning line's colour.

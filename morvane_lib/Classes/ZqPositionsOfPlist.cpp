@@ -1,0 +1,167 @@
+// Sheet loading with "png1" trimmed frames and design positions.
+#include "ZqPositionsOfPlist.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/PropertyList.h"
+#include "morvane_diag.h"
+#include "morvane_log.h"
+
+namespace {
+
+// The numbers of a sheet's geometry strings, in order: "{{x,y},{w,h}}", "{x,y}", "{w,h}".
+std::vector<float> numbersOf(const std::string& text) {
+    std::vector<float> out;
+    const char* p = text.c_str();
+    while (*p) {
+        char* end = nullptr;
+        float v = std::strtof(p, &end);
+        if (end != p) {
+            out.push_back(v);
+            p = end;
+        } else {
+            ++p;
+        }
+    }
+    return out;
+}
+
+engine::Rect parseRect(const engine::PlistValue& v) {
+    std::vector<float> n = numbersOf(v.asString());
+    return n.size() >= 4 ? engine::Rect(n[0], n[1], n[2], n[3]) : engine::Rect();
+}
+
+engine::Vec2 parsePoint(const engine::PlistValue& v) {
+    std::vector<float> n = numbersOf(v.asString());
+    return n.size() >= 2 ? engine::Vec2(n[0], n[1]) : engine::Vec2();
+}
+
+engine::Size parseSize(const engine::PlistValue& v) {
+    engine::Vec2 p = parsePoint(v);
+    return {p.x, p.y};
+}
+
+}  // namespace
+
+ZqPositionsOfPlist* ZqPositionsOfPlist::shareZqPositionsOfPlist() {
+    static ZqPositionsOfPlist instance;
+    return &instance;
+}
+
+void ZqPositionsOfPlist::addPlist(const char* plistName) {
+    if (!plistName || loadedPlists_.count(plistName)) return;
+    std::string path = engine::FileUtils::instance().fullPathForFilename(plistName);
+    if (path.empty()) return;
+    engine::PlistValue sheet = engine::PropertyList::parseFile(path);
+    std::string texturePath = engine::SpriteFrameCache::textureFileOf(sheet, path);
+    engine::Texture2D* texture =
+        texturePath.empty() ? nullptr : engine::TextureCache::instance().addImage(texturePath);
+    if (!texture) return;
+    engine::SpriteFrameCache::instance().addSpriteFramesWithDictionary(sheet, texture);
+    loadedPlists_.insert(plistName);
+    addPng1s(plistName, sheet, texture);
+}
+
+void ZqPositionsOfPlist::addPng1s(const char* plistName, const engine::PlistValue& sheet,
+                                  engine::Texture2D* texture) {
+    const engine::PlistValue& metadata = sheet["metadata"];
+    int format = metadata.empty() ? 0 : metadata["format"].asInt();
+    if (format > 3) {
+        // The library's assertion box; the frames of an unknown format cannot be read.
+        zq_msg_utf8("Assert error", "file: %s\nfunction: %s\nline: %d", __FILE__, "addPng1s", 1927);
+        return;
+    }
+    if (format == 3) {
+        __zq_msg_utf8_as_gbk(
+            "", std::string("■■■■ 不支持 plist 格式 format==3, ") + plistName + "■■■■");
+        __zq_end_program();
+        return;
+    }
+    engine::SpriteFrameCache& cache = engine::SpriteFrameCache::instance();
+    for (const auto& [name, d] : sheet["frames"].dict()) {
+        std::string name1 = name + "1";
+        engine::Rect rect;
+        bool rotated = false;
+        engine::Size untrimmed;
+        engine::Vec2 offset;
+        if (format == 0) {
+            rect = {d["x"].asFloat(), d["y"].asFloat(), d["width"].asFloat(),
+                    d["height"].asFloat()};
+            untrimmed = {static_cast<float>(std::abs(d["originalWidth"].asInt())),
+                         static_cast<float>(std::abs(d["originalHeight"].asInt()))};
+            offset = {d["offsetX"].asFloat(), d["offsetY"].asFloat()};
+        } else {
+            rect = parseRect(d["frame"]);
+            offset = parsePoint(d["offset"]);
+            untrimmed = parseSize(d["sourceSize"]);
+            rotated = format == 2 && d["rotated"].asBool();
+        }
+
+        engine::RefPtr<engine::SpriteFrame> trimmed =
+            engine::SpriteFrame::create(texture, rect, rotated, engine::Vec2(), rect.size);
+        cache.addSpriteFrame(trimmed, name1);
+        // The cache keeps a frame it already has (a sheet loaded again); hold the same one so
+        // that the reference count tells whether anybody else uses it.
+        if (engine::SpriteFrame* kept = cache.spriteFrameByName(name1)) trimmed = kept;
+        frames_[name1] = trimmed;
+        engine::SpriteFrame* ordinary = cache.spriteFrameByName(name);
+        frames_[name] = ordinary;
+
+        engine::Vec2 centre(untrimmed.width * 0.5f, untrimmed.height * 0.5f);
+        points_[name] = centre;
+        points_[name1] = centre + offset;
+        sizes_[name] = ordinary ? ordinary->getOriginalSize() : untrimmed;
+        sizes_[name1] = trimmed->getOriginalSize();
+
+        if (frameNameToPlistCheck_ &&
+            (!noteFrameSheet(name, plistName) || !noteFrameSheet(name1, plistName))) {
+            return;
+        }
+    }
+}
+
+bool ZqPositionsOfPlist::noteFrameSheet(const std::string& name, const char* plistName) {
+    auto [it, added] = frameToPlist_.emplace(name, plistName);
+    if (added || it->second == plistName) return true;
+    __zq_msg_utf8_as_gbk("", std::string("ERROR：■■■■相同SpriteName，不同的plist。sprite1 ") +
+                                 name + ", plist1 " + plistName + ", plist2 " + it->second);
+    __zq_end_program();
+    return false;
+}
+
+void ZqPositionsOfPlist::removeUnusedFrames() {
+    bool removed = false;
+    for (auto it = frames_.begin(); it != frames_.end();) {
+        // Two references: this registry's and the engine frame cache's; any more is a user.
+        if (!it->second || it->second->referenceCount() == 2) {
+            it = frames_.erase(it);
+            removed = true;
+        } else {
+            ++it;
+        }
+    }
+    if (removed) loadedPlists_.clear();
+    engine::SpriteFrameCache::instance().removeUnusedSpriteFrames();
+}
+
+engine::Vec2 ZqPositionsOfPlist::pointOf(const std::string& name) const {
+    auto it = points_.find(name);
+    return it == points_.end() ? engine::Vec2() : it->second;
+}
+
+engine::Size ZqPositionsOfPlist::sizeOf(const std::string& name) const {
+    auto it = sizes_.find(name);
+    return it == sizes_.end() ? engine::Size() : it->second;
+}
+
+engine::SpriteFrame* ZqPositionsOfPlist::frameOf(const std::string& name) const {
+    auto it = frames_.find(name);
+    return it == frames_.end() ? nullptr : it->second.get();
+}

@@ -1,0 +1,166 @@
+// The help pages ("help.plist").
+//
+//   frame            place                 size      picture
+//   p22-01.png       whole screen          1280x768  background; its twin is the reference
+//   p22-04.png1      (512, 50)             200x70    BACK; the page dots sit 70 above it
+//   p22-03.png1      (52, 370)             80x80     previous page
+//   p22-05.png1      (972, 370)            80x80     next page
+//   p22-09.png1      screen centre         740x520   page 1: jackpot, level and lines
+//   p22-16.png1      screen centre         740x520   page 2: the pay table
+//   p22-17.png1      screen centre         740x520   page 3: specials, items and games
+//   p22-18.png1      centre + (40, 128)    24x24     where the jackpot number starts
+//   p22-19.png1      centre + (118, -50)   24x24     where the lines number goes
+//   p22-10..15.png1  centre + (150, 28)    96x96     machine level badges 0..5
+#include <cmath>
+
+#include "Common.h"
+#include "Pages.h"
+
+namespace artgen {
+
+namespace {
+
+constexpr int kPageW = 740, kPageH = 520;
+const Pt kCentre = {kDesignW / 2, kDesignH / 2};
+const Pt kJackpot = {40, 128};
+const Pt kLevel = {150, 28};
+const Pt kLines = {118, -50};
+
+void page(cairo_t* cr, Fonts& f, const char* title) {
+    PanelStyle st;
+    st.top = rgb(60, 30, 120);
+    st.bottom = rgb(16, 6, 40);
+    panel(cr, 0, 30, kPageW, kPageH - 30, st);
+    ribbon(cr, f, 170, 0, 400, 70, title);
+}
+
+// Converts an offset from the page's centre (y up) to the page picture's pixels.
+Pt px(Pt offset) {
+    return {kPageW / 2.0 + offset.x, kPageH / 2.0 - offset.y};
+}
+
+}  // namespace
+
+Sheet helpSheet() {
+    Sheet s{"help.plist", {}};
+    s.frames.push_back(own("p22-01.png", 1280, 768, [](cairo_t* cr, Fonts&) {
+        casinoBackground(cr, 1280, 768, rgb(40, 100, 140), rgb(6, 12, 40), 91);
+    }));
+    s.frames.push_back(design("p22-04.png", 200, 70, content(512, 50), [](cairo_t* cr, Fonts& f) {
+        ButtonStyle st;
+        st.base = pal::red;
+        button(cr, f, 0, 0, 200, 70, st, "BACK");
+    }));
+    s.frames.push_back(design("p22-03.png", 80, 80, content(52, 370), [](cairo_t* cr, Fonts& f) {
+        arrowButton(cr, f, 40, 40, 35, rgb(40, 110, 220), -1);
+    }));
+    s.frames.push_back(design("p22-05.png", 80, 80, content(972, 370), [](cairo_t* cr, Fonts& f) {
+        arrowButton(cr, f, 40, 40, 35, rgb(40, 110, 220), 1);
+    }));
+    s.frames.push_back(design("p22-09.png", kPageW, kPageH, kCentre, [](cairo_t* cr, Fonts& f) {
+        page(cr, f, "HOW TO PLAY");
+        TextStyle cap = goldText(40, 3);
+        cap.align = -1;
+        const Pt jp = px(kJackpot), lv = px(kLevel), ln = px(kLines);
+        // The page writes the jackpot from 45 left of its anchor, 12 below it, and the
+        // lines 17 right and 19 below theirs.
+        text(cr, f, "JACKPOT POOL", 60, jp.y + 12, cap);
+        slot(cr, jp.x - 62, jp.y + 12 - 30, 300, 60, false);
+        text(cr, f, "MACHINE LEVEL", 60, lv.y, cap);
+        text(cr, f, "PAY LINES OPEN", 60, ln.y + 19, cap);
+        slot(cr, ln.x + 17 - 55, ln.y + 19 - 30, 110, 60, false);
+        TextStyle t = whiteText(19, 1.5);
+        t.face = Face::Sans;
+        const char* lines[] = {"Spin to earn city points: levels open more pay lines.",
+                               "Level 3 completes the city and opens the next one.",
+                               "Three JACKPOT symbols in a row win the whole pool!"};
+        for (int i = 0; i < 3; ++i) text(cr, f, lines[i], kPageW / 2.0, 402 + i * 32, t);
+    }));
+    s.frames.push_back(design("p22-16.png", kPageW, kPageH, kCentre, [](cairo_t* cr, Fonts& f) {
+        page(cr, f, "PAY TABLE");
+        static const int pay5[10] = {10, 15, 25, 30, 40, 70, 100, 200, 500, 5000};
+        static const int pay3[10] = {3, 3, 4, 4, 10, 15, 18, 25, 40, 50};
+        for (int i = 0; i < 10; ++i) {
+            const int n = 13 - i;
+            const double x = 80 + (i % 5) * 146, y = 150 + (i / 5) * 180;
+            cairo_save(cr);
+            cairo_translate(cr, x - 48, y - 48);
+            cairo_scale(cr, 0.64, 0.64);
+            slotSymbol(cr, f, n);
+            cairo_restore(cr);
+            TextStyle t = whiteText(24, 2);
+            t.fill = rgb(255, 240, 120);
+            text(cr, f, "5X " + std::to_string(pay5[n - 4]), x, y + 62, t);
+            t.fill = pal::white;
+            t.size = 20;
+            text(cr, f, "3X " + std::to_string(pay3[n - 4]), x, y + 86, t);
+        }
+        TextStyle n = whiteText(20, 1.5);
+        n.face = Face::Sans;
+        text(cr, f, "Wins pay from the first reel, times the bet per line.", kPageW / 2.0, 490, n);
+    }));
+    s.frames.push_back(design("p22-17.png", kPageW, kPageH, kCentre, [](cairo_t* cr, Fonts& f) {
+        page(cr, f, "SPECIALS");
+        const int syms[3] = {1, 2, 3};
+        const char* what[3] = {"3 in a row win the jackpot pool",
+                               "3 on a line unlock items and games",
+                               "stands in for any pay symbol"};
+        for (int i = 0; i < 3; ++i) {
+            const double y = 130 + i * 112;
+            cairo_save(cr);
+            cairo_translate(cr, 60, y - 48);
+            cairo_scale(cr, 0.64, 0.64);
+            slotSymbol(cr, f, syms[i]);
+            cairo_restore(cr);
+            TextStyle t = whiteText(26, 2);
+            t.face = Face::Sans;
+            t.align = -1;
+            t.maxWidth = 520;
+            text(cr, f, what[i], 180, y, t);
+        }
+        for (int k = 1; k <= 4; ++k) itemIcon(cr, f, k, 100 + (k - 1) * 90, 462, 80);
+        for (int g = 0; g < 4; ++g) gameIcon(cr, f, g, 430 + g * 90, 462, 78);
+    }));
+    s.frames.push_back(design("p22-18.png", 24, 24, kCentre + kJackpot,
+                              [](cairo_t* cr, Fonts&) { sparkle(cr, 12, 12, 11); }));
+    s.frames.push_back(design("p22-19.png", 24, 24, kCentre + kLines,
+                              [](cairo_t* cr, Fonts&) { sparkle(cr, 12, 12, 11); }));
+    for (int level = 0; level <= 5; ++level) {
+        s.frames.push_back(design(
+            fmtName("p22-%02d.png", level + 10), 96, 96, kCentre + kLevel,
+            [level](cairo_t* cr, Fonts& f) {
+                glow(cr, 48, 48, 48, pal::gold, 0.5);
+                starPath(cr, 48, 48, 44, 34, 16);
+                setLinear(cr, 0, 4, 0, 92,
+                          {{0, pal::goldLight}, {0.5, pal::gold}, {1, pal::goldDark}});
+                cairo_fill(cr);
+                cairo_arc(cr, 48, 48, 30, 0, 2 * M_PI);
+                setRadial(cr, 48, 40, 0, 32, {{0, rgb(255, 120, 140)}, {1, rgb(140, 10, 40)}});
+                cairo_fill(cr);
+                text(cr, f, "LEVEL", 48, 33, whiteText(15, 1.5));
+                text(cr, f, std::to_string(level), 48, 57, goldText(32, 2.5));
+            }));
+    }
+    return s;
+}
+
+PageReview helpReview() {
+    return {"help", [](Composer& c) {
+                c.show("p22-01.png");
+                const Pt ref = c.placed("p22-01.png1");
+                const Pt back = c.show("p22-04.png1");
+                c.show("p22-03.png1");
+                c.show("p22-05.png1");
+                // The page layer stands at the pos rect's centre and is the view's size.
+                const Pt layer = c.posAt(0.5, 0.5) - Pt{c.viewSize().x / 2, c.viewSize().y / 2};
+                c.put("p22-09.png1", layer + c.placed("p22-09.png1"));
+                const Pt jackpot = c.rel("p22-01.png1", ref, "p22-18.png1");
+                const Pt lines = c.rel("p22-01.png1", ref, "p22-19.png1");
+                c.label("1234", jackpot + Pt{50 - 45, -12}, 64, rgb(255, 255, 0));
+                c.label("16", lines + Pt{17, -19}, 64, rgb(255, 255, 0));
+                c.put("p22-13.png1", c.rel("p22-01.png1", ref, "p22-13.png1"));
+                c.label("o o o", back + Pt{0, 70}, 32, pal::white);
+            }};
+}
+
+}  // namespace artgen
