@@ -14,7 +14,19 @@
 
 namespace engine::host_support {
 
+namespace {
+
+void dropCaches() {
+    SpriteFrameCache::instance().removeAllSpriteFrames();
+    BitmapFont::purgeCache();
+    TextureCache::instance().removeAllTextures();
+}
+
+}  // namespace
+
 void attach(GLView& view, Renderer& renderer) {
+    // Whatever was cached before belongs to no context or to another one.
+    dropCaches();
     Director* d = Director::getInstance();
     d->setOpenGLView(&view);
     d->setRenderer(&renderer);
@@ -36,9 +48,7 @@ void shutDown(GLView& view, Renderer& renderer) {
     if (d->getRenderer() == &renderer) d->setRenderer(nullptr);
     if (d->getOpenGLView() == &view) d->setOpenGLView(nullptr);
     AutoreleasePool::instance().drain();
-    SpriteFrameCache::instance().removeAllSpriteFrames();
-    BitmapFont::purgeCache();
-    TextureCache::instance().removeAllTextures();
+    dropCaches();
 }
 
 bool saveScreenshot(Renderer& renderer, const std::string& path, bool withAlpha) {

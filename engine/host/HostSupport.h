@@ -12,7 +12,7 @@ class Renderer;
 
 namespace host_support {
 
-// Sets view and renderer on the Director.
+// Sets view and renderer on the Director, with empty texture, frame and font caches.
 void attach(GLView& view, Renderer& renderer);
 // The renderer draws design points where the view's policy puts them.
 void syncViewport(const GLView& view, Renderer& renderer);

@@ -11,6 +11,14 @@
 
 namespace engine {
 
+namespace {
+
+// Larger than any texture GL ES gives us; a header claiming more is a broken or hostile file,
+// and decoding it would try to allocate gigabytes.
+constexpr png_uint_32 kMaxSide = 16384;
+
+}  // namespace
+
 bool Image::initWithPngFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -39,6 +47,13 @@ bool Image::initWithPngData(const uint8_t* data, size_t size) {
     img.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&img, data, size)) {
         logWrite(LogPriority::Error, "render", std::string("PNG decode: ") + img.message);
+        return false;
+    }
+    if (img.width == 0 || img.height == 0 || img.width > kMaxSide || img.height > kMaxSide) {
+        logWrite(
+            LogPriority::Error, "render",
+            "PNG of " + std::to_string(img.width) + "x" + std::to_string(img.height) + " refused");
+        png_image_free(&img);
         return false;
     }
     const bool alpha = (img.format & PNG_FORMAT_FLAG_ALPHA) != 0;

@@ -17,7 +17,11 @@ namespace engine {
 
 namespace {
 
-Renderer* g_current = nullptr;
+// Live renderers, oldest first; the newest is current().
+std::vector<Renderer*>& liveRenderers() {
+    static std::vector<Renderer*> live;
+    return live;
+}
 
 // Points to clip space: clip = position × projection.xy + projection.zw.
 constexpr const char* kVertexTextured = R"(
@@ -115,7 +119,7 @@ const void* offsetOf(size_t bytes) {
 
 }  // namespace
 
-Renderer::Renderer() : previous_(g_current) {
+Renderer::Renderer() {
     programs_[0] = link(kVertexTextured, kFragmentTextured, true);
     programs_[1] = link(kVertexColor, kFragmentColor, false);
     for (size_t i = 0; i < 2; ++i) {
@@ -160,7 +164,7 @@ Renderer::Renderer() : previous_(g_current) {
     pending_.reserve(kMaxQuadsPerBatch * 4);
     if (!valid())
         logWrite(LogPriority::Error, "render", "renderer unusable: shaders did not build");
-    g_current = this;
+    liveRenderers().push_back(this);
 }
 
 Renderer::~Renderer() {
@@ -170,11 +174,11 @@ Renderer::~Renderer() {
     }
     const GLuint buffers[2] = {vertexBuffer_, indexBuffer_};
     glDeleteBuffers(2, buffers);
-    if (g_current == this) g_current = previous_;
+    std::erase(liveRenderers(), this);
 }
 
 Renderer* Renderer::current() {
-    return g_current;
+    return liveRenderers().empty() ? nullptr : liveRenderers().back();
 }
 
 void Renderer::setViewport(Size framebufferPixels, Vec2 scale, Vec2 originPixels) {

@@ -163,7 +163,6 @@ private:
 
     FrameStats current_;
     FrameStats last_;
-    Renderer* previous_ = nullptr;
 };
 
 }  // namespace engine

@@ -22,6 +22,8 @@ namespace {
 constexpr const char* kTag = "particles";
 constexpr uint32_t kGlSrcAlpha = 0x0302;
 constexpr uint32_t kGlOne = 1;
+// Far beyond any effect of the game; a description asking for more is broken.
+constexpr int kMaxParticles = 100000;
 
 float random11() {
     static std::minstd_rand generator(20261223u);
@@ -71,7 +73,10 @@ std::vector<uint8_t> decodeBase64(const std::string& text) {
     return out;
 }
 
-// Inflates gzip or zlib data; empty on any error.
+// Inflates gzip or zlib data; empty on any error or past kMaxInflated bytes (an embedded
+// image is a small PNG; a stream that inflates further is a broken or hostile file).
+constexpr size_t kMaxInflated = 64u << 20;
+
 std::vector<uint8_t> inflateAll(const std::vector<uint8_t>& in) {
     z_stream s{};
     if (in.empty() || inflateInit2(&s, 15 + 32) != Z_OK) return {};
@@ -86,6 +91,7 @@ std::vector<uint8_t> inflateAll(const std::vector<uint8_t>& in) {
         status = inflate(&s, Z_NO_FLUSH);
         if (status != Z_OK && status != Z_STREAM_END) break;
         out.insert(out.end(), chunk, chunk + (sizeof chunk - s.avail_out));
+        if (out.size() > kMaxInflated) break;
     } while (status != Z_STREAM_END);
     inflateEnd(&s);
     return status == Z_STREAM_END ? out : std::vector<uint8_t>{};
@@ -160,8 +166,9 @@ bool ParticleSystem::initWithTotalParticles(unsigned total) {
 
 bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& folder) {
     const int maxParticles = d["maxParticles"].asInt();
-    if (maxParticles <= 0) {
-        logWrite(LogPriority::Error, kTag, "particle description without maxParticles");
+    if (maxParticles <= 0 || maxParticles > kMaxParticles) {
+        logWrite(LogPriority::Error, kTag,
+                 "particle description with maxParticles " + std::to_string(maxParticles));
         return false;
     }
     if (!initWithTotalParticles(static_cast<unsigned>(maxParticles))) return false;

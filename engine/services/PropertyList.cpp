@@ -24,11 +24,25 @@ std::string trimmed(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
+// Deeper nesting is no resource of ours; refusing it keeps a hostile file from exhausting
+// the stack.
+constexpr int kMaxDepth = 128;
+
 struct Parser {
     std::string origin;
     std::string error;
+    int depth = 0;
 
     std::optional<PlistValue> value(const pugi::xml_node& n) {
+        if (depth >= kMaxDepth)
+            return fail("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        ++depth;
+        auto v = parse(n);
+        --depth;
+        return v;
+    }
+
+    std::optional<PlistValue> parse(const pugi::xml_node& n) {
         const std::string tag = n.name();
         if (tag == "dict") {
             PlistValue::Dict d;

@@ -14,6 +14,7 @@
 #include "engine/host/EglHeadlessHost.h"
 #include "engine/host/SdlWindowHost.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/LabelTTF.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
@@ -49,7 +50,7 @@ protected:
     }
     void TearDown() override { engine::FileUtils::instance().clearSearchPaths(); }
 
-    // Sheet sprites, a rotated frame, a tinted label and a half-transparent colour layer.
+    // Sheet sprites, rotated frames, bitmap and TrueType labels and a translucent colour layer.
     static Scene* testScene() {
         engine::SpriteFrameCache::instance().addSpriteFramesWithFile("sheet.plist");
         Scene* scene = Scene::create();
@@ -66,6 +67,10 @@ protected:
         label->setColor({255, 200, 0});
         label->setPosition(64, 110);
         scene->addChild(label);
+        auto* text = engine::LabelTTF::create("Tarvolo", "DejaVu Sans", 18);
+        text->setPosition(64, 92);
+        text->setColor({120, 255, 160});
+        scene->addChild(text);
         scene->addChild(engine::LayerColor::create({255, 255, 255, 60}, 64, 64));
         return scene;
     }

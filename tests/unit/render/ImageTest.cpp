@@ -1,7 +1,10 @@
 // PNG load and save, and the texture cache's sharing and release rules.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <fstream>
+#include <iterator>
 
 #include "engine/services/Log.h"
 #include "tests/unit/render/RenderFixture.h"
@@ -54,12 +57,34 @@ TEST(ImageTest, MissingOrCorruptFilesGiveAnEmptyImageAndALogEntry) {
         ASSERT_TRUE(good->saveToFile(truncated, true));
         std::filesystem::resize_file(truncated, 60);
     }
-    for (const std::string& path : {(dir.path() / "none.png").string(), junk, truncated}) {
+    // A well-formed header that claims 100000 × 100000 pixels (40 GB of RGBA).
+    const std::string huge = (dir.path() / "huge.png").string();
+    {
+        auto small = makeImage(1, 1, [](int, int) { return Color4B{1, 2, 3, 4}; });
+        ASSERT_TRUE(small->saveToFile(huge, true));
+        std::fstream f(huge, std::ios::in | std::ios::out | std::ios::binary);
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(f)),
+                                         std::istreambuf_iterator<char>());
+        for (int at : {16, 20}) {  // IHDR width and height, big-endian
+            const uint32_t v = 100000;
+            bytes[at] = v >> 24, bytes[at + 1] = (v >> 16) & 255, bytes[at + 2] = (v >> 8) & 255,
+            bytes[at + 3] = v & 255;
+        }
+        const uint32_t crc = static_cast<uint32_t>(crc32(0, bytes.data() + 12, 17));
+        for (int i = 0; i < 4; ++i) bytes[29 + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
+        f.seekp(0);
+        f.write(reinterpret_cast<const char*>(bytes.data()),
+                static_cast<std::streamsize>(bytes.size()));
+    }
+    for (const std::string& path : {(dir.path() / "none.png").string(), junk, truncated, huge}) {
         engine::LogCapture log;
         auto image = load(path);
         EXPECT_TRUE(image->empty()) << path;
         EXPECT_EQ(image->width(), 0) << path;
         EXPECT_FALSE(log.entries().empty()) << path;
+        if (path == huge) {
+            EXPECT_TRUE(log.contains("refused"));
+        }
     }
     RefPtr<Image> empty(new Image);
     empty->release();

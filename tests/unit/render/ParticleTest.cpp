@@ -210,6 +210,7 @@ TEST_F(ParticleTest, BadDescriptionsAreReportedAndGiveNoSystem) {
          {{"textureFileName", "<string>x.png</string>"},
           {"textureImageData", "<string>bm90IGd6aXA=</string>"}}},
         {"no particles", {{"maxParticles", "<integer>0</integer>"}}},
+        {"absurdly many particles", {{"maxParticles", "<integer>2000000000</integer>"}}},
         {"unknown emitter type", {{"emitterType", "<integer>7</integer>"}}},
     };
     for (const auto& [what, overrides] : cases) {

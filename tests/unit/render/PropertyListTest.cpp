@@ -53,7 +53,7 @@ TEST(PropertyListTest, ConvertsBetweenNumbersAndTextAndAnswersEmptyForWhatIsMiss
 }
 
 TEST(PropertyListTest, MalformedInputIsLoggedAndGivesAnEmptyValue) {
-    const std::vector<std::string> bad = {
+    std::vector<std::string> bad = {
         "",
         "not xml at all",
         "<plist><dict><key>a</key><string>x</string>",  // unclosed
@@ -64,6 +64,10 @@ TEST(PropertyListTest, MalformedInputIsLoggedAndGivesAnEmptyValue) {
         wrap("<dict><key>a</key><real></real></dict>"),
         wrap("<dict><key>a</key><blob/></dict>"),
     };
+    std::string deep;
+    for (int i = 0; i < 5000; ++i) deep += "<array>";
+    for (int i = 0; i < 5000; ++i) deep += "</array>";
+    bad.push_back(wrap(deep));  // must not exhaust the stack
     for (const std::string& text : bad) {
         engine::LogCapture log;
         EXPECT_TRUE(PropertyList::parseText(text).empty()) << text;
