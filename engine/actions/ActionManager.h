@@ -9,8 +9,7 @@
 // Mutation during update() is safe: an action removed while stepping (by itself, by a
 // call-back, by the node's clean-up) is stopped (its target cleared, so it does nothing more)
 // and unhooked; it and its target are autoreleased, never released on the spot, so nothing is
-// freed under the running step. Actions added during
-// update() first step on the next frame.
+// freed under the running step. Actions added during update() first step on the next frame.
 #pragma once
 
 #include <cstddef>

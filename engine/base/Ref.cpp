@@ -24,8 +24,11 @@ Ref* Ref::autorelease() {
 }
 
 AutoreleasePool& AutoreleasePool::instance() {
-    static AutoreleasePool pool;
-    return pool;
+    // Never destroyed, like the Director: objects still pending at exit stay owned by the pool
+    // instead of being released during static destruction, when what their destructors reach
+    // (caches, the Director) may already be gone.
+    static AutoreleasePool* pool = new AutoreleasePool();
+    return *pool;
 }
 
 void AutoreleasePool::add(Ref* object) { objects_.push_back(object); }

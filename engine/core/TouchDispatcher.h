@@ -23,10 +23,12 @@
 // itself in its own handler stays alive until the delivery is over.
 //
 // Teardown: when the Director ends it calls teardown(), which first runs the teardown
-// listeners (last added first) while every scene still exists, then drops all handlers and
-// touches. Code that must run its exit work then registers with addTeardownListener().
+// listeners (last added first) while every scene still exists, then drops all touches and
+// handlers, releasing the handlers it retained (one owned by the dispatcher alone dies there).
+// Code that must run its exit work at that point registers with addTeardownListener().
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>

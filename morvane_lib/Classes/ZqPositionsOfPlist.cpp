@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "ZqHookClass.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SpriteFrame.h"
@@ -64,6 +65,10 @@ void ZqPositionsOfPlist::addPlist(const char* plistName) {
     engine::Texture2D* texture =
         texturePath.empty() ? nullptr : engine::TextureCache::instance().addImage(texturePath);
     if (!texture) return;
+    if (!exitHookSet_) {
+        zq_atexit(&ZqPositionsOfPlist::releaseFrames, this);
+        exitHookSet_ = true;
+    }
     engine::SpriteFrameCache::instance().addSpriteFramesWithDictionary(sheet, texture);
     loadedPlists_.insert(plistName);
     addPng1s(plistName, sheet, texture);
@@ -134,6 +139,14 @@ bool ZqPositionsOfPlist::noteFrameSheet(const std::string& name, const char* pli
                                  name + ", plist1 " + plistName + ", plist2 " + it->second);
     __zq_end_program();
     return false;
+}
+
+void ZqPositionsOfPlist::releaseFrames(void* registry) {
+    auto* self = static_cast<ZqPositionsOfPlist*>(registry);
+    self->frames_.clear();
+    self->loadedPlists_.clear();
+    // Hooks run once; a later load (a new engine run) registers again.
+    self->exitHookSet_ = false;
 }
 
 void ZqPositionsOfPlist::removeUnusedFrames() {

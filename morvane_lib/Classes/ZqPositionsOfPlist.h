@@ -11,7 +11,8 @@
 // Frames of loaded sheets stay in the engine's sprite-frame cache until removeUnusedFrames()
 // finds that only this registry and that cache hold them (every page change calls it); the
 // positions and sizes are never forgotten, so zq_point_of keeps answering for dropped sheets.
-// One process-wide instance; main thread only.
+// At engine shutdown (an exit hook) the registry lets go of every frame while the GL context
+// that owns their textures still exists. One process-wide instance; main thread only.
 #pragma once
 
 #include <map>
@@ -58,6 +59,8 @@ private:
     ZqPositionsOfPlist() = default;
     // False, after the fatal message, when `name` was first defined by another sheet.
     bool noteFrameSheet(const std::string& name, const char* plistName);
+    // The exit hook: forgets the frames and which sheets are loaded.
+    static void releaseFrames(void* registry);
 
     std::map<std::string, engine::RefPtr<engine::SpriteFrame>> frames_;
     std::map<std::string, engine::Vec2> points_;
@@ -65,4 +68,5 @@ private:
     std::map<std::string, std::string> frameToPlist_;
     std::set<std::string> loadedPlists_;
     bool frameNameToPlistCheck_ = true;
+    bool exitHookSet_ = false;
 };

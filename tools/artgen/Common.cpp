@@ -89,71 +89,84 @@ void dialogFrame(cairo_t* cr, Fonts& fonts, const std::string& title, Rgb top, R
 void chest(cairo_t* cr, Fonts& fonts, double cx, double cy, double w, Rgb wood, bool open) {
     (void)fonts;
     cairo_save(cr);
-    const double h = w * 0.78;
+    const double h = w * 0.86;
     const double x = cx - w / 2, y = cy - h / 2;
     const double lidH = h * 0.42;
-    glow(cr, cx, cy + h * 0.05, w * 0.75, pal::gold, open ? 0.7 : 0.25);
-    // Body.
-    roundRect(cr, x, y + lidH, w, h - lidH, w * 0.06);
-    setLinear(cr, 0, y + lidH, 0, y + h, {{0, wood}, {1, darken(wood, 0.55)}});
+    const double join = y + lidH;
+    glow(cr, cx, cy, w * 0.5, pal::gold, open ? 0.7 : 0.3);
+    auto bodyPath = [&] { roundRect(cr, x, join, w, h - lidH, w * 0.06); };
+    auto lidPath = [&] {
+        if (open) {
+            // The lid thrown back: its inside shows above the body.
+            cairo_move_to(cr, x + w * 0.02, join);
+            cairo_line_to(cr, x + w * 0.1, y - lidH * 0.3);
+            cairo_line_to(cr, x + w * 0.9, y - lidH * 0.3);
+            cairo_line_to(cr, x + w * 0.98, join);
+        } else {
+            cairo_move_to(cr, x, join);
+            cairo_line_to(cr, x, y + lidH * 0.55);
+            cairo_curve_to(cr, x + w * 0.05, y - lidH * 0.35, x + w * 0.95, y - lidH * 0.35, x + w,
+                           y + lidH * 0.55);
+            cairo_line_to(cr, x + w, join);
+        }
+        cairo_close_path(cr);
+    };
+    lidPath();
+    if (open) {
+        setLinear(cr, 0, y - lidH * 0.3, 0, join,
+                  {{0, darken(wood, 0.65)}, {1, darken(wood, 0.35)}});
+    } else {
+        setLinear(cr, 0, y - lidH * 0.2, 0, join,
+                  {{0, lighten(wood, 0.3)}, {1, darken(wood, 0.1)}});
+    }
+    cairo_fill(cr);
+    if (open) {
+        // Treasure heaped in the open chest.
+        for (int i = 0; i < 9; ++i) {
+            coin(cr, x + w * (0.18 + 0.08 * i), join - w * 0.04 - (i % 3) * w * 0.06, w * 0.09);
+        }
+    }
+    bodyPath();
+    setLinear(cr, 0, join, 0, y + h, {{0, wood}, {1, darken(wood, 0.55)}});
     cairo_fill(cr);
     // Planks.
-    cairo_set_line_width(cr, 2);
+    cairo_set_line_width(cr, std::max(1.0, w * 0.015));
     cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
     for (int i = 1; i < 3; ++i) {
-        cairo_move_to(cr, x + 4, y + lidH + (h - lidH) * i / 3);
-        cairo_line_to(cr, x + w - 4, y + lidH + (h - lidH) * i / 3);
+        cairo_move_to(cr, x + 4, join + (h - lidH) * i / 3);
+        cairo_line_to(cr, x + w - 4, join + (h - lidH) * i / 3);
     }
     cairo_stroke(cr);
-    if (open) {
-        // Treasure spilling out of the open lid.
-        cairo_save(cr);
-        cairo_rectangle(cr, x, y - h, w, lidH + h + 4);
-        cairo_clip(cr);
-        for (int i = 0; i < 9; ++i) {
-            coin(cr, x + w * (0.18 + 0.08 * i), y + lidH - w * 0.05 - (i % 3) * w * 0.06, w * 0.09);
-        }
-        cairo_restore(cr);
-        cairo_move_to(cr, x + w * 0.02, y + lidH);
-        cairo_line_to(cr, x + w * 0.1, y - lidH * 0.3);
-        cairo_line_to(cr, x + w * 0.9, y - lidH * 0.3);
-        cairo_line_to(cr, x + w * 0.98, y + lidH);
-        cairo_close_path(cr);
-        setLinear(cr, 0, y - lidH * 0.3, 0, y + lidH,
-                  {{0, darken(wood, 0.6)}, {1, darken(wood, 0.3)}});
-        cairo_fill(cr);
-    } else {
-        cairo_move_to(cr, x, y + lidH);
-        cairo_line_to(cr, x, y + lidH * 0.45);
-        cairo_curve_to(cr, x + w * 0.1, y - lidH * 0.1, x + w * 0.9, y - lidH * 0.1, x + w,
-                       y + lidH * 0.45);
-        cairo_line_to(cr, x + w, y + lidH);
-        cairo_close_path(cr);
-        setLinear(cr, 0, y, 0, y + lidH, {{0, lighten(wood, 0.25)}, {1, wood}});
-        cairo_fill(cr);
-    }
-    // Gold bands and lock.
+    // Gold bands over lid and body, clipped to the chest's outline.
+    cairo_save(cr);
+    bodyPath();
+    if (!open) lidPath();
+    cairo_clip(cr);
     const double band = w * 0.09;
-    for (double bxp : {x + w * 0.14, x + w * 0.86 - band}) {
-        cairo_rectangle(cr, bxp, open ? y + lidH : y + lidH * 0.1, band, open ? h - lidH : h * 0.9);
-        setLinear(cr, bxp, 0, bxp + band, 0,
+    for (double bx : {x + w * 0.14, x + w * 0.86 - band}) {
+        cairo_rectangle(cr, bx, y - lidH, band, h + lidH);
+        setLinear(cr, bx, 0, bx + band, 0,
                   {{0, pal::goldDark}, {0.4, pal::goldLight}, {1, pal::goldDark}});
         cairo_fill(cr);
     }
-    cairo_rectangle(cr, x, y + lidH - band * 0.4, w, band * 0.8);
-    setLinear(cr, 0, y + lidH - band * 0.4, 0, y + lidH + band * 0.4,
+    cairo_restore(cr);
+    cairo_rectangle(cr, x, join - band * 0.4, w, band * 0.8);
+    setLinear(cr, 0, join - band * 0.4, 0, join + band * 0.4,
               {{0, pal::goldLight}, {1, pal::goldDark}});
     cairo_fill(cr);
-    roundRect(cr, cx - w * 0.09, y + lidH - w * 0.06, w * 0.18, w * 0.2, w * 0.03);
-    setLinear(cr, 0, y + lidH - w * 0.06, 0, y + lidH + w * 0.14,
+    // Lock plate.
+    roundRect(cr, cx - w * 0.09, join - w * 0.06, w * 0.18, w * 0.2, w * 0.03);
+    setLinear(cr, 0, join - w * 0.06, 0, join + w * 0.14,
               {{0, pal::goldLight}, {1, pal::goldDark}});
     cairo_fill(cr);
-    cairo_arc(cr, cx, y + lidH + w * 0.03, w * 0.025, 0, 2 * M_PI);
+    cairo_arc(cr, cx, join + w * 0.03, w * 0.025, 0, 2 * M_PI);
     cairo_set_source_rgb(cr, 0.2, 0.1, 0);
     cairo_fill(cr);
-    roundRect(cr, x, y + (open ? lidH : 0), w, h - (open ? lidH : 0), w * 0.06);
-    cairo_set_line_width(cr, 2.5);
+    cairo_set_line_width(cr, std::max(1.5, w * 0.02));
     cairo_set_source_rgba(cr, 0.2, 0.08, 0, 0.9);
+    bodyPath();
+    cairo_stroke(cr);
+    lidPath();
     cairo_stroke(cr);
     cairo_restore(cr);
 }
@@ -391,10 +404,11 @@ void introPicture(cairo_t* cr, Fonts& fonts, int game, std::initializer_list<con
     t.face = Face::Sans;
     t.align = -1;
     t.maxWidth = 360;
-    double y = cy - 70;
+    // Lines centred on the icon's height, above the PLAY button.
+    double y = cy + 5 - (lines.size() - 1) * 19.0;
     for (const char* line : lines) {
         text(cr, fonts, line, cx - 60, y, t);
-        y += 42;
+        y += 38;
     }
 }
 
@@ -496,7 +510,7 @@ Frame coinIconFrame() {
     // Shown as a prize coin beside numbers, and as the last of the title's four popping
     // pieces at its design position: so it keeps its trim data of "both".
     const Pt at = content(844, 215);
-    return both("p1-10.png", 44, 44, at.x, at.y, [](cairo_t* cr, Fonts&) { coin(cr, 21, 21, 19); });
+    return both("p1-10.png", 56, 56, at.x, at.y, [](cairo_t* cr, Fonts&) { coin(cr, 27, 27, 25); });
 }
 
 Frame dialogOkFrame() {

@@ -211,7 +211,13 @@ int main(int argc, char** argv) {
         if (!host.open(options.host)) return 1;
         return show(host, options);
     }
-    engine::SdlWindowHost host;
+    {
+        engine::SdlWindowHost host;
+        if (host.open(options.host)) return show(host, options);
+    }
+    std::fprintf(stderr, "gallery: no window (no display?); rendering headless\n");
+    options.headless = true;
+    engine::EglHeadlessHost host;
     if (!host.open(options.host)) return 1;
     return show(host, options);
 }

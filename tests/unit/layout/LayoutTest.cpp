@@ -2,6 +2,7 @@
 // GL view set to a few frame sizes.
 #include <gtest/gtest.h>
 
+#include "engine/base/Ref.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/scene/Node.h"
@@ -19,7 +20,10 @@ protected:
         engine::Director::getInstance()->setOpenGLView(&view_);
         engine::MessageBox::clearShown();
     }
-    void TearDown() override { engine::Director::getInstance()->setOpenGLView(nullptr); }
+    void TearDown() override {
+        engine::Director::getInstance()->setOpenGLView(nullptr);
+        engine::AutoreleasePool::instance().drain();
+    }
 
     // The game's start-up: a frame, the design resolution, then the library's defaults.
     void start(Size frame, Size design = {1280, 768}) {

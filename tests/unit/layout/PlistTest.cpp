@@ -119,6 +119,21 @@ TEST_F(PlistTest, RemoveUnusedKeepsOnlyFramesSomebodyHolds) {
     EXPECT_EQ(cache.spriteFrameByName(a + "1"), nullptr);
 }
 
+// At engine shutdown the registry lets go of its frames (their textures go with the context);
+// the positions stay.
+TEST_F(PlistTest, ShutdownReleasesTheFramesButKeepsThePositions) {
+    std::string sheet = unique("exit.plist");
+    std::string k1 = unique("x.png") + "1";
+    writeSheet(sheet, {{unique("x.png"), {0, 0, 8, 8}, {1, 2}, {10, 10}}});
+    zq_add_plist(sheet.c_str(), -1, -1);
+    ASSERT_NE(positions()->frameOf(k1), nullptr);
+    engine::Director::getInstance()->end();
+    EXPECT_TRUE(ended());
+    EXPECT_EQ(positions()->frameOf(k1), nullptr);
+    EXPECT_FALSE(positions()->isLoaded(sheet));
+    EXPECT_EQ(zq_point_of(k1.c_str()), Vec2(6, 7));
+}
+
 TEST_F(PlistTest, MissingTextureLeavesTheSheetUnloadedAndSilent) {
     std::string sheet = unique("notex.plist");
     std::string k = unique("n.png");

@@ -86,6 +86,13 @@ TEST_F(Resources, EverySheetLoadsWithEveryFrameInsideItsTextureAndCanvas) {
     for (const artgen::SheetNames& sheet : artgen::manifestSheets()) {
         SCOPED_TRACE(sheet.sheet);
         ASSERT_TRUE(loadOnly(sheet.sheet));
+        // 2048 is the largest texture side that every GL ES 2 device of the game's range
+        // takes.
+        const engine::SpriteFrame* any =
+            SpriteFrameCache::instance().spriteFrameByName(sheet.frames.front());
+        ASSERT_NE(any, nullptr);
+        EXPECT_LE(any->getTexture()->pixelsWide(), 2048);
+        EXPECT_LE(any->getTexture()->pixelsHigh(), 2048);
         const engine::PlistValue plist = engine::PropertyList::parseFile(
             engine::FileUtils::instance().fullPathForFilename(sheet.sheet));
         EXPECT_EQ(plist["metadata"]["format"].asInt(), 2);

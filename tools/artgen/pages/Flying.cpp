@@ -86,9 +86,9 @@ Sheet flyingSheet() {
             const double x = rnd.uniform(0, 1280), y = rnd.uniform(0, 500);
             glow(cr, x, y, rnd.uniform(2, 6), pal::white, rnd.uniform(0.3, 0.9));
         }
-        glow(cr, 1080, 120, 90, pal::goldLight, 0.5);
-        cairo_arc(cr, 1080, 120, 50, 0, 2 * M_PI);
-        setRadial(cr, 1065, 105, 0, 50, {{0, pal::white}, {1, pal::goldLight}});
+        glow(cr, 660, 80, 80, pal::goldLight, 0.5);
+        cairo_arc(cr, 660, 80, 42, 0, 2 * M_PI);
+        setRadial(cr, 648, 68, 0, 42, {{0, pal::white}, {1, pal::goldLight}});
         cairo_fill(cr);
         for (int i = 0; i < 7; ++i) {
             const double x = rnd.uniform(0, 1280), y = rnd.uniform(420, 740);
@@ -128,9 +128,21 @@ Sheet flyingSheet() {
                          {"Prize bubbles float by.", "Tap them to pop them", "and win the coins",
                           "inside. How many pops?", "It is a surprise!"});
         }));
-    s.frames.push_back(design(
-        "p21-02.png", dialog::W, dialog::H, dialog::centre,
-        [](cairo_t* cr, Fonts& f) { dialogFrame(cr, f, "", rgb(150, 30, 70), rgb(40, 0, 30)); }));
+    s.frames.push_back(
+        design("p21-02.png", dialog::W, dialog::H, dialog::centre, [](cairo_t* cr, Fonts& f) {
+            dialogFrame(cr, f, "", rgb(150, 30, 70), rgb(40, 0, 30));
+            // Coin piles in the lower corners, clear of the OK button and the coin row.
+            for (double side : {-1.0, 1.0}) {
+                const double x = dialog::W / 2.0 + side * 225, y = dialog::H - 92;
+                glow(cr, x, y - 10, 80, pal::gold, 0.35);
+                const int perRow[3] = {4, 3, 1};
+                for (int row = 0; row < 3; ++row) {
+                    for (int i = 0; i < perRow[row]; ++i) {
+                        coin(cr, x + (i - (perRow[row] - 1) / 2.0) * 30, y + 20 - row * 22, 19);
+                    }
+                }
+            }
+        }));
     s.frames.push_back(
         design("p21-01.png", 460, 84, dialog::centre + kRibbon,
                [](cairo_t* cr, Fonts& f) { ribbon(cr, f, 0, 8, 460, 76, "CONGRATULATIONS"); }));

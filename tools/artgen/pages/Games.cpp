@@ -62,7 +62,7 @@ void triesSlot(cairo_t* cr, Fonts& f, const char* caption, double sx, double sy)
     text(cr, f, caption, sx - 46, sy, t);
 }
 
-const Pt kChests[5] = {{-340, 30}, {-170, -30}, {0, 30}, {170, -30}, {340, 30}};
+const Pt kChests[5] = {{-340, 10}, {-170, -50}, {0, 10}, {170, -50}, {340, 10}};
 
 }  // namespace
 
@@ -75,6 +75,10 @@ Sheet chestSheet() {
     s.frames.push_back(design("p13-02.png", 900, 480, boardAt, [](cairo_t* cr, Fonts& f) {
         board(cr, 900, 480, rgb(110, 60, 20), rgb(40, 16, 4));
         ribbon(cr, f, 250, 24, 400, 70, "PICK A CHEST");
+        // Coins spilled along the board's foot.
+        Rand rnd(13);
+        for (int i = 0; i < 26; ++i)
+            coin(cr, rnd.uniform(40, 860), rnd.uniform(392, 420), rnd.uniform(10, 15));
         triesSlot(cr, f, "PICKS LEFT", 450 + 85, 240 + 220);
     }));
     static const Rgb woods[5] = {rgb(150, 75, 25), rgb(130, 40, 40), rgb(60, 90, 140),
@@ -83,7 +87,7 @@ Sheet chestSheet() {
         const Rgb wood = woods[i];
         s.frames.push_back(
             design(fmtName("p13-%02d.png", i + 3), 150, 130, boardAt + kChests[i],
-                   [wood](cairo_t* cr, Fonts& f) { chest(cr, f, 75, 68, 120, wood, false); }));
+                   [wood](cairo_t* cr, Fonts& f) { chest(cr, f, 75, 68, 124, wood, false); }));
     }
     s.frames.push_back(
         design("p13-08.png", dialog::W, dialog::H, dialog::centre, [](cairo_t* cr, Fonts& f) {

@@ -31,12 +31,12 @@ constexpr int kPanelW = 440, kPanelH = 500, kButtonW = 130;
 void unlockDialog(cairo_t* cr, Fonts& f, const char* title, const char* what) {
     dialogFrame(cr, f, title);
     const double cx = dialog::W / 2.0, cy = dialog::H / 2.0;
-    glow(cr, cx, cy - 20, 110, pal::gold, 0.5);
-    emoji(cr, f, 0x1F513, cx, cy - 30, 120, 3);
+    glow(cr, cx, cy - 40, 110, pal::gold, 0.5);
+    emoji(cr, f, 0x1F513, cx, cy - 50, 120, 3);
     TextStyle t = whiteText(28, 2);
     t.face = Face::Sans;
-    text(cr, f, what, cx, cy + 65, t);
-    text(cr, f, "for good, for the price below", cx, cy + 105, t);
+    text(cr, f, what, cx, cy + 45, t);
+    text(cr, f, "for good, for the price below", cx, cy + 85, t);
 }
 
 }  // namespace

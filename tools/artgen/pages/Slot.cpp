@@ -6,9 +6,9 @@
 //   p6-03.png1     (512, 340)                   820x420   reel window: five reel strips
 //   p6-03-01.png1  window + (0, 0)              864x464   gold frame around the window
 //   p6-04.png1     (150, 652)                   250x64    coin bar: coin, balance slot, "+"
-//   p6-09.png1     (512, 630)                   236x136   bonus panel: face above, number slot
-//   p6-09-01.png1  at the panel                 236x136   "JACKPOT" face
-//   p6-09-02.png1  at the panel                 236x136   "FREE COINS" face
+//   p6-09.png1     (512, 636)                   236x128   bonus panel: face above, number slot
+//   p6-09-01.png1  at the panel                 236x128   "JACKPOT" face
+//   p6-09-02.png1  at the panel                 236x128   "FREE COINS" face
 //   p6-05/06/07/25/26.png1  (680..968, 652)     70x70     home, shop, sound, share, more apps
 //   p6-08.png      on the sound button          70x70     sound-off slash
 //   p6-12..17.png1 window + (372, 214)          96x96     level badge, levels 0..5
@@ -24,7 +24,7 @@
 //   p7-22.png      on a winning cell            156x136   white cell frame, tinted per line
 //   p22-21.png     screen centre                560x400   new-lines dialog, numbers at -88
 //   p23-07.png     screen centre                620x260   "CITY COMPLETE" banner
-//   p1-10.png      beside prize numbers         44x44     coin (also on the title page)
+//   p1-10.png      beside prize numbers         56x56     coin (also on the title page)
 //   p1-11.png      coin flights                 60x60     coin
 //   p4-07.png      on the map                   92x92     the player's token (spins)
 //   line.plist p7-01..20.png1  window + trace   -         the pay lines over the reels
@@ -101,20 +101,20 @@ void bonusPanel(cairo_t* cr, Fonts&) {
     st.radius = 26;
     st.rim = 6;
     st.shadow = 6;
-    panel(cr, 0, 0, 236, 136, st);
-    slot(cr, 20, 68 + 43 - 24, 186, 44, false);
+    panel(cr, 0, 0, 236, 128, st);
+    slot(cr, 20, 64 + 43 - 20, 186, 40, false);
 }
 
 void panelFace(cairo_t* cr, Fonts& f, const char* title, uint32_t icon, Rgb colour) {
     TextStyle t = goldText(40, 3);
     if (icon) {
-        emoji(cr, f, icon, 40, 44, 40, 2);
-        emoji(cr, f, icon, 196, 44, 40, 2);
+        emoji(cr, f, icon, 40, 40, 40, 2);
+        emoji(cr, f, icon, 196, 40, 40, 2);
     }
     t.fill = lighten(colour, 0.6);
     t.fill2 = colour;
     t.maxWidth = 130;
-    text(cr, f, title, 118, 44, t);
+    text(cr, f, title, 118, 40, t);
 }
 
 }  // namespace
@@ -220,12 +220,12 @@ Sheet slotSheet() {
     }));
     roundIcon(s, "p6-25.png", content(896, 652), rgb(30, 150, 200), 0x1F4F7);
     roundIcon(s, "p6-26.png", content(968, 652), rgb(200, 40, 140), 0x2795);
-    const Pt panelAt = content(512, 630);
-    s.frames.push_back(design("p6-09.png", 236, 136, panelAt, bonusPanel));
-    s.frames.push_back(design("p6-09-01.png", 236, 136, panelAt, [](cairo_t* cr, Fonts& f) {
+    const Pt panelAt = content(512, 636);
+    s.frames.push_back(design("p6-09.png", 236, 128, panelAt, bonusPanel));
+    s.frames.push_back(design("p6-09-01.png", 236, 128, panelAt, [](cairo_t* cr, Fonts& f) {
         panelFace(cr, f, "JACKPOT", 0x1F451, pal::gold);
     }));
-    s.frames.push_back(design("p6-09-02.png", 236, 136, panelAt, [](cairo_t* cr, Fonts& f) {
+    s.frames.push_back(design("p6-09-02.png", 236, 128, panelAt, [](cairo_t* cr, Fonts& f) {
         panelFace(cr, f, "FREE COINS", 0x1FA99, rgb(120, 255, 60));
     }));
     for (int level = 0; level <= 5; ++level) {
@@ -388,17 +388,21 @@ Sheet lineSheet() {
     Sheet s{"line.plist", {}};
     for (int line = 0; line < 20; ++line) {
         std::vector<Pt> pts;
-        pts.push_back({-reels::W / 2.0 - 21, tabY(line, false)});
-        for (int c = 1; c <= 5; ++c)
+        // Through the centres of its five cells; the numbered tabs beside the window sit by
+        // the rows each line starts and ends on. (Lines no wider than this pack three abreast,
+        // which keeps their sheet within a 2048 texture.)
+        for (int c = 1; c <= 5; ++c) {
             pts.push_back({reels::columnX(c), reels::rowY(kPayLines[line][c - 1])});
-        pts.push_back({reels::W / 2.0 + 21, tabY(line, true)});
+        }
         double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
         for (const Pt& p : pts) {
             x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
             y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
         }
-        constexpr double m = 10;
-        const int w = int(std::ceil(x1 - x0 + 2 * m)), h = int(std::ceil(y1 - y0 + 2 * m));
+        // Margins around the path: the glow's half width above and below, less at the two
+        // ends, where the round caps may lose a pixel of glow.
+        constexpr double mx = 4, my = 8;
+        const int w = int(std::ceil(x1 - x0 + 2 * mx)), h = int(std::ceil(y1 - y0 + 2 * my));
         const Pt mid = {(x0 + x1) / 2, (y0 + y1) / 2};
         const Rgb colour = kLineColours[line];
         s.frames.push_back(design(fmtName("p7-%02d.png", line + 1), w, h, kWindow + mid,
@@ -407,10 +411,10 @@ Sheet lineSheet() {
                                       cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
                                       auto path = [&] {
                                           for (const Pt& p : pts)
-                                              cairo_line_to(cr, p.x - x0 + m, y1 - p.y + m);
+                                              cairo_line_to(cr, p.x - x0 + mx, y1 - p.y + my);
                                       };
                                       path();
-                                      cairo_set_line_width(cr, 16);
+                                      cairo_set_line_width(cr, 14);
                                       setColour(cr, colour, 0.3);
                                       cairo_stroke(cr);
                                       path();

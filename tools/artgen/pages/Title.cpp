@@ -8,7 +8,7 @@
 //   p1-07.png1  (180, 215)             130x130   cherries
 //   p1-08.png1  (330, 140)             130x130   diamond
 //   p1-09.png1  (694, 140)             130x130   lucky seven
-//   p1-10.png1  (844, 215)             44x44     a gold coin
+//   p1-10.png1  (844, 215)             56x56     a gold coin
 #include "Common.h"
 #include "Pages.h"
 
