@@ -12,6 +12,8 @@ if(TARVOLO_SANITIZE)
     target_link_options(tarvolo_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(TARVOLO_FUZZ)
-    target_compile_options(tarvolo_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+    # Undefined behaviour stops the run like a crash, so a fuzz run cannot pass over it.
+    target_compile_options(tarvolo_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+        -fno-sanitize-recover=undefined)
     target_link_options(tarvolo_options INTERFACE -fsanitize=address,undefined)
 endif()

@@ -15,15 +15,28 @@
 //   morvane_action.h  ZqCallFunc, zq_scheduleOnce, zq_repeat_scale_button, the reuse check
 //   ZqSprite.h        the multi-state sprite (MyZqSpriteLayerForNameBG.h: its review overlay)
 //   ZqLayerRect.h, ZqScissorStack.h  clipping, s_set_clip_rect_full
+//   ZqMenu.h          the button (menu_new_selector)
+//   ZqScrollLayer.h   the paged scroll layer and its delegate
+//   ZqScrollView.h    the scroll view
+//   ZqScene.h, morvane_scene.h  named page scenes, the scene stack and its operations
+//   ZqTransitionSlideInL/R/T/B.h  the page slides with a seam
 #pragma once
 
 #include "MyZqSpriteLayerForNameBG.h"
 #include "ZqHookClass.h"
 #include "ZqLayerRect.h"
+#include "ZqMenu.h"
 #include "ZqParticleQuad.h"
 #include "ZqPositionsOfPlist.h"
+#include "ZqScene.h"
 #include "ZqScissorStack.h"
+#include "ZqScrollLayer.h"
+#include "ZqScrollView.h"
 #include "ZqSprite.h"
+#include "ZqTransitionSlideInB.h"
+#include "ZqTransitionSlideInL.h"
+#include "ZqTransitionSlideInR.h"
+#include "ZqTransitionSlideInT.h"
 #include "morvane_action.h"
 #include "morvane_cache.h"
 #include "morvane_data.h"
@@ -33,4 +46,5 @@
 #include "morvane_log.h"
 #include "morvane_plist.h"
 #include "morvane_random.h"
+#include "morvane_scene.h"
 #include "morvane_text.h"

@@ -161,8 +161,9 @@ std::string plistText(const std::vector<Placed>& items, int w, int h, const std:
 }
 
 void writeContact(const SheetReport& report, const fs::path& path, Fonts& fonts) {
-    constexpr int cell = 200, pic = 168, cols = 6;
     const int n = int(report.pictures.size());
+    // Sheets of one or two big pictures get big cells.
+    const int cols = std::min(6, n), cell = n <= 2 ? 640 : 200, pic = cell - 32;
     const int rows = (n + cols - 1) / cols;
     cairo_surface_t* s =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cols * cell, rows * cell + 40);

@@ -36,6 +36,7 @@ PageReview resultsReview();
 PageReview nothingReview();
 PageReview mainReview();
 PageReview mapSeamReview();
+PageReview mapFogReview();
 PageReview shopReview();
 PageReview storeReview();
 PageReview selectReview();

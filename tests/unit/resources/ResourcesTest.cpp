@@ -86,14 +86,27 @@ TEST_F(Resources, EverySheetLoadsWithEveryFrameInsideItsTextureAndCanvas) {
     for (const artgen::SheetNames& sheet : artgen::manifestSheets()) {
         SCOPED_TRACE(sheet.sheet);
         ASSERT_TRUE(loadOnly(sheet.sheet));
+        // 2048 is the largest texture side that every GL ES 2 device of the game's range
+        // takes.
+        const engine::SpriteFrame* any =
+            SpriteFrameCache::instance().spriteFrameByName(sheet.frames.front());
+        ASSERT_NE(any, nullptr);
+        EXPECT_LE(any->getTexture()->pixelsWide(), 2048);
+        EXPECT_LE(any->getTexture()->pixelsHigh(), 2048);
         const engine::PlistValue plist = engine::PropertyList::parseFile(
             engine::FileUtils::instance().fullPathForFilename(sheet.sheet));
         EXPECT_EQ(plist["metadata"]["format"].asInt(), 2);
         EXPECT_EQ(plist["frames"].size(), sheet.frames.size()) << "frames the manifest lacks";
+        std::vector<std::pair<std::string, engine::Rect>> placed;
         for (const std::string& name : sheet.frames) {
             SCOPED_TRACE(name);
             const engine::SpriteFrame* f = SpriteFrameCache::instance().spriteFrameByName(name);
             ASSERT_NE(f, nullptr);
+            // Packed pictures never share texels.
+            for (const auto& [other, rect] : placed) {
+                EXPECT_FALSE(rect.intersectsRect(f->getRect())) << "overlaps " << other;
+            }
+            placed.emplace_back(name, f->getRect());
             ASSERT_NE(f->getTexture(), nullptr);
             const engine::Rect r = f->getRect();
             EXPECT_FALSE(f->isRotated());

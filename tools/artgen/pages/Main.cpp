@@ -388,6 +388,10 @@ PageReview mainReview() {
             }};
 }
 
+PageReview mapFogReview() {
+    return {"main-fog", [](Composer& c) { composeMap(c, -900, 2, 9, 6); }};
+}
+
 PageReview mapSeamReview() {
     return {"main-seam", [](Composer& c) { composeMap(c, -1650, 4, 6, 24); }};
 }

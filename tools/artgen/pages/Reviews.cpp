@@ -5,9 +5,10 @@ namespace artgen {
 
 std::vector<PageReview> pageReviews() {
     return {titleReview(),   slotReview(),   rewardReview(), jackpotReview(), mainReview(),
-            mapSeamReview(), shopReview(),   storeReview(),  selectReview(),  unlockReview(),
-            helpReview(),    flyingReview(), introReview(),  resultsReview(), nothingReview(),
-            chestReview(),   jigsawReview(), wheelReview(),  pokerReview(),   quizReview()};
+            mapSeamReview(), mapFogReview(), shopReview(),   storeReview(),   selectReview(),
+            unlockReview(),  helpReview(),   flyingReview(), introReview(),   resultsReview(),
+            nothingReview(), chestReview(),  jigsawReview(), wheelReview(),   pokerReview(),
+            quizReview()};
 }
 
 }  // namespace artgen

@@ -388,17 +388,21 @@ Sheet lineSheet() {
     Sheet s{"line.plist", {}};
     for (int line = 0; line < 20; ++line) {
         std::vector<Pt> pts;
-        pts.push_back({-reels::W / 2.0 - 21, tabY(line, false)});
-        for (int c = 1; c <= 5; ++c)
+        // Through the centres of its five cells; the numbered tabs beside the window sit by
+        // the rows each line starts and ends on. (Lines no wider than this pack three abreast,
+        // which keeps their sheet within a 2048 texture.)
+        for (int c = 1; c <= 5; ++c) {
             pts.push_back({reels::columnX(c), reels::rowY(kPayLines[line][c - 1])});
-        pts.push_back({reels::W / 2.0 + 21, tabY(line, true)});
+        }
         double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
         for (const Pt& p : pts) {
             x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
             y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
         }
-        constexpr double m = 10;
-        const int w = int(std::ceil(x1 - x0 + 2 * m)), h = int(std::ceil(y1 - y0 + 2 * m));
+        // Margins around the path: the glow's half width above and below, less at the two
+        // ends, where the round caps may lose a pixel of glow.
+        constexpr double mx = 4, my = 8;
+        const int w = int(std::ceil(x1 - x0 + 2 * mx)), h = int(std::ceil(y1 - y0 + 2 * my));
         const Pt mid = {(x0 + x1) / 2, (y0 + y1) / 2};
         const Rgb colour = kLineColours[line];
         s.frames.push_back(design(fmtName("p7-%02d.png", line + 1), w, h, kWindow + mid,
@@ -407,10 +411,10 @@ Sheet lineSheet() {
                                       cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
                                       auto path = [&] {
                                           for (const Pt& p : pts)
-                                              cairo_line_to(cr, p.x - x0 + m, y1 - p.y + m);
+                                              cairo_line_to(cr, p.x - x0 + mx, y1 - p.y + my);
                                       };
                                       path();
-                                      cairo_set_line_width(cr, 16);
+                                      cairo_set_line_width(cr, 14);
                                       setColour(cr, colour, 0.3);
                                       cairo_stroke(cr);
                                       path();

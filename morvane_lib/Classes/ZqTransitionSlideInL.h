@@ -1,0 +1,22 @@
+// ZqTransitionSlideInL: the page slide in which the new scene enters from the left, with a
+// seam of background `edge` points wide between the two scenes (the in-scene loses its right band,
+// the out-scene its left one).
+#pragma once
+
+#include "engine/scene/TransitionSlideIn.h"
+
+class ZqTransitionSlideInL : public engine::TransitionSlideInL {
+public:
+    // Null when the engine's set-up fails (no scene, or the running one).
+    static ZqTransitionSlideInL* create(float duration, engine::Scene* scene, float edge);
+
+    void draw(engine::Renderer* renderer, const engine::AffineTransform& world) override;
+    void onEnter() override;
+
+    float getHalfEdge() const { return halfEdge; }
+
+private:
+    explicit ZqTransitionSlideInL(float edge) : halfEdge(edge * 0.5f) {}
+
+    float halfEdge;
+};
