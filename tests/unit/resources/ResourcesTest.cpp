@@ -97,10 +97,16 @@ TEST_F(Resources, EverySheetLoadsWithEveryFrameInsideItsTextureAndCanvas) {
             engine::FileUtils::instance().fullPathForFilename(sheet.sheet));
         EXPECT_EQ(plist["metadata"]["format"].asInt(), 2);
         EXPECT_EQ(plist["frames"].size(), sheet.frames.size()) << "frames the manifest lacks";
+        std::vector<std::pair<std::string, engine::Rect>> placed;
         for (const std::string& name : sheet.frames) {
             SCOPED_TRACE(name);
             const engine::SpriteFrame* f = SpriteFrameCache::instance().spriteFrameByName(name);
             ASSERT_NE(f, nullptr);
+            // Packed pictures never share texels.
+            for (const auto& [other, rect] : placed) {
+                EXPECT_FALSE(rect.intersectsRect(f->getRect())) << "overlaps " << other;
+            }
+            placed.emplace_back(name, f->getRect());
             ASSERT_NE(f->getTexture(), nullptr);
             const engine::Rect r = f->getRect();
             EXPECT_FALSE(f->isRotated());
