@@ -165,7 +165,30 @@ void SdlWindowHost::pumpEvents() {
 
 void SdlWindowHost::frame(float dt) {
     host_support::syncViewport(view_, *renderer_);
-    Director::getInstance()->mainLoop(dt);
+    Director* d = Director::getInstance();
+    d->mainLoop(dt);
+    showStats(d->isDisplayStats(), dt);
+}
+
+void SdlWindowHost::showStats(bool on, float dt) {
+    if (!on) {
+        if (statsShown_) SDL_SetWindowTitle(window_, options_.title.c_str());
+        statsShown_ = false;
+        return;
+    }
+    statsTime_ += dt;
+    ++statsFrames_;
+    // Twice a second is readable; every frame would flicker.
+    if (statsShown_ && statsTime_ < 0.5f) return;
+    const FrameStats& f = renderer_->lastFrame();
+    const std::string title =
+        options_.title + " - " +
+        std::to_string(std::lround(statsFrames_ / std::max(statsTime_, 1e-3f))) + " fps, " +
+        std::to_string(f.drawCalls) + " draw calls, " + std::to_string(f.quads) + " quads";
+    SDL_SetWindowTitle(window_, title.c_str());
+    statsShown_ = true;
+    statsTime_ = 0;
+    statsFrames_ = 0;
 }
 
 void SdlWindowHost::step(int frames, float dt) {

@@ -3,7 +3,8 @@
 // again. Input becomes touches in design points: the left mouse button is touch 0 (down,
 // drag, up), SDL touch-screen fingers are touches 1, 2, ... Escape and the Android back key
 // are the back key. Minimising the window sends the app to the background, restoring it
-// brings it back.
+// brings it back. With the Director's statistics switch on, the title shows the frame rate,
+// draw calls and quads.
 //
 // A frame: Director::mainLoop(measured dt, clamped to 0.1 s), then the pending events are
 // dispatched, then the frame is presented. Events run before the swap on purpose: a handler
@@ -50,6 +51,8 @@ public:
 
 private:
     void frame(float dt);
+    // The Director's statistics switch shows frame rate, draw calls and quads in the title.
+    void showStats(bool on, float dt);
     void pumpEvents();
     void handle(const SDL_Event& e);
     void updateFrameSize();
@@ -67,6 +70,9 @@ private:
     bool mouseDown_ = false;
     bool background_ = false;
     bool quit_ = false;
+    bool statsShown_ = false;
+    float statsTime_ = 0;
+    int statsFrames_ = 0;
 };
 
 }  // namespace engine

@@ -204,6 +204,9 @@ void Renderer::applyProjection(size_t program) {
 void Renderer::beginFrame() {
     pending_.clear();
     pendingTexture_.reset();
+    // Textures die between frames, and GL may hand a dead texture's name to a new one: bind
+    // afresh instead of trusting the name cached from the last frame.
+    boundTexture_ = kNoTexture;
     current_ = {};
     scissorOn_ = false;
     scissorDirty_ = true;

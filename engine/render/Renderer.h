@@ -157,7 +157,8 @@ private:
 
     // What is bound in GL, so that unchanged state is not set again.
     uint32_t boundProgram_ = 0;
-    uint32_t boundTexture_ = 0;
+    static constexpr uint32_t kNoTexture = ~0u;  // matches no texture name
+    uint32_t boundTexture_ = kNoTexture;
     BlendFunc boundBlend_{0, 0};
     bool projectionDirty_[2] = {true, true};
 

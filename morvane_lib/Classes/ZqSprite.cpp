@@ -279,8 +279,8 @@ ZqSprite* zq_clonse_zqsprite(ZqSprite* sprite) {
 
 engine::Sprite* zq_clonse_ccsprite(engine::Sprite* sprite) {
     if (!sprite) return nullptr;
-    engine::Sprite* copy =
-        engine::Sprite::createWithTexture(sprite->getTexture(), sprite->getTextureRect());
+    engine::Sprite* copy = engine::Sprite::createWithTexture(
+        sprite->getTexture(), sprite->getTextureRect(), sprite->isTextureRectRotated());
     if (copy) copy->setPosition(sprite->getPosition());
     return copy;
 }

@@ -127,6 +127,20 @@ TEST_F(HostTest, AResizedWindowReappliesTheDesignPolicy) {
     EXPECT_GT(inside.b + inside.r, outside.b + outside.r);
 }
 
+TEST_F(HostTest, TheStatisticsSwitchShowsFrameFiguresInTheWindowTitle) {
+    OffscreenWindowHost host;
+    ASSERT_TRUE(host.open(sized(64, 64)));
+    Director::getInstance()->runWithScene(testScene());
+    host.step();
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(host.window())), "Tarvolo");
+    Director::getInstance()->setDisplayStats(true);
+    host.step();
+    EXPECT_NE(std::string(SDL_GetWindowTitle(host.window())).find("draw calls"), std::string::npos);
+    Director::getInstance()->setDisplayStats(false);
+    host.step();
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(host.window())), "Tarvolo");
+}
+
 TEST_F(HostTest, MouseAndFingersBecomeTouchesAtDesignPoints) {
     OffscreenWindowHost host;
     ASSERT_TRUE(host.open(sized(256, 256)));
