@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 tools/install-deps.sh
 
 jobs=$(nproc)
-fuzz_seconds=${TARVOLO_FUZZ_SECONDS:-15}
+fuzz_seconds=${TARVOLO_FUZZ_SECONDS:-20}
 
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
@@ -15,16 +15,31 @@ ctest --preset ci -j "$jobs"
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
+# The fuzzers run side by side: each is bounded by wall-clock time, not by work.
+fuzz_dir=$(mktemp -d)
+pids=()
 for fuzzer in build/fuzz/tests/fuzz_*; do
     [ -x "$fuzzer" ] || continue
     name=${fuzzer##*/fuzz_}
-    corpus=$(mktemp -d)
-    [ -d "tests/fuzz/corpus/$name" ] && cp -r "tests/fuzz/corpus/$name/." "$corpus/"
+    mkdir -p "$fuzz_dir/$name/corpus" "$fuzz_dir/$name/artifacts"
+    [ -d "tests/fuzz/corpus/$name" ] && cp -r "tests/fuzz/corpus/$name/." "$fuzz_dir/$name/corpus/"
     echo "fuzzing $name for ${fuzz_seconds}s"
-    "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=0 "$corpus" 2>"$corpus.log" \
-        || { tail -n 60 "$corpus.log"; exit 1; }
-    rm -rf "$corpus" "$corpus.log"
+    "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=0 \
+        -artifact_prefix="$fuzz_dir/$name/artifacts/" "$fuzz_dir/$name/corpus" \
+        >"$fuzz_dir/$name.log" 2>&1 &
+    pids+=("$!:$name")
 done
+fuzz_failed=0
+for entry in "${pids[@]}"; do
+    if ! wait "${entry%%:*}"; then
+        name=${entry#*:}
+        echo "fuzzer $name found a fault:"
+        grep -vE '^#[0-9]+' "$fuzz_dir/$name.log" | tail -n 40
+        fuzz_failed=1
+    fi
+done
+rm -rf "$fuzz_dir"
+[ "$fuzz_failed" -eq 0 ] || exit 1
 
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"

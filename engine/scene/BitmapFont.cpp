@@ -1,6 +1,9 @@
 // AngelCode text font parsing.
 #include "engine/scene/BitmapFont.h"
 
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -51,13 +54,32 @@ std::map<std::string, std::string> fields(const std::string& line, std::string* 
     return out;
 }
 
+// Only finite values count: an "inf" width would reach integer conversions downstream.
 bool number(const std::map<std::string, std::string>& f, const char* key, float* out) {
     const auto it = f.find(key);
     if (it == f.end()) return false;
     char* end = nullptr;
-    *out = std::strtof(it->second.c_str(), &end);
-    return end != it->second.c_str();
+    const float v = std::strtof(it->second.c_str(), &end);
+    if (end == it->second.c_str() || !std::isfinite(v)) return false;
+    *out = v;
+    return true;
 }
+
+// An integer field within [lo, hi]; ids and page numbers index tables, so out-of-range is an error.
+bool integer(const std::map<std::string, std::string>& f, const char* key, long lo, long hi,
+             long* out) {
+    const auto it = f.find(key);
+    if (it == f.end()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(it->second.c_str(), &end, 10);
+    if (end == it->second.c_str() || errno == ERANGE || v < lo || v > hi) return false;
+    *out = v;
+    return true;
+}
+
+constexpr long kMaxCodePoint = 0x10FFFF;
+constexpr long kMaxPage = 255;
 
 }  // namespace
 
@@ -102,9 +124,9 @@ RefPtr<BitmapFont> BitmapFont::parse(const std::string& text, const std::string&
             number(f, "base", &font->base_);
             haveCommon = true;
         } else if (kind == "page") {
-            float id = 0;
+            long id = 0;
             const auto file = f.find("file");
-            if (!number(f, "id", &id) || file == f.end() || id < 0 || id > 255)
+            if (!integer(f, "id", 0, kMaxPage, &id) || file == f.end())
                 return fail("bad page line");
             Texture2D* tex = TextureCache::instance().addImage(
                 (std::filesystem::path(folder) / file->second).string());
@@ -113,23 +135,26 @@ RefPtr<BitmapFont> BitmapFont::parse(const std::string& text, const std::string&
             if (font->pages_.size() <= index) font->pages_.resize(index + 1);
             font->pages_[index] = tex;
         } else if (kind == "char") {
-            float id = 0, x = 0, y = 0, w = 0, h = 0, page = 0;
+            long id = 0, page = 0;
+            float x = 0, y = 0, w = 0, h = 0;
             Glyph g;
-            if (!number(f, "id", &id) || !number(f, "x", &x) || !number(f, "y", &y) ||
-                !number(f, "width", &w) || !number(f, "height", &h) ||
-                !number(f, "xadvance", &g.xAdvance) || id < 0) {
+            if (!integer(f, "id", 0, kMaxCodePoint, &id) || !number(f, "x", &x) ||
+                !number(f, "y", &y) || !number(f, "width", &w) || !number(f, "height", &h) ||
+                !number(f, "xadvance", &g.xAdvance)) {
                 return fail("bad char line");
             }
             number(f, "xoffset", &g.xOffset);
             number(f, "yoffset", &g.yOffset);
-            number(f, "page", &page);
+            if (f.count("page") && !integer(f, "page", 0, kMaxPage, &page))
+                return fail("bad page number in char line");
             g.rect = Rect(x, y, w, h);
             g.page = static_cast<int>(page);
             font->glyphs_[static_cast<uint32_t>(id)] = g;
         } else if (kind == "kerning") {
-            float first = 0, second = 0, amount = 0;
-            if (!number(f, "first", &first) || !number(f, "second", &second) ||
-                !number(f, "amount", &amount)) {
+            long first = 0, second = 0;
+            float amount = 0;
+            if (!integer(f, "first", 0, kMaxCodePoint, &first) ||
+                !integer(f, "second", 0, kMaxCodePoint, &second) || !number(f, "amount", &amount)) {
                 return fail("bad kerning line");
             }
             font->kernings_[{static_cast<uint32_t>(first), static_cast<uint32_t>(second)}] = amount;
