@@ -546,9 +546,11 @@ const char* gameTitle(int g) {
 
 Frame shopRowFrame(int row) {
     // A row holds items 2r+1 (upper band) and 2r+2 (lower band). The shop puts its buttons,
-    // count, price, lock and in-use marker at fixed offsets from the row's centre; the spots
-    // below (y down from the row's top) are where those land.
-    return own(fmtName("p10-%02d.png", row + 3), 740, 340, [row](cairo_t* cr, Fonts& f) {
+    // count, price, lock and in-use marker at fixed offsets from the row's centre (c below);
+    // the spots drawn here (y down from the row's top) are where those land.
+    constexpr int w = 780;
+    constexpr double c = w / 2.0;
+    return own(fmtName("p10-%02d.png", row + 3), w, 340, [row](cairo_t* cr, Fonts& f) {
         for (int col = 0; col < 2; ++col) {
             const int k = 2 * row + col + 1;
             const double top = col == 0 ? 0 : 178;
@@ -558,26 +560,25 @@ Frame shopRowFrame(int row) {
             st.radius = 22;
             st.rim = 4;
             st.shadow = 5;
-            panel(cr, 0, top, 740, 162, st);
-            const double iconY = col == 0 ? 88 : 270;
-            slot(cr, 115 - 50, iconY - 46, 100, 92, false);
-            itemIcon(cr, f, k, 115, iconY, 84);
-            const double priceY = col == 0 ? 133 : 316;
-            slot(cr, 10, priceY - 16, 86, 32, true);
-            coin(cr, 14, priceY, 13);
+            panel(cr, 0, top, w, 162, st);
+            const double iconX = c - 255, iconY = col == 0 ? 88 : 270;
+            slot(cr, iconX - 50, iconY - 46, 100, 92, false);
+            itemIcon(cr, f, k, iconX, iconY, 84);
+            const double priceX = c - 322, priceY = col == 0 ? 133 : 316;
+            slot(cr, priceX - 50, priceY - 17, 100, 34, true);
             TextStyle cap = whiteText(20, 2);
             cap.fill = rgb(255, 140, 230);
             cap.align = 1;
-            text(cr, f, "OWNED", 138, top + 16, cap);
+            text(cr, f, "OWNED", c - 232, top + 16, cap);
             TextStyle name = goldText(40, 3);
             name.align = -1;
             name.maxWidth = 380;
-            text(cr, f, itemTitle(k), 205, top + 62, name);
+            text(cr, f, itemTitle(k), c - 165, top + 62, name);
             TextStyle eff = whiteText(20, 1.5);
             eff.face = Face::Sans;
             eff.align = -1;
             eff.maxWidth = 380;
-            text(cr, f, itemEffect(k), 205, top + 104, eff);
+            text(cr, f, itemEffect(k), c - 165, top + 104, eff);
         }
     });
 }

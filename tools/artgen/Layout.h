@@ -39,11 +39,11 @@ inline const Pt rewardIcon = {-130, 40};
 
 // The item shop and the coin store are dialogs of one frame size over a frozen screen.
 namespace store {
-inline constexpr int W = 760, H = 560;
+inline constexpr int W = 800, H = 560;
 inline const Pt centre = content(512, 330);
-inline const Pt back = {395, 290};        // back button, on the frame's corner
-inline const Pt title = {0, 300};         // the shop's title ribbon
-inline const Pt coinPlate = {-270, 300};  // the shop's coin plate
+inline const Pt back = {W / 2.0 + 15, 290};  // back button, on the frame's corner
+inline const Pt title = {0, 300};            // the shop's title ribbon
+inline const Pt coinPlate = {-270, 300};     // the shop's coin plate
 }  // namespace store
 
 }  // namespace artgen

@@ -106,13 +106,17 @@ Pt Composer::show(const std::string& name) {
     return at;
 }
 
-void Composer::label(const std::string& s, Pt at, double size, Rgb colour, double scale) {
+void Composer::label(const std::string& s, Pt at, double size, Rgb colour, double scale,
+                     int align) {
+    // The game's bitmap fonts are drawn from a bold sans face at 32 and 64 pixels; the same
+    // face stands in for them here, so widths match what the game shows.
     TextStyle t;
-    t.face = Face::Display;
-    t.size = size * 0.8 * scale;
+    t.face = Face::Sans;
+    t.size = size * 0.97 * scale;
     t.fill = colour;
     t.outline = (colour.r + colour.g + colour.b > 1.5) ? rgb(40, 20, 40) : pal::white;
-    t.outlineWidth = size / 16 * scale;
+    t.outlineWidth = size / 16 * scale * 0.6;
+    t.align = align;
     text(cr_, fonts_, s, at.x - ox_, vh_ - (at.y - oy_), t);
 }
 

@@ -62,7 +62,9 @@ public:
     // put(name, placed(name)) and returns the position.
     Pt show(const std::string& name);
     // A stand-in for a bitmap-font label: text of `size` (32 or 64) centred at `at`.
-    void label(const std::string& s, Pt at, double size, Rgb colour, double scale = 1);
+    // With align -1 `at` is the label's left edge, as pages place labels that grow rightwards.
+    void label(const std::string& s, Pt at, double size, Rgb colour, double scale = 1,
+               int align = 0);
     void dim(double alpha);
     // Restricts drawing to a rectangle (lower-left corner and size, page coordinates), as a
     // scroll view clips its container; unclip() lifts it.

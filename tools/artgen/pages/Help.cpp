@@ -156,7 +156,7 @@ PageReview helpReview() {
                 c.put("p22-09.png1", layer + c.placed("p22-09.png1"));
                 const Pt jackpot = c.rel("p22-01.png1", ref, "p22-18.png1");
                 const Pt lines = c.rel("p22-01.png1", ref, "p22-19.png1");
-                c.label("1234", jackpot + Pt{50 - 45, -12}, 64, rgb(255, 255, 0));
+                c.label("1234", jackpot + Pt{-45, -12}, 64, rgb(255, 255, 0), 1, -1);
                 c.label("16", lines + Pt{17, -19}, 64, rgb(255, 255, 0));
                 c.put("p22-13.png1", c.rel("p22-01.png1", ref, "p22-13.png1"));
                 c.label("o o o", back + Pt{0, 70}, 32, pal::white);

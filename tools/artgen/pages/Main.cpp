@@ -3,8 +3,8 @@
 //   frame              place                 size      picture
 //   p5-05.png1         (150, 660)            260x64    coin bar and store button; balance slot
 //                                                      from 66 px in
-//   p5-02.png1         (512, 660)            250x72    time bonus button: clock, number slot
-//   p5-03.png          on the time button    250x72    "FREE" glow over it while coins wait
+//   p5-02.png1         (512, 660)            280x72    time bonus button: clock, number slot
+//   p5-03.png          on the time button    280x72    "FREE" glow over it while coins wait
 //   p5-01/04/08.png1   (780/860/940, 660)    70x70     help, share, more apps
 //   p5-06.png1         (115, 56)             210x84    SHOP
 //   p5-07.png1         (899, 56)             240x84    MINI GAMES
@@ -14,7 +14,7 @@
 //   p10-02.png1        shop frame + (0, 300) 340x84    "ITEM SHOP" ribbon
 //   p10-11.png1        shop + (-270, 300)    180x56    coin plate, number at (-35, 0)
 //   p10-10.png         code                  130x130   in-use marker ring
-//   p10-03.png         shop list             740x340   first row of items (also in kuang)
+//   p10-03.png         shop list             780x340   first row of items (also in kuang)
 //   map/mapN p2-0N.png the scroll container  1500x2000 map halves with the road; fog above
 //                                                      the rows not yet open
 //
@@ -228,7 +228,7 @@ void cityButton(cairo_t* cr, Fonts& f, int k) {
     setRadial(cr, cx, cy - 12, 0, 42, {{0, lighten(c, 0.5)}, {0.7, c}, {1, darken(c, 0.5)}});
     cairo_fill(cr);
     // The number plate the page's label sits on.
-    roundRect(cr, cx + 5 - 28, cy - 17, 56, 34, 12);
+    roundRect(cr, cx + 5 - 34, cy - 18, 68, 36, 12);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
     cairo_fill(cr);
     emoji(cr, f, kCityIcons[row], cx, 20, 38, 2);
@@ -258,28 +258,29 @@ Sheet mainSheet() {
     auto timeBody = [](cairo_t* cr, Fonts& f) {
         ButtonStyle st;
         st.base = rgb(200, 60, 30);
-        button(cr, f, 0, 0, 250, 72, st, "");
-        slot(cr, 62, 14, 168, 40, false);
-        emoji(cr, f, 0x23F0, 34, 33, 44, 2);
+        button(cr, f, 0, 0, 280, 72, st, "");
+        // The countdown is written over the button's centre, the ready coins 30 right of it.
+        slot(cr, 46, 11, 210, 46, false);
+        emoji(cr, f, 0x23F0, 24, 33, 34, 2);
     };
-    s.frames.push_back(design("p5-02.png", 250, 72, content(512, 660), timeBody));
-    s.frames.push_back(own("p5-03.png", 250, 72, [](cairo_t* cr, Fonts& f) {
+    s.frames.push_back(design("p5-02.png", 280, 72, content(512, 660), timeBody));
+    s.frames.push_back(own("p5-03.png", 280, 72, [](cairo_t* cr, Fonts& f) {
         // Laid over the time button while free coins wait: a glowing rim and a gift.
-        roundRect(cr, 3, 3, 239, 61, 30);
+        roundRect(cr, 3, 3, 269, 61, 30);
         cairo_set_line_width(cr, 5);
         setColour(cr, pal::goldLight);
         cairo_stroke(cr);
         for (int i = 1; i <= 3; ++i) {
-            roundRect(cr, 3 - i * 1.0, 3 - i * 1.0, 239 + i * 2.0, 61 + i * 2.0, 30 + i);
+            roundRect(cr, 3 - i * 1.0, 3 - i * 1.0, 269 + i * 2.0, 61 + i * 2.0, 30 + i);
             cairo_set_line_width(cr, 2);
             setColour(cr, pal::gold, 0.3);
             cairo_stroke(cr);
         }
-        glow(cr, 34, 33, 40, pal::goldLight, 0.8);
-        emoji(cr, f, 0x1F381, 34, 31, 46, 2);
+        glow(cr, 24, 33, 34, pal::goldLight, 0.8);
+        emoji(cr, f, 0x1F381, 24, 31, 38, 2);
         TextStyle t = whiteText(16, 2);
         t.fill = rgb(255, 250, 120);
-        text(cr, f, "FREE", 34, 58, t);
+        text(cr, f, "FREE", 24, 58, t);
     }));
     auto round = [&s](const char* name, Pt at, Rgb base, uint32_t icon) {
         s.frames.push_back(design(name, 70, 70, at, [base, icon](cairo_t* cr, Fonts& f) {
@@ -378,7 +379,7 @@ PageReview mainReview() {
     return {"main", [](Composer& c) {
                 composeMap(c, -299.465, 3, 9, 11);
                 const Pt buy = c.show("p5-05.png1");
-                c.label("1000", buy + Pt{-130 + 76 + 30, 0}, 32, pal::black);
+                c.label("1000", buy + Pt{-130 + 76, 0}, 32, pal::black, 1, -1);
                 const Pt time = c.show("p5-02.png1");
                 c.label("01:25", time, 64, pal::white, 0.85);
                 for (const char* n :

@@ -170,7 +170,7 @@ PageReview selectReview() {
             }
             c.show("p12-17.png1");
             const Pt coins = c.show("p23-08.png1");
-            c.label("1000", coins + Pt{-130 + 55 + 30, 0}, 32, pal::black);
+            c.label("1000", coins + Pt{-130 + 55, 0}, 32, pal::black, 1, -1);
         }};
 }
 
@@ -181,7 +181,7 @@ PageReview unlockReview() {
                 const Pt frame = c.show("p12-08.png1");
                 const Pt ok = c.rel("p12-08.png1", frame, "p11-03.png1");
                 c.put("p11-03.png1", ok);
-                c.label("290", ok + Pt{30 + 64, 4}, 32, pal::white);
+                c.label("290", ok + Pt{64, 4}, 32, pal::white, 1, -1);
                 c.put("p11-01.png1", c.rel("p12-08.png1", frame, "p11-01.png1"));
             }};
 }

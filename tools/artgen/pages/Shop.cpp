@@ -1,12 +1,12 @@
 // The item shop and the coin store ("kuang.plist"), both dialogs of one frame size.
 //
 //   frame          place                   size      picture
-//   p10-01.png1    (512, 330)              760x560   shop frame; the item list fills it
-//   p9-02.png1     (512, 330)              760x560   store frame: title, balance slot
-//   p9-01.png1     frame + (395, 290)      74x74     back button (both frames)
-//   p9-03..08.png1 frame + columns, rows   220x192   coin packs 1..6; price at (0, 5),
+//   p10-01.png1    (512, 330)              800x560   shop frame; the item list fills it
+//   p9-02.png1     (512, 330)              800x560   store frame: title, balance slot
+//   p9-01.png1     frame + (415, 290)      74x74     back button (both frames)
+//   p9-03..08.png1 frame + columns, rows   250x192   coin packs 1..6; price at (0, 5),
 //                                                    amount at (-50, 68)
-//   p10-03..07.png list rows               740x340   two items a row (p10-03 also in page_1)
+//   p10-03..07.png list rows               780x340   two items a row (p10-03 also in page_1)
 //   p10-08.png     list, scale 0.85        170x60    BUY
 //   p10-09.png     list, scale 0.85        170x60    USE
 #include <cmath>
@@ -18,7 +18,7 @@ namespace artgen {
 
 namespace {
 
-const Pt kPacks[6] = {{-235, 45}, {0, 45}, {235, 45}, {-235, -160}, {0, -160}, {235, -160}};
+const Pt kPacks[6] = {{-255, 45}, {0, 45}, {255, 45}, {-255, -160}, {0, -160}, {255, -160}};
 const char* kAmounts[6] = {"200", "1500", "4,000", "10,000", "30,000", "100,000"};
 
 void storeFrame(cairo_t* cr, Fonts& f, const char* title) {
@@ -51,7 +51,7 @@ Sheet shopSheet() {
         design("p9-01.png", 74, 74, store::centre + store::back,
                [](cairo_t* cr, Fonts& f) { arrowButton(cr, f, 37, 37, 33, pal::red, -1); }));
     for (int j = 0; j < 6; ++j) {
-        s.frames.push_back(design(fmtName("p9-%02d.png", j + 3), 220, 192,
+        s.frames.push_back(design(fmtName("p9-%02d.png", j + 3), 250, 192,
                                   store::centre + kPacks[j], [j](cairo_t* cr, Fonts& f) {
                                       PanelStyle st;
                                       st.top = rgb(255, 240, 200);
@@ -59,24 +59,24 @@ Sheet shopSheet() {
                                       st.radius = 22;
                                       st.rim = 5;
                                       st.shadow = 5;
-                                      panel(cr, 0, 0, 220, 192, st);
+                                      panel(cr, 0, 0, 250, 192, st);
                                       // Coins piled higher for bigger packs, under the price pill.
                                       const int coins = 2 + j * 2;
                                       for (int i = 0; i < coins; ++i) {
-                                          coin(cr, 40 + (i % 6) * 28,
+                                          coin(cr, 55 + (i % 6) * 28,
                                                168 - (i / 6) * 10 - (i % 2) * 5, 15);
                                       }
-                                      coin(cr, 178, 28, 16);
+                                      coin(cr, 215, 28, 16);
                                       // Green price pill at (0, 5) from the centre; the amount
                                       // reads at (-50, 68).
                                       ButtonStyle b;
                                       b.base = pal::green;
                                       b.rim = 3;
-                                      button(cr, f, 24, 66, 172, 50, b, "");
+                                      button(cr, f, 34, 66, 182, 50, b, "");
                                       if (j >= 3) {
                                           TextStyle t = whiteText(20, 2);
                                           t.fill = rgb(255, 240, 80);
-                                          text(cr, f, "BEST VALUE", 110, 133, t);
+                                          text(cr, f, "BEST VALUE", 125, 133, t);
                                       }
                                   }));
     }
@@ -95,23 +95,22 @@ Sheet shopSheet() {
 }
 
 PageReview storeReview() {
-    return {
-        "store", [](Composer& c) {
-            c.show("p6-01.png");
-            c.show("p6-03.png1");
-            c.dim(0.5);
-            const Pt frame = c.show("p9-02.png1");
-            c.put("p9-01.png1", c.rel("p9-02.png1", frame, "p9-01.png1"));
-            for (int j = 1; j <= 6; ++j) {
-                const std::string n = fmtName("p9-%02d.png1", j + 2);
-                const Pt b = c.rel("p9-02.png1", frame, n);
-                c.put(n, b);
-                c.label("FREE", b + Pt{0, 5}, 32, pal::white, 1.3);
-                c.label(kAmounts[j - 1], b + Pt{-50, 68}, 32, rgb(152, 97, 33));
-            }
-            const Pt fs = c.size("p9-02.png1");
-            c.label("1000", frame + Pt{fs.x / 2 - 230 + 30, fs.y / 2 - 90}, 32, pal::black, 0.8);
-        }};
+    return {"store", [](Composer& c) {
+                c.show("p6-01.png");
+                c.show("p6-03.png1");
+                c.dim(0.5);
+                const Pt frame = c.show("p9-02.png1");
+                c.put("p9-01.png1", c.rel("p9-02.png1", frame, "p9-01.png1"));
+                for (int j = 1; j <= 6; ++j) {
+                    const std::string n = fmtName("p9-%02d.png1", j + 2);
+                    const Pt b = c.rel("p9-02.png1", frame, n);
+                    c.put(n, b);
+                    c.label("FREE", b + Pt{0, 5}, 32, pal::white, 1.3);
+                    c.label(kAmounts[j - 1], b + Pt{-50, 68}, 32, rgb(152, 97, 33));
+                }
+                const Pt fs = c.size("p9-02.png1");
+                c.label("1000", frame + Pt{fs.x / 2 - 230, fs.y / 2 - 90}, 32, pal::black, 0.8, -1);
+            }};
 }
 
 PageReview shopReview() {
@@ -143,7 +142,7 @@ PageReview shopReview() {
                     c.put("p10-08.png", buy, 0.85);
                     c.put("p10-09.png", buy + Pt{0, -100}, 0.85);
                     const Pt p = buy + Pt{-600, -105};
-                    c.label("3", p + Pt{10 + 80, 130}, 32, rgb(254, 1, 233));
+                    c.label("3", p + Pt{80, 130}, 32, rgb(254, 1, 233), 1, -1);
                     c.label(k == 1 ? "310" : "265", p + Pt{-17, 0}, 32, pal::black);
                     if (k == 2) c.put("p12-18.png", buy + Pt{-550, -68}, 0.8);
                     if (k == 1) c.put("p10-10.png", buy + Pt{0, -100} + Pt{-550, 50});

@@ -2,13 +2,13 @@
 //
 //   frame          place                        size      picture
 //   p6-01.png      whole screen                 1280x768  velvet background
-//   p6-02.png1     (512, 712)                   1280x30   marquee strip of bulbs, top edge
+//   p6-02.png1     (512, 716)                   1280x24   marquee strip of bulbs, top edge
 //   p6-03.png1     (512, 340)                   820x420   reel window: five reel strips
-//   p6-03-01.png1  window + (0, 0)              864x464   gold frame around the window
+//   p6-03-01.png1  window + (0, 0)              852x452   gold frame around the window
 //   p6-04.png1     (150, 652)                   250x64    coin bar: coin, balance slot, "+"
-//   p6-09.png1     (512, 636)                   236x128   bonus panel: face above, number slot
-//   p6-09-01.png1  at the panel                 236x128   "JACKPOT" face
-//   p6-09-02.png1  at the panel                 236x128   "FREE COINS" face
+//   p6-09.png1     (512, 636)                   236x140   bonus panel: face above, number slot
+//   p6-09-01.png1  at the panel                 236x140   "JACKPOT" face
+//   p6-09-02.png1  at the panel                 236x140   "FREE COINS" face
 //   p6-05/06/07/25/26.png1  (680..968, 652)     70x70     home, shop, sound, share, more apps
 //   p6-08.png      on the sound button          70x70     sound-off slash
 //   p6-12..17.png1 window + (372, 214)          96x96     level badge, levels 0..5
@@ -101,20 +101,20 @@ void bonusPanel(cairo_t* cr, Fonts&) {
     st.radius = 26;
     st.rim = 6;
     st.shadow = 6;
-    panel(cr, 0, 0, 236, 128, st);
-    slot(cr, 20, 64 + 43 - 20, 186, 40, false);
+    panel(cr, 0, 0, 236, 140, st);
+    slot(cr, 18, 70 + 43 - 26, 200, 52, false);
 }
 
 void panelFace(cairo_t* cr, Fonts& f, const char* title, uint32_t icon, Rgb colour) {
     TextStyle t = goldText(40, 3);
     if (icon) {
-        emoji(cr, f, icon, 40, 40, 40, 2);
-        emoji(cr, f, icon, 196, 40, 40, 2);
+        emoji(cr, f, icon, 40, 38, 40, 2);
+        emoji(cr, f, icon, 196, 38, 40, 2);
     }
     t.fill = lighten(colour, 0.6);
     t.fill2 = colour;
     t.maxWidth = 130;
-    text(cr, f, title, 118, 40, t);
+    text(cr, f, title, 118, 38, t);
 }
 
 }  // namespace
@@ -124,17 +124,17 @@ Sheet slotSheet() {
     s.frames.push_back(own("p6-01.png", 1280, 768, [](cairo_t* cr, Fonts&) {
         casinoBackground(cr, 1280, 768, rgb(110, 20, 120), rgb(14, 2, 30), 61);
     }));
-    s.frames.push_back(design("p6-02.png", 1280, 30, content(512, 712), [](cairo_t* cr, Fonts&) {
-        cairo_rectangle(cr, 0, 0, 1280, 30);
-        setLinear(cr, 0, 0, 0, 30, {{0, rgb(120, 10, 30)}, {1, rgb(50, 0, 14)}});
+    s.frames.push_back(design("p6-02.png", 1280, 24, content(512, 716), [](cairo_t* cr, Fonts&) {
+        cairo_rectangle(cr, 0, 0, 1280, 24);
+        setLinear(cr, 0, 0, 0, 24, {{0, rgb(120, 10, 30)}, {1, rgb(50, 0, 14)}});
         cairo_fill(cr);
-        cairo_rectangle(cr, 0, 26, 1280, 4);
-        setLinear(cr, 0, 26, 0, 30, {{0, pal::goldLight}, {1, pal::goldDark}});
+        cairo_rectangle(cr, 0, 20, 1280, 4);
+        setLinear(cr, 0, 20, 0, 24, {{0, pal::goldLight}, {1, pal::goldDark}});
         cairo_fill(cr);
         for (int i = 0; i < 64; ++i) {
             const double x = 10 + i * 20;
-            glow(cr, x, 13, 10, i % 2 ? pal::goldLight : rgb(255, 120, 200), 0.9);
-            cairo_arc(cr, x, 13, 3.5, 0, 2 * M_PI);
+            glow(cr, x, 10, 9, i % 2 ? pal::goldLight : rgb(255, 120, 200), 0.9);
+            cairo_arc(cr, x, 10, 3.5, 0, 2 * M_PI);
             setColour(cr, pal::white);
             cairo_fill(cr);
         }
@@ -173,12 +173,12 @@ Sheet slotSheet() {
         }
     }));
     s.frames.push_back(
-        design("p6-03-01.png", reels::W + 44, reels::H + 44, kWindow, [](cairo_t* cr, Fonts&) {
-            const double w = reels::W + 44, h = reels::H + 44;
-            goldRim(cr, 0, 0, w, h, 26, 22);
+        design("p6-03-01.png", reels::W + 32, reels::H + 32, kWindow, [](cairo_t* cr, Fonts&) {
+            const double w = reels::W + 32, h = reels::H + 32;
+            goldRim(cr, 0, 0, w, h, 22, 16);
             // Gems at the corners and bulbs along the top and bottom edges.
-            for (double x : {16.0, w - 16}) {
-                for (double y : {16.0, h - 16}) {
+            for (double x : {12.0, w - 12}) {
+                for (double y : {12.0, h - 12}) {
                     glow(cr, x, y, 18, pal::red, 0.8);
                     starPath(cr, x, y, 11, 5, 4);
                     setColour(cr, rgb(255, 90, 110));
@@ -186,8 +186,8 @@ Sheet slotSheet() {
                 }
             }
             for (int i = 1; i < 20; ++i) {
-                const double x = 16 + (w - 32) * i / 20;
-                for (double y : {11.0, h - 11}) {
+                const double x = 12 + (w - 24) * i / 20;
+                for (double y : {8.0, h - 8}) {
                     glow(cr, x, y, 7, pal::goldLight, 0.9);
                     cairo_arc(cr, x, y, 2.5, 0, 2 * M_PI);
                     setColour(cr, pal::white);
@@ -200,7 +200,7 @@ Sheet slotSheet() {
         st.base = rgb(90, 20, 120);
         button(cr, f, 0, 0, 250, 64, st, "");
         slot(cr, 44, 11, 164, 38, true);
-        coin(cr, 27, 30, 20);
+        coin(cr, 24, 30, 19);
         roundButton(cr, f, 226, 30, 17, pal::green, 0, "+");
     }));
     roundIcon(s, "p6-05.png", content(680, 652), rgb(40, 110, 220), 0x1F3E0);
@@ -221,11 +221,11 @@ Sheet slotSheet() {
     roundIcon(s, "p6-25.png", content(896, 652), rgb(30, 150, 200), 0x1F4F7);
     roundIcon(s, "p6-26.png", content(968, 652), rgb(200, 40, 140), 0x2795);
     const Pt panelAt = content(512, 636);
-    s.frames.push_back(design("p6-09.png", 236, 128, panelAt, bonusPanel));
-    s.frames.push_back(design("p6-09-01.png", 236, 128, panelAt, [](cairo_t* cr, Fonts& f) {
+    s.frames.push_back(design("p6-09.png", 236, 140, panelAt, bonusPanel));
+    s.frames.push_back(design("p6-09-01.png", 236, 140, panelAt, [](cairo_t* cr, Fonts& f) {
         panelFace(cr, f, "JACKPOT", 0x1F451, pal::gold);
     }));
-    s.frames.push_back(design("p6-09-02.png", 236, 128, panelAt, [](cairo_t* cr, Fonts& f) {
+    s.frames.push_back(design("p6-09-02.png", 236, 140, panelAt, [](cairo_t* cr, Fonts& f) {
         panelFace(cr, f, "FREE COINS", 0x1FA99, rgb(120, 255, 60));
     }));
     for (int level = 0; level <= 5; ++level) {
@@ -474,7 +474,7 @@ PageReview slotReview() {
                 }
                 c.put("p7-22.png", win + Pt{reels::columnX(2), reels::rowY(1)});
                 const Pt store = c.show("p6-04.png1");
-                c.label("12345", store + Pt{-125 + 50 + 40, 0}, 32, pal::black);
+                c.label("12345", store + Pt{-125 + 50, 0}, 32, pal::black, 1, -1);
                 for (const char* n :
                      {"p6-05.png1", "p6-06.png1", "p6-07.png1", "p6-25.png1", "p6-26.png1"})
                     c.show(n);
@@ -490,7 +490,7 @@ PageReview slotReview() {
                 c.label("03", betBtn + Pt{-7, -11}, 32, pal::white);
                 const Pt winPlate = c.rel("p6-03.png1", win, "p6-23.png1");
                 c.put("p6-23.png1", winPlate);
-                c.label("150", winPlate + Pt{18 - 25, 0}, 32, pal::white, 0.8);
+                c.label("150", winPlate + Pt{18, 0}, 32, pal::white, 0.8, 1);
                 c.show("p6-18.png1");
                 const Pt badge = c.rel("p6-03.png1", win, "p6-14.png1");
                 c.put("p6-14.png1", badge);
