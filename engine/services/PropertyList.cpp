@@ -124,13 +124,13 @@ PlistValue parseDocument(const pugi::xml_document& doc, const pugi::xml_parse_re
 
 }  // namespace
 
-const PlistValue& PlistValue::operator[](const std::string& key) const {
+const PlistValue& PlistValue::operator[](const std::string& key) const& {
     const Dict& d = dict();
     const auto it = d.find(key);
     return it == d.end() ? kEmpty : it->second;
 }
 
-const PlistValue& PlistValue::operator[](size_t index) const {
+const PlistValue& PlistValue::operator[](size_t index) const& {
     const Array& a = array();
     return index < a.size() ? a[index] : kEmpty;
 }
@@ -139,12 +139,12 @@ bool PlistValue::contains(const std::string& key) const {
     return dict().count(key) != 0;
 }
 
-const PlistValue::Dict& PlistValue::dict() const {
+const PlistValue::Dict& PlistValue::dict() const& {
     if (const auto* d = std::get_if<std::shared_ptr<const Dict>>(&v_)) return **d;
     return kEmptyDict;
 }
 
-const PlistValue::Array& PlistValue::array() const {
+const PlistValue::Array& PlistValue::array() const& {
     if (const auto* a = std::get_if<std::shared_ptr<const Array>>(&v_)) return **a;
     return kEmptyArray;
 }

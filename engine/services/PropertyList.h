@@ -40,13 +40,18 @@ public:
     bool isDict() const { return type() == Type::Dict; }
     bool isArray() const { return type() == Type::Array; }
 
-    // Dictionary entry / array element, or an empty value.
-    const PlistValue& operator[](const std::string& key) const;
-    const PlistValue& operator[](size_t index) const;
+    // Dictionary entry / array element, or an empty value. They refer into this value, so
+    // they are not offered on a temporary (hold the parsed value in a variable first).
+    const PlistValue& operator[](const std::string& key) const&;
+    const PlistValue& operator[](size_t index) const&;
+    const PlistValue& operator[](const std::string& key) const&& = delete;
+    const PlistValue& operator[](size_t index) const&& = delete;
     bool contains(const std::string& key) const;
     // The entries of a dictionary (empty for anything else), in key order.
-    const Dict& dict() const;
-    const Array& array() const;
+    const Dict& dict() const&;
+    const Array& array() const&;
+    const Dict& dict() const&& = delete;
+    const Array& array() const&& = delete;
     size_t size() const;
 
     std::string asString() const;

@@ -63,7 +63,8 @@ TEST_F(ResourcesTest, TheTitleSheetDrawnAtItsDesignPositions) {
     ASSERT_TRUE(engine::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet));
     engine::Scene* scene = engine::Scene::create();
     size_t drawn = 0;
-    for (const auto& [name, d] : engine::PropertyList::parseFile(sheet)["frames"].dict()) {
+    const engine::PlistValue parsed = engine::PropertyList::parseFile(sheet);
+    for (const auto& [name, d] : parsed["frames"].dict()) {
         engine::Sprite* s = engine::Sprite::createWithSpriteFrameName(name);
         ASSERT_NE(s, nullptr) << name;
         // Full-design exports: the untrimmed box is the design, centred.

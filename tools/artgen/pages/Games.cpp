@@ -53,13 +53,14 @@ void board(cairo_t* cr, double w, double h, Rgb top, Rgb bottom) {
     panel(cr, 0, 0, w, h, st);
 }
 
-// A caption with a dark number slot to its right, for the tries counters; (sx, sy) is the
-// slot's centre in the picture.
-void triesSlot(cairo_t* cr, Fonts& f, const char* caption, double sx, double sy) {
-    slot(cr, sx - 36, sy - 24, 72, 48, true);
+// A light number slot for the tries counters with its caption beside it (left of the slot,
+// or right of it with captionRight); (sx, sy) is the slot's centre in the picture.
+void triesSlot(cairo_t* cr, Fonts& f, const char* caption, double sx, double sy,
+               bool captionRight = false) {
+    slot(cr, sx - 46, sy - 27, 92, 54, true);
     TextStyle t = goldText(30, 2.5);
-    t.align = 1;
-    text(cr, f, caption, sx - 46, sy, t);
+    t.align = captionRight ? -1 : 1;
+    text(cr, f, caption, captionRight ? sx + 56 : sx - 56, sy, t);
 }
 
 const Pt kChests[5] = {{-340, 10}, {-170, -50}, {0, 10}, {170, -50}, {340, 10}};
@@ -173,7 +174,7 @@ Sheet wheelSheet() {
         setLinear(cr, 0, 584, 0, 656, {{0, rgb(150, 30, 40)}, {1, rgb(60, 6, 14)}});
         cairo_fill(cr);
         goldRim(cr, 40, 584, 560, 72, 30, 5);
-        triesSlot(cr, f, "SPINS LEFT", 320 - 180 + 130, 330 + 303);
+        triesSlot(cr, f, "SPINS LEFT", 320 - 180, 330 + 303, true);
     }));
     s.frames.push_back(design("p16-04.png", 520, 520, wheelAt, [](cairo_t* cr, Fonts& f) {
         wheelFace(cr, f, 260, 260, 258, true);

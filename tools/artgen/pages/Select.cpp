@@ -144,7 +144,8 @@ PageReview selectReview() {
             c.show("p12-01.png");
             const Pt list = c.posAt(0, 0);
             const double H = 768, W = 1280;
-            const Pt container = list + Pt{0, H - 2117};
+            // Scrolled down to the second panel, where the locked games are.
+            const Pt container = list + Pt{0, H - 2117 + 700};
             const double h = c.size("p12-04.png").y;
             for (int r = 0; r < 3; ++r) {
                 const std::string n = fmtName("p12-%02d.png", r + 4);
