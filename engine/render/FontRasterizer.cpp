@@ -114,6 +114,11 @@ std::string FontRasterizer::resolveFont(const std::string& fontName) {
     if (looksLikeFontFile(fontName)) {
         const std::string full = FileUtils::instance().fullPathForFilename(fontName);
         if (!full.empty()) return full;
+    } else if (!fontName.empty()) {
+        // The game ships the faces it names, so its text looks the same on every machine.
+        const std::string shipped =
+            FileUtils::instance().fullPathForFilename("fonts/" + fontName + ".ttf");
+        if (!shipped.empty()) return shipped;
     }
     std::string file = matchFamily(fontName.empty() ? kFallbackFamily : fontName);
     if (file.empty()) file = matchFamily(kFallbackFamily);

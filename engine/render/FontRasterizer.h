@@ -1,9 +1,9 @@
 // FontRasterizer: draws a line or lines of text with FreeType into an image, white glyphs on
 // transparency, so that whoever shows it tints it with a vertex colour.
 //
-// Font names: a TrueType/OpenType file (resource name or full path), or a family name that
-// fontconfig resolves ("Arial" finds the closest installed sans face; DejaVu Sans is the
-// fallback when fontconfig finds nothing). Lines split at '\n' and are centred on the widest.
+// Font names: a TrueType/OpenType file (resource name or full path), or a family name: the
+// resource "fonts/<name>.ttf" when the game ships one, else what fontconfig resolves ("Arial"
+// finds the closest installed sans face; DejaVu Sans is the fallback when it finds nothing). Lines split at '\n' and are centred on the widest.
 // The image is as high as the lines' advance (FreeType's line height at this size) and as
 // wide as the widest line's pen advance; empty text gives an image one pixel wide.
 #pragma once

@@ -149,7 +149,8 @@ TEST_F(LabelTest, ATrueTypeLabelsTextureAndRectMakeASpriteFrame) {
 }
 
 TEST(FontRasterizerTest, FontNamesResolveToFilesWithAFallback) {
-    EXPECT_FALSE(engine::FontRasterizer::resolveFont("Arial").empty());
+    const std::string arial = engine::FontRasterizer::resolveFont("Arial");
+    EXPECT_TRUE(arial.ends_with("fonts/Arial.ttf")) << "the shipped face comes first: " << arial;
     EXPECT_FALSE(engine::FontRasterizer::resolveFont("No Such Family 12345").empty());
     const std::string dejavu = engine::FontRasterizer::resolveFont("DejaVu Sans");
     EXPECT_NE(dejavu.find("DejaVu"), std::string::npos) << dejavu;
