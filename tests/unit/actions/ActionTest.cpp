@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ struct EndState {
     std::function<FiniteTimeAction*()> make;
     std::function<bool(const Node&)> atEnd;
 };
+
+// Test names and failure reports show the case's name, not the bytes of its call-backs.
+void PrintTo(const EndState& s, std::ostream* os) { *os << s.name; }
 
 class ActionEndStates : public ActionFixture, public testing::WithParamInterface<EndState> {};
 
