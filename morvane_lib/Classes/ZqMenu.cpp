@@ -7,7 +7,6 @@
 #include "engine/core/Director.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "morvane_diag.h"
 #include "morvane_layout.h"
 #include "morvane_log.h"
 #include "morvane_plist.h"

@@ -12,10 +12,20 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/PropertyList.h"
-#include "morvane_diag.h"
 #include "morvane_log.h"
 
 namespace {
+
+// The diagnostic texts, GBK bytes.
+// "■■■■ 不支持 plist 格式 format==3, " + sheet + "■■■■" (format 3 sheets are not supported)
+constexpr const char* kFormat3 =
+    "\xA1\xF6\xA1\xF6\xA1\xF6\xA1\xF6 \xB2\xBB\xD6\xA7\xB3\xD6 plist \xB8\xF1\xCA\xBD format==3, "
+    "%s\xA1\xF6\xA1\xF6\xA1\xF6\xA1\xF6";
+// "ERROR：■■■■相同SpriteName，不同的plist。sprite1 " + frame + ", plist1 " + sheet + ", plist2 " +
+// other sheet (the same frame name in two different sheets)
+constexpr const char* kFrameInTwoSheets =
+    "ERROR\xA3\xBA\xA1\xF6\xA1\xF6\xA1\xF6\xA1\xF6\xCF\xE0\xCD\xACSpriteName\xA3\xAC\xB2\xBB\xCD"
+    "\xAC\xB5\xC4plist\xA1\xA3sprite1 %s, plist1 %s, plist2 %s";
 
 // The numbers of a sheet's geometry strings, in order: "{{x,y},{w,h}}", "{x,y}", "{w,h}".
 std::vector<float> numbersOf(const std::string& text) {
@@ -84,8 +94,7 @@ void ZqPositionsOfPlist::addPng1s(const char* plistName, const engine::PlistValu
         return;
     }
     if (format == 3) {
-        __zq_msg_utf8_as_gbk(
-            "", std::string("■■■■ 不支持 plist 格式 format==3, ") + plistName + "■■■■");
+        zq_msg_gbk("", kFormat3, plistName);
         __zq_end_program();
         return;
     }
@@ -135,8 +144,7 @@ void ZqPositionsOfPlist::addPng1s(const char* plistName, const engine::PlistValu
 bool ZqPositionsOfPlist::noteFrameSheet(const std::string& name, const char* plistName) {
     auto [it, added] = frameToPlist_.emplace(name, plistName);
     if (added || it->second == plistName) return true;
-    __zq_msg_utf8_as_gbk("", std::string("ERROR：■■■■相同SpriteName，不同的plist。sprite1 ") +
-                                 name + ", plist1 " + plistName + ", plist2 " + it->second);
+    zq_msg_gbk("", kFrameInTwoSheets, name.c_str(), plistName, it->second.c_str());
     __zq_end_program();
     return false;
 }

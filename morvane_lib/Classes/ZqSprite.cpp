@@ -4,14 +4,31 @@
 #include <cstring>
 
 #include "engine/scene/SpriteFrameCache.h"
-#include "morvane_diag.h"
 #include "morvane_layout.h"
+#include "morvane_log.h"
 #include "morvane_plist.h"
 
 namespace {
 
 constexpr int kInitialCapacity = 32;
 constexpr float kDefaultDelay = 0.25f;
+
+// The diagnostic texts, GBK bytes.
+// "找不到图片帧 " + frame + "，plist=" + sheet (the frame is not found)
+constexpr const char* kFrameMissing =
+    "\xD5\xD2\xB2\xBB\xB5\xBD\xCD\xBC\xC6\xAC\xD6\xA1 %s\xA3\xACplist=%s";
+// "不能交错状态增加帧，如先加a状态，后加b状态，接着又加a状态。" (the frames of the states cannot
+// interleave, as adding to a, then b, then a again)
+constexpr const char* kInterleavedStates =
+    "\xB2\xBB\xC4\xDC\xBD\xBB\xB4\xED\xD7\xB4\xCC\xAC\xD4\xF6\xBC\xD3\xD6\xA1\xA3\xAC\xC8\xE7\xCF"
+    "\xC8\xBC\xD3"
+    "a\xD7\xB4\xCC\xAC\xA3\xAC\xBA\xF3\xBC\xD3"
+    "b\xD7\xB4\xCC\xAC\xA3\xAC\xBD\xD3\xD7\xC5\xD3\xD6\xBC\xD3"
+    "a\xD7\xB4\xCC\xAC\xA1\xA3";
+// "状态名称长度不动超过31。\n" (a state name may not be longer than 31)
+constexpr const char* kStateNameTooLong =
+    "\xD7\xB4\xCC\xAC\xC3\xFB\xB3\xC6\xB3\xA4\xB6\xC8\xB2\xBB\xB6\xAF\xB3\xAC\xB9\xFD"
+    "31\xA1\xA3\n";
 
 bool reservedOk(const char* reserved, int reserved2) {
     return !reserved && reserved2 == 0;
@@ -88,8 +105,7 @@ void ZqSprite::__addState(const char* reserved, int reserved2, const char* plist
     engine::SpriteFrame* frame =
         frameName ? engine::SpriteFrameCache::instance().spriteFrameByName(frameName) : nullptr;
     if (!frame) {
-        __zq_msg_utf8_as_gbk("", std::string("找不到图片帧 ") + (frameName ? frameName : "(null)") +
-                                     "，plist=" + (plist ? plist : "(null)"));
+        zq_msg_gbk("", kFrameMissing, frameName ? frameName : "(null)", plist ? plist : "(null)");
         __zq_end_program();
         return;
     }
@@ -114,7 +130,7 @@ void ZqSprite::__addState2(const char*, int, const char*, const char* stateName,
 
     bool newState = lastAddedStateName_.empty() || lastAddedStateName_ != stateName;
     if (newState && stateIndexByName_.count(stateName)) {
-        __zq_msg_utf8_as_gbk("", "不能交错状态增加帧，如先加a状态，后加b状态，接着又加a状态。");
+        zq_msg_gbk("", "%s", kInterleavedStates);
         __zq_end_program();
         return;
     }
@@ -185,7 +201,7 @@ void ZqSprite::setStateCallBack(const char* name, engine::Ref* target, Selector 
 
 bool ZqSprite::ensureStateNameLength31(const char* name) {
     if (std::strlen(name) < sizeof StateRecord::name) return true;
-    __zq_msg_utf8_as_gbk("", "状态名称长度不动超过31。\n");
+    zq_msg_gbk("", "%s", kStateNameTooLong);
     __zq_end_program();
     return false;
 }

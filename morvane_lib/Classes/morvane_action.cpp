@@ -9,9 +9,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
-#include "morvane_diag.h"
 #include "morvane_log.h"
-#include "morvane_text.h"
 
 namespace {
 
@@ -39,10 +37,30 @@ std::string className(const engine::Action* action) {
     return name;
 }
 
-// The library's log texts are GBK.
-void logGbk(const std::string& utf8) {
-    __ZQLOG2("%s", zq_utf8_to_gbk(utf8).c_str());
-}
+// The diagnostic and log texts, GBK bytes.
+// "runAction的对象必须与selector的对象一致，因为内部没有使用retain，可能selector的对象已被释放"
+// (the node running the action must be the selector's target: the call is not retained, so the
+// target may be gone)
+constexpr const char* kTargetMismatch =
+    "runAction\xB5\xC4\xB6\xD4\xCF\xF3\xB1\xD8\xD0\xEB\xD3\xEBselector\xB5\xC4\xB6\xD4\xCF\xF3\xD2"
+    "\xBB\xD6\xC2\xA3\xAC\xD2\xF2\xCE\xAA\xC4\xDA\xB2\xBF\xC3\xBB\xD3\xD0\xCA\xB9\xD3\xC3retain\xA3"
+    "\xAC\xBF\xC9\xC4\xDCselector\xB5\xC4\xB6\xD4\xCF\xF3\xD2\xD1\xB1\xBB\xCA\xCD\xB7\xC5";
+// "(重复)\n" (repeated)
+constexpr const char* kRepeatedMark = "(\xD6\xD8\xB8\xB4)\n";
+// "=================输出 Action 结构=====================\n" (the action's structure)
+constexpr const char* kTreeHeader =
+    "=================\xCA\xE4\xB3\xF6 Action \xBD\xE1\xB9\xB9=====================\n";
+// file + "(" + line + "):  同一个Action对象被使用了两次\n" (the same action object is used twice)
+constexpr const char* kUsedTwice =
+    "%s(%d):  \xCD\xAC\xD2\xBB\xB8\xF6"
+    "Action\xB6\xD4\xCF\xF3\xB1\xBB\xCA\xB9\xD3\xC3\xC1\xCB\xC1\xBD\xB4\xCE\n";
+// "=================  输出    完毕  =====================\n" (end of the structure)
+constexpr const char* kTreeFooter =
+    "=================  \xCA\xE4\xB3\xF6    \xCD\xEA\xB1\xCF  =====================\n";
+// "出错，Action重复" (error, action repeated)
+constexpr const char* kRepeatedAction =
+    "\xB3\xF6\xB4\xED\xA3\xAC"
+    "Action\xD6\xD8\xB8\xB4";
 
 }  // namespace
 
@@ -60,9 +78,7 @@ ZqCallFunc* ZqCallFunc::createZqAction(const char* file, int line, engine::Ref* 
 
 void ZqCallFunc::startWithTarget(engine::Node* node) {
     if (checkTarget_ && node != target_) {
-        __zq_msg_utf8_as_gbk("",
-                             "runAction的对象必须与selector的对象一致，因为内部没有使用retain，"
-                             "可能selector的对象已被释放");
+        zq_msg_gbk("", "%s", kTargetMismatch);
         return;
     }
     engine::ActionInstant::startWithTarget(node);
@@ -136,7 +152,7 @@ void MyClassForFirstUpdateEvent::print(engine::Action* action, int depth) const 
     char line[256];
     std::snprintf(line, sizeof line, "%*s%s (0x%08" PRIXPTR ")", depth * 4, "",
                   className(action).c_str(), reinterpret_cast<uintptr_t>(action));
-    logGbk(std::string(line) + (repeated_.count(action) ? "(重复)\n" : "\n"));
+    __ZQLOG2("%s%s", line, repeated_.count(action) ? kRepeatedMark : "\n");
     Parts parts = partsOf(action);
     print(parts.first, depth + 1);
     print(parts.second, depth + 1);
@@ -145,13 +161,12 @@ void MyClassForFirstUpdateEvent::print(engine::Action* action, int depth) const 
 void MyClassForFirstUpdateEvent::checkAction(engine::Action* action, const char* file, int line) {
     note(action);
     if (repeated_.empty()) return;
-    logGbk("\n");
-    logGbk("=================输出 Action 结构=====================\n");
-    logGbk(std::string(file ? file : "") + "(" + std::to_string(line) +
-           "):  同一个Action对象被使用了两次\n");
+    __ZQLOG2("\n");
+    __ZQLOG2("%s", kTreeHeader);
+    __ZQLOG2(kUsedTwice, file ? file : "", line);
     print(action, 0);
-    logGbk("=================  输出    完毕  =====================\n");
-    __zq_msg_utf8_as_gbk("出错，Action重复", "出错，Action重复");
+    __ZQLOG2("%s", kTreeFooter);
+    zq_msg_gbk(kRepeatedAction, "%s", kRepeatedAction);
 }
 
 void MyClassForFirstUpdateEvent::update(float) {

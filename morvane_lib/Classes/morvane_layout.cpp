@@ -6,10 +6,31 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/scene/Node.h"
-#include "morvane_diag.h"
 #include "morvane_init.h"
+#include "morvane_log.h"
 
 namespace {
+
+// The diagnostic texts, GBK bytes.
+// "没有调用下面语句，请先调用。" (the statement below was not called; call it first)
+constexpr const char* kNotCalled =
+    "\xC3\xBB\xD3\xD0\xB5\xF7\xD3\xC3\xCF\xC2\xC3\xE6\xD3\xEF\xBE\xE4\xA3\xAC\xC7\xEB\xCF\xC8\xB5"
+    "\xF7\xD3\xC3\xA1\xA3";
+// "也没有调用zq_set_landscape(bool)" (nor was zq_set_landscape(bool) called)
+constexpr const char* kNorLandscape =
+    "\xD2\xB2\xC3\xBB\xD3\xD0\xB5\xF7\xD3\xC3zq_set_landscape(bool)";
+// "只可用于1280*768或768*1280资源，其他资源不通用，请手写缩放比" (only for 1280*768 or 768*1280
+// resources; write the scale by hand for others)
+constexpr const char* kOnly1280 =
+    "\xD6\xBB\xBF\xC9\xD3\xC3\xD3\xDA"
+    "1280*768\xBB\xF2"
+    "768*"
+    "1280\xD7\xCA\xD4\xB4\xA3\xAC\xC6\xE4\xCB\xFB\xD7\xCA\xD4\xB4\xB2\xBB\xCD\xA8\xD3\xC3\xA3\xAC"
+    "\xC7\xEB\xCA\xD6\xD0\xB4\xCB\xF5\xB7\xC5\xB1\xC8";
+// "锚点需要居中0.5, 0.5处" (the anchor must be centred at 0.5, 0.5)
+constexpr const char* kAnchorCentred =
+    "\xC3\xAA\xB5\xE3\xD0\xE8\xD2\xAA\xBE\xD3\xD6\xD0"
+    "0.5, 0.5\xB4\xA6";
 
 struct LayoutState {
     float contentX = -1, contentY = -1, contentW = -1, contentH = -1;
@@ -91,10 +112,10 @@ void __zq_layout_reset() {
 engine::Size zq_design_size() {
     engine::Size d = designSizeUnchecked();
     if (d.width == 0 || d.height == 0) {
-        __zq_msg_utf8_as_gbk("", "没有调用下面语句，请先调用。");
-        __zq_msg_utf8_as_gbk("",
-                             "Director::getInstance()->getOpenGLView()->setDesignResolutionSize("
-                             "1280, 768, ResolutionPolicy::NoBorder);");
+        zq_msg_gbk("", "%s", kNotCalled);
+        zq_msg_gbk("",
+                   "Director::getInstance()->getOpenGLView()->setDesignResolutionSize(1280, 768, "
+                   "ResolutionPolicy::NoBorder);");
         __zq_end_program();
     }
     return d;
@@ -108,9 +129,9 @@ engine::Vec2 zq_design_mm() {
 engine::Size zq_frame_size() {
     engine::Size f = frameSizeUnchecked();
     if (f.width == 0 || f.height == 0) {
-        __zq_msg_utf8_as_gbk("", "没有调用下面语句，请先调用。");
-        __zq_msg_utf8_as_gbk("", "Director::getInstance()->getOpenGLView()->setFrameSize(w, h);");
-        __zq_msg_utf8_as_gbk("", "也没有调用zq_set_landscape(bool)");
+        zq_msg_gbk("", "%s", kNotCalled);
+        zq_msg_gbk("", "Director::getInstance()->getOpenGLView()->setFrameSize(w, h);");
+        zq_msg_gbk("", "%s", kNorLandscape);
         __zq_end_program();
     }
     return f;
@@ -410,12 +431,12 @@ void zq_anchor_rb(engine::Node* node) {
 void zq_set_node_auto_scale(engine::Node* node, bool byHeight) {
     engine::Size d = zq_design_size();
     if (d.width != 1280 && d.height != 1280) {
-        __zq_msg_utf8_as_gbk("", "只可用于1280*768或768*1280资源，其他资源不通用，请手写缩放比");
+        zq_msg_gbk("", "%s", kOnly1280);
         __zq_end_program();
         return;
     }
     if (node->getAnchorPoint() != engine::Vec2(0.5f, 0.5f)) {
-        __zq_msg_utf8_as_gbk("", "锚点需要居中0.5, 0.5处");
+        zq_msg_gbk("", "%s", kAnchorCentred);
         __zq_end_program();
         return;
     }

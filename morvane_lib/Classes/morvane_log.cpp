@@ -119,6 +119,10 @@ void zq_msg_gbk(const char* title, const char* format, ...) {
     zq_msg_utf8(utf8Title.c_str(), "%s", zq_gbk_to_utf8(text).c_str());
 }
 
+void __zq_end_program() {
+    engine::Director::getInstance()->end();
+}
+
 void __ZQ_ASSERT(const char* file, int line, const char* function, bool condition) {
     ++g_testsRun;
     if (condition) {
@@ -152,7 +156,7 @@ int zq_show_version(int major, int minor) {
     g_versionUnchecked = false;
     if (major != kLibraryMajor || minor != kLibraryMinor) {
         zq_msg_gbk("", "%s", kVersionMismatch);
-        engine::Director::getInstance()->end();
+        __zq_end_program();
     }
     return major;
 }

@@ -10,9 +10,16 @@
 #include "engine/scene/Node.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/PropertyList.h"
-#include "morvane_diag.h"
+#include "morvane_log.h"
 
 namespace {
+
+// "调用zq_reg_plist()时，出现了大问题, plist=" + sheet + ", png=" + frame + "已存在于" + other
+// sheet (registering the sheet went badly wrong: the frame is already in another sheet), GBK bytes.
+constexpr const char* kFrameRegistered =
+    "\xB5\xF7\xD3\xC3zq_reg_plist()"
+    "\xCA\xB1\xA3\xAC\xB3\xF6\xCF\xD6\xC1\xCB\xB4\xF3\xCE\xCA\xCC\xE2, plist=%s, "
+    "png=%s\xD2\xD1\xB4\xE6\xD4\xDA\xD3\xDA%s";
 
 std::set<std::string> g_registeredPlists;
 std::map<std::string, std::string> g_pngToPlist;
@@ -66,8 +73,8 @@ void zq_reg_plist(const char* fmt, int from, int to) {
             for (const std::string& key : {name, name + "1"}) {
                 auto [it, added] = g_pngToPlist.emplace(key, sheet);
                 if (!added) {
-                    __zq_msg_utf8_as_gbk("", "调用zq_reg_plist()时，出现了大问题, plist=" + sheet +
-                                                 ", png=" + key + "已存在于" + it->second);
+                    zq_msg_gbk("", kFrameRegistered, sheet.c_str(), key.c_str(),
+                               it->second.c_str());
                     return false;
                 }
             }
