@@ -5,22 +5,6 @@
 
 namespace engine {
 
-namespace {
-
-template <typename T>
-T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
-
-template <typename T>
-T* copied(T* copy, const Action& from) {
-    copy->setTag(from.getTag());
-    return copy;
-}
-
-}  // namespace
-
 void ActionInstant::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     done_ = false;
@@ -38,7 +22,7 @@ void Show::update(float) {
     if (target_) target_->setVisible(true);
 }
 Show* Show::copyWithZone() const {
-    return copied(new Show(), *this);
+    return copied(new Show());
 }
 
 Hide* Hide::create() {
@@ -48,7 +32,7 @@ void Hide::update(float) {
     if (target_) target_->setVisible(false);
 }
 Hide* Hide::copyWithZone() const {
-    return copied(new Hide(), *this);
+    return copied(new Hide());
 }
 
 RemoveSelf* RemoveSelf::create(bool cleanup) {
@@ -60,7 +44,7 @@ void RemoveSelf::update(float) {
     if (target_) target_->removeFromParentAndCleanup(cleanup_);
 }
 RemoveSelf* RemoveSelf::copyWithZone() const {
-    return copied(new RemoveSelf(cleanup_), *this);
+    return copied(new RemoveSelf(cleanup_));
 }
 
 CallFunc* CallFunc::create(std::function<void()> fn) {
@@ -70,7 +54,7 @@ void CallFunc::update(float) {
     if (fn_) fn_();
 }
 CallFunc* CallFunc::copyWithZone() const {
-    return copied(new CallFunc(fn_), *this);
+    return copied(new CallFunc(fn_));
 }
 
 CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) {
@@ -80,7 +64,7 @@ void CallFuncN::update(float) {
     if (fn_) fn_(target_);
 }
 CallFuncN* CallFuncN::copyWithZone() const {
-    return copied(new CallFuncN(fn_), *this);
+    return copied(new CallFuncN(fn_));
 }
 
 CallFuncO* CallFuncO::create(std::function<void(Ref*)> fn, Ref* object) {
@@ -90,7 +74,7 @@ void CallFuncO::update(float) {
     if (fn_) fn_(object_.get());
 }
 CallFuncO* CallFuncO::copyWithZone() const {
-    return copied(new CallFuncO(fn_, object_.get()), *this);
+    return copied(new CallFuncO(fn_, object_.get()));
 }
 
 }  // namespace engine

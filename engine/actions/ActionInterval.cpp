@@ -11,18 +11,6 @@ namespace engine {
 
 namespace {
 
-template <typename T>
-T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
-
-template <typename T>
-T* copied(T* copy, const Action& from) {
-    copy->setTag(from.getTag());
-    return copy;
-}
-
 float lerp(float a, float b, float t) {
     return a + (b - a) * t;
 }
@@ -77,7 +65,7 @@ DelayTime* DelayTime::create(float duration) {
 }
 void DelayTime::update(float) {}
 DelayTime* DelayTime::copyWithZone() const {
-    return copied(new DelayTime(duration_), *this);
+    return copied(new DelayTime(duration_));
 }
 
 // -- Move ------------------------------------------------------------------------------------
@@ -96,7 +84,7 @@ void MoveBy::update(float t) {
 }
 
 MoveBy* MoveBy::copyWithZone() const {
-    return copied(new MoveBy(duration_, delta_), *this);
+    return copied(new MoveBy(duration_, delta_));
 }
 
 MoveTo* MoveTo::create(float duration, Vec2 position) {
@@ -113,7 +101,7 @@ void MoveTo::update(float t) {
 }
 
 MoveTo* MoveTo::copyWithZone() const {
-    return copied(new MoveTo(duration_, end_), *this);
+    return copied(new MoveTo(duration_, end_));
 }
 
 // -- Jump ------------------------------------------------------------------------------------
@@ -136,7 +124,7 @@ void JumpBy::update(float t) {
 }
 
 JumpBy* JumpBy::copyWithZone() const {
-    return copied(new JumpBy(duration_, delta_, height_, jumps_), *this);
+    return copied(new JumpBy(duration_, delta_, height_, jumps_));
 }
 
 JumpTo* JumpTo::create(float duration, Vec2 position, float height, int jumps) {
@@ -154,7 +142,7 @@ void JumpTo::update(float t) {
 }
 
 JumpTo* JumpTo::copyWithZone() const {
-    return copied(new JumpTo(duration_, end_, height_, jumps_), *this);
+    return copied(new JumpTo(duration_, end_, height_, jumps_));
 }
 
 // -- Scale -----------------------------------------------------------------------------------
@@ -176,7 +164,7 @@ void ScaleTo::update(float t) {
 }
 
 ScaleTo* ScaleTo::copyWithZone() const {
-    return copied(new ScaleTo(duration_, endX_, endY_), *this);
+    return copied(new ScaleTo(duration_, endX_, endY_));
 }
 
 ScaleBy* ScaleBy::create(float duration, float sx, float sy) {
@@ -190,7 +178,7 @@ void ScaleBy::startWithTarget(Node* target) {
 }
 
 ScaleBy* ScaleBy::copyWithZone() const {
-    return copied(new ScaleBy(duration_, byX_, byY_), *this);
+    return copied(new ScaleBy(duration_, byX_, byY_));
 }
 
 // -- Rotate ----------------------------------------------------------------------------------
@@ -209,7 +197,7 @@ void RotateBy::update(float t) {
 }
 
 RotateBy* RotateBy::copyWithZone() const {
-    return copied(new RotateBy(duration_, delta_), *this);
+    return copied(new RotateBy(duration_, delta_));
 }
 
 RotateTo* RotateTo::create(float duration, float degrees) {
@@ -230,7 +218,7 @@ void RotateTo::update(float t) {
 }
 
 RotateTo* RotateTo::copyWithZone() const {
-    return copied(new RotateTo(duration_, end_), *this);
+    return copied(new RotateTo(duration_, end_));
 }
 
 // -- Fade, tint, blink -----------------------------------------------------------------------
@@ -249,20 +237,20 @@ void FadeTo::update(float t) {
 }
 
 FadeTo* FadeTo::copyWithZone() const {
-    return copied(new FadeTo(duration_, end_), *this);
+    return copied(new FadeTo(duration_, end_));
 }
 
 FadeIn* FadeIn::create(float duration) {
     return autoreleased(new FadeIn(duration));
 }
 FadeIn* FadeIn::copyWithZone() const {
-    return copied(new FadeIn(duration_), *this);
+    return copied(new FadeIn(duration_));
 }
 FadeOut* FadeOut::create(float duration) {
     return autoreleased(new FadeOut(duration));
 }
 FadeOut* FadeOut::copyWithZone() const {
-    return copied(new FadeOut(duration_), *this);
+    return copied(new FadeOut(duration_));
 }
 
 TintTo* TintTo::create(float duration, uint8_t r, uint8_t g, uint8_t b) {
@@ -282,7 +270,7 @@ void TintTo::update(float t) {
 }
 
 TintTo* TintTo::copyWithZone() const {
-    return copied(new TintTo(duration_, end_), *this);
+    return copied(new TintTo(duration_, end_));
 }
 
 Blink* Blink::create(float duration, int times) {
@@ -307,7 +295,7 @@ void Blink::stop() {
 }
 
 Blink* Blink::copyWithZone() const {
-    return copied(new Blink(duration_, times_), *this);
+    return copied(new Blink(duration_, times_));
 }
 
 // -- Tween -----------------------------------------------------------------------------------
@@ -326,7 +314,7 @@ void ActionTween::update(float t) {
 }
 
 ActionTween* ActionTween::copyWithZone() const {
-    return copied(new ActionTween(duration_, key_, from_, to_), *this);
+    return copied(new ActionTween(duration_, key_, from_, to_));
 }
 
 // -- Sequence --------------------------------------------------------------------------------
@@ -395,7 +383,7 @@ Sequence* Sequence::copyWithZone() const {
     // The copies were made with a count of 1 and are now held by the new sequence too.
     a->first_->release();
     a->second_->release();
-    return copied(a, *this);
+    return copied(a);
 }
 
 // -- Spawn -----------------------------------------------------------------------------------
@@ -454,7 +442,7 @@ Spawn* Spawn::copyWithZone() const {
     auto* a = new Spawn(first_->copyWithZone(), second_->copyWithZone());
     a->first_->release();
     a->second_->release();
-    return copied(a, *this);
+    return copied(a);
 }
 
 // -- Repeat ----------------------------------------------------------------------------------
@@ -498,7 +486,7 @@ void Repeat::updateAt(double seconds) {
 Repeat* Repeat::copyWithZone() const {
     auto* a = new Repeat(inner_->copyWithZone(), times_);
     a->inner_->release();
-    return copied(a, *this);
+    return copied(a);
 }
 
 // -- RepeatForever ---------------------------------------------------------------------------
@@ -546,7 +534,7 @@ void RepeatForever::update(float t) {
 RepeatForever* RepeatForever::copyWithZone() const {
     auto* a = new RepeatForever(inner_->copyWithZone());
     a->inner_->release();
-    return copied(a, *this);
+    return copied(a);
 }
 
 }  // namespace engine

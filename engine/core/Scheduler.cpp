@@ -66,25 +66,23 @@ void Scheduler::sweep() {
 void Scheduler::schedule(Ref* target, SEL_SCHEDULE selector, float interval, unsigned repeat,
                          float delay, bool paused) {
     if (!target || !selector) return;
-    auto fn = [target, selector](float dt) { (target->*selector)(dt); };
-    if (Entry* old = findTimer(target, selector, {})) remove(old);
-    auto e = std::make_unique<Entry>();
-    e->target = target;
-    e->selector = selector;
-    e->fn = std::move(fn);
-    e->interval = std::max(0.f, interval);
-    e->delay = std::max(0.f, delay);
-    e->repeat = repeat;
-    e->paused = paused;
-    add(std::move(e));
+    addTimer(target, selector, {}, [target, selector](float dt) { (target->*selector)(dt); },
+             interval, repeat, delay, paused);
 }
 
 void Scheduler::schedule(Ref* target, const std::string& name, std::function<void(float)> fn,
                          float interval, unsigned repeat, float delay, bool paused) {
     if (!target || !fn) return;
-    if (Entry* old = findTimer(target, nullptr, name)) remove(old);
+    addTimer(target, nullptr, name, std::move(fn), interval, repeat, delay, paused);
+}
+
+void Scheduler::addTimer(Ref* target, SEL_SCHEDULE selector, const std::string& name,
+                         std::function<void(float)> fn, float interval, unsigned repeat,
+                         float delay, bool paused) {
+    if (Entry* old = findTimer(target, selector, name)) remove(old);
     auto e = std::make_unique<Entry>();
     e->target = target;
+    e->selector = selector;
     e->name = name;
     e->fn = std::move(fn);
     e->interval = std::max(0.f, interval);

@@ -100,6 +100,11 @@ private:
     template <typename F>
     void forEachEntry(F&& f) const;
     void add(std::unique_ptr<Entry> entry);
+    // A timer by selector or by name (the other one empty), replacing the target's timer of
+    // the same selector or name.
+    void addTimer(Ref* target, SEL_SCHEDULE selector, const std::string& name,
+                  std::function<void(float)> fn, float interval, unsigned repeat, float delay,
+                  bool paused);
     void remove(Entry* entry);
     void sweep();
     void runTimer(Entry& e, float dt);

@@ -69,6 +69,15 @@ void main() {
 
 enum Attribute : GLuint { kPosition = 0, kUv = 1, kColor = 2 };
 
+// Logs why a shader or program failed, from its info log (glGetShaderInfoLog or
+// glGetProgramInfoLog).
+void logFailure(void (*infoLog)(GLuint, GLsizei, GLsizei*, GLchar*), GLuint id,
+                const char* what) {
+    char log[512] = {};
+    infoLog(id, sizeof log, nullptr, log);
+    logWrite(LogPriority::Error, "render", std::string(what) + log);
+}
+
 GLuint compile(GLenum type, const char* source) {
     const GLuint shader = glCreateShader(type);
     if (!shader) return 0;
@@ -77,9 +86,7 @@ GLuint compile(GLenum type, const char* source) {
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        char log[512] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        logWrite(LogPriority::Error, "render", std::string("shader compile failed: ") + log);
+        logFailure(glGetShaderInfoLog, shader, "shader compile failed: ");
         glDeleteShader(shader);
         return 0;
     }
@@ -101,9 +108,7 @@ GLuint link(const char* vs, const char* fs, bool textured) {
         GLint ok = 0;
         glGetProgramiv(program, GL_LINK_STATUS, &ok);
         if (!ok) {
-            char log[512] = {};
-            glGetProgramInfoLog(program, sizeof log, nullptr, log);
-            logWrite(LogPriority::Error, "render", std::string("shader link failed: ") + log);
+            logFailure(glGetProgramInfoLog, program, "shader link failed: ");
             glDeleteProgram(program);
             program = 0;
         }

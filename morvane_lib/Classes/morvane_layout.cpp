@@ -81,21 +81,21 @@ engine::Vec2 posAnchor(double hx, double vy, double dx, double dy) {
     return {x, y};
 }
 
-engine::Vec2 posAnchorRelate(double hx, double vy, double dx, double dy) {
-    engine::Vec2 o = zq_pos_origin();
-    engine::Size s = zq_pos_size();
-    return {s.width * static_cast<float>(hx) + o.x + static_cast<float>(dx),
-            s.height * static_cast<float>(vy) + o.y + static_cast<float>(dy)};
-}
-
-engine::Vec2 viewRelate(double hx, double vy, double dx, double dy) {
-    return zq_view_at(hx, vy) + engine::Vec2(static_cast<float>(dx), static_cast<float>(dy));
-}
-
+// An anchor of a rectangle moved by a plain (unscaled) offset.
 engine::Vec2 layerAnchor(engine::Size size, double hx, double vy, double dx, double dy,
                          engine::Vec2 origin) {
     return zq_layer_at(size, hx, vy, origin) +
            engine::Vec2(static_cast<float>(dx), static_cast<float>(dy));
+}
+
+engine::Vec2 posAnchorRelate(double hx, double vy, double dx, double dy) {
+    engine::Vec2 o = zq_pos_origin();
+    return layerAnchor(zq_pos_size(), hx, vy, dx, dy, o);
+}
+
+engine::Vec2 viewRelate(double hx, double vy, double dx, double dy) {
+    engine::Vec2 o = zq_view_origin();
+    return layerAnchor(zq_view_size(), hx, vy, dx, dy, o);
 }
 
 void setAnchor(engine::Node* node, double hx, double vy) {

@@ -280,6 +280,18 @@ void wheelFace(cairo_t* cr, Fonts& fonts, double cx, double cy, double r, bool l
     cairo_restore(cr);
 }
 
+void levelBadge(cairo_t* cr, Fonts& fonts, int level, Rgb light, Rgb dark) {
+    glow(cr, 48, 48, 48, pal::gold, 0.5);
+    starPath(cr, 48, 48, 44, 34, 16);
+    setLinear(cr, 0, 4, 0, 92, {{0, pal::goldLight}, {0.5, pal::gold}, {1, pal::goldDark}});
+    cairo_fill(cr);
+    cairo_arc(cr, 48, 48, 30, 0, 2 * M_PI);
+    setRadial(cr, 48, 40, 0, 32, {{0, light}, {1, dark}});
+    cairo_fill(cr);
+    text(cr, fonts, "LEVEL", 48, 33, whiteText(15, 1.5));
+    text(cr, fonts, std::to_string(level), 48, 57, goldText(32, 2.5));
+}
+
 void pointsIcon(cairo_t* cr, Fonts& fonts, double cx, double cy, double size) {
     glow(cr, cx, cy, size * 0.55, pal::gold, 0.6);
     emoji(cr, fonts, 0x1F3C6, cx, cy - size * 0.08, size * 0.72, 2);

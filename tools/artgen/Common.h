@@ -24,6 +24,9 @@ void wheelFace(cairo_t* cr, Fonts& fonts, double cx, double cy, double r, bool l
 // Item k (1..10) and mini-game g (0..5) icons in a box of side `size` centred at (cx, cy).
 void itemIcon(cairo_t* cr, Fonts& fonts, int k, double cx, double cy, double size);
 void gameIcon(cairo_t* cr, Fonts& fonts, int g, double cx, double cy, double size);
+// A level badge in a 96 x 96 box: a gold star round a disc shading from `light` to `dark`,
+// with "LEVEL" and the number on it.
+void levelBadge(cairo_t* cr, Fonts& fonts, int level, Rgb light, Rgb dark);
 // The city-points prize icon.
 void pointsIcon(cairo_t* cr, Fonts& fonts, double cx, double cy, double size);
 // Slot symbol n (1..13) in a 150 x 150 box.

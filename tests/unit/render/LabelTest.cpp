@@ -46,11 +46,6 @@ TEST_F(LabelTest, GlyphsStandWhereTheMetricsAndKerningPutThem) {
     red->setPosition(20, 30);  // 8 × 24 box from (16, 18)
     scene_->addChild(red);
     frame();
-    struct Probe {
-        const char* what;
-        int x, y;
-        Color4B expected;
-    };
     const Probe probes[] = {
         {"A", 60, 64, kWhite},
         {"B", 67, 64, kWhite},
@@ -62,7 +57,7 @@ TEST_F(LabelTest, GlyphsStandWhereTheMetricsAndKerningPutThem) {
         {"red second line", 20, 23, kRed},
         {"between the lines", 20, 29, kBlack},
     };
-    for (const Probe& p : probes) EXPECT_TRUE(near(pixel(p.x, p.y), p.expected)) << p.what;
+    expectPixels(probes);
     EXPECT_EQ(red->getContentSize(), engine::Size(10, 24));
 }
 

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <span>
 
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
@@ -79,6 +80,13 @@ inline void writeFont(const std::filesystem::path& dir) {
               "kerning first=65 second=66 amount=-2\n");
 }
 
+// A pixel of the frame, what it shows and the colour it should have.
+struct Probe {
+    const char* what;
+    int x, y;
+    Color4B expected;
+};
+
 class SceneTest : public RenderTest {
 protected:
     explicit SceneTest(int w = 128, int h = 128) : RenderTest(w, h) {}
@@ -101,6 +109,10 @@ protected:
     // One frame drawn.
     void frame(int frames = 1) { host_.step(frames); }
     const engine::FrameStats& stats() { return renderer()->lastFrame(); }
+    // Each probed pixel of the last frame is near its colour.
+    void expectPixels(std::span<const Probe> probes) {
+        for (const Probe& p : probes) EXPECT_TRUE(near(pixel(p.x, p.y), p.expected)) << p.what;
+    }
 
     testing_support::TempDir dir_;
     engine::RefPtr<engine::Scene> scene_;

@@ -35,11 +35,6 @@ TEST_F(SpriteTest, FramesStandWhereTheirPositionTrimAndRotationPutThem) {
     EXPECT_EQ(trimmed->getContentSize(), engine::Size(16, 16));
     EXPECT_EQ(turned->getContentSize(), engine::Size(20, 10));
 
-    struct Probe {
-        const char* what;
-        int x, y;
-        Color4B expected;
-    };
     const Probe probes[] = {
         {"red sprite centre", 40, 40, kRed},
         {"red sprite inner edge", 33, 47, kRed},
@@ -51,7 +46,7 @@ TEST_F(SpriteTest, FramesStandWhereTheirPositionTrimAndRotationPutThem) {
         {"turned frame flipped, left half", 58, 70, kYellow},
         {"turned frame flipped, right half", 70, 70, kGreen},
     };
-    for (const Probe& p : probes) EXPECT_TRUE(near(pixel(p.x, p.y), p.expected)) << p.what;
+    expectPixels(probes);
 }
 
 TEST_F(SpriteTest, ColourTintsAndOpacityFadesOverWhatIsBelow) {

@@ -129,16 +129,7 @@ Sheet helpSheet() {
         s.frames.push_back(design(
             fmtName("p22-%02d.png", level + 10), 96, 96, kCentre + kLevel,
             [level](cairo_t* cr, Fonts& f) {
-                glow(cr, 48, 48, 48, pal::gold, 0.5);
-                starPath(cr, 48, 48, 44, 34, 16);
-                setLinear(cr, 0, 4, 0, 92,
-                          {{0, pal::goldLight}, {0.5, pal::gold}, {1, pal::goldDark}});
-                cairo_fill(cr);
-                cairo_arc(cr, 48, 48, 30, 0, 2 * M_PI);
-                setRadial(cr, 48, 40, 0, 32, {{0, rgb(255, 120, 140)}, {1, rgb(140, 10, 40)}});
-                cairo_fill(cr);
-                text(cr, f, "LEVEL", 48, 33, whiteText(15, 1.5));
-                text(cr, f, std::to_string(level), 48, 57, goldText(32, 2.5));
+                levelBadge(cr, f, level, rgb(255, 120, 140), rgb(140, 10, 40));
             }));
     }
     return s;

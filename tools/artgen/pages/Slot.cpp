@@ -232,17 +232,7 @@ Sheet slotSheet() {
         s.frames.push_back(design(
             fmtName("p6-%02d.png", level + 12), 96, 96, kWindow + kBadge,
             [level](cairo_t* cr, Fonts& f) {
-                glow(cr, 48, 48, 48, pal::gold, 0.5);
-                starPath(cr, 48, 48, 44, 34, 16);
-                setLinear(cr, 0, 4, 0, 92,
-                          {{0, pal::goldLight}, {0.5, pal::gold}, {1, pal::goldDark}});
-                cairo_fill(cr);
-                cairo_arc(cr, 48, 48, 30, 0, 2 * M_PI);
-                setRadial(cr, 48, 40, 0, 32, {{0, rgb(90, 160, 255)}, {1, rgb(20, 40, 140)}});
-                cairo_fill(cr);
-                TextStyle cap = whiteText(15, 1.5);
-                text(cr, f, "LEVEL", 48, 33, cap);
-                text(cr, f, std::to_string(level), 48, 57, goldText(32, 2.5));
+                levelBadge(cr, f, level, rgb(90, 160, 255), rgb(20, 40, 140));
             }));
     }
     s.frames.push_back(design("p6-18.png", 170, 104, content(920, 60), [](cairo_t* cr, Fonts& f) {
