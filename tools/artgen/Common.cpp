@@ -27,13 +27,8 @@ void casinoBackground(cairo_t* cr, double w, double h, Rgb light, Rgb dark, uint
         const Rgb c = (i % 3 == 0) ? pal::gold : (i % 3 == 1 ? lighten(light, 0.4) : pal::pink);
         glow(cr, x, y, r, c, rnd.uniform(0.05, 0.18));
     }
-    cairo_pattern_t* vig =
-        cairo_pattern_create_radial(w / 2, h / 2, h * 0.35, w / 2, h / 2, w * 0.7);
-    cairo_pattern_add_color_stop_rgba(vig, 0, 0, 0, 0, 0);
-    cairo_pattern_add_color_stop_rgba(vig, 1, 0, 0, 0, 0.55);
-    cairo_set_source(cr, vig);
+    setRadialFade(cr, w / 2, h / 2, h * 0.35, w * 0.7, Rgb{0, 0, 0}, 0, 0.55);
     cairo_paint(cr);
-    cairo_pattern_destroy(vig);
     cairo_restore(cr);
 }
 

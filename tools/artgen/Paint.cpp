@@ -33,6 +33,23 @@ void setRadial(cairo_t* cr, double cx, double cy, double r0, double r1, Stops st
     cairo_pattern_destroy(p);
 }
 
+static void setFade(cairo_t* cr, cairo_pattern_t* p, Rgb c, double from, double to) {
+    cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, from);
+    cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, to);
+    cairo_set_source(cr, p);
+    cairo_pattern_destroy(p);
+}
+
+void setLinearFade(cairo_t* cr, double x0, double y0, double x1, double y1, Rgb c, double from,
+                   double to) {
+    setFade(cr, cairo_pattern_create_linear(x0, y0, x1, y1), c, from, to);
+}
+
+void setRadialFade(cairo_t* cr, double cx, double cy, double r0, double r1, Rgb c, double from,
+                   double to) {
+    setFade(cr, cairo_pattern_create_radial(cx, cy, r0, cx, cy, r1), c, from, to);
+}
+
 void roundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::max(0.0, std::min({r, w / 2, h / 2}));
     cairo_new_sub_path(cr);
@@ -82,10 +99,7 @@ void glow(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha) {
 
 void rays(cairo_t* cr, double cx, double cy, double r, int count, Rgb c, double alpha) {
     cairo_save(cr);
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-    cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, alpha);
-    cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
-    cairo_set_source(cr, p);
+    setRadialFade(cr, cx, cy, 0, r, c, alpha, 0);
     for (int i = 0; i < count; ++i) {
         const double a0 = 2 * M_PI * i / count;
         const double a1 = a0 + M_PI / count;
@@ -94,7 +108,6 @@ void rays(cairo_t* cr, double cx, double cy, double r, int count, Rgb c, double 
         cairo_close_path(cr);
     }
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
     cairo_restore(cr);
 }
 
@@ -132,23 +145,15 @@ void panel(cairo_t* cr, double x, double y, double w, double h, const PanelStyle
     setLinear(cr, 0, by, 0, by + bh, {{0, st.top}, {1, st.bottom}});
     cairo_fill_preserve(cr);
     // Inner vignette: darker towards the rim.
-    cairo_pattern_t* vig = cairo_pattern_create_radial(
-        bx + bw / 2, by + bh * 0.4, bh * 0.2, bx + bw / 2, by + bh * 0.4, std::max(bw, bh) * 0.7);
-    cairo_pattern_add_color_stop_rgba(vig, 0, 0, 0, 0, 0);
-    cairo_pattern_add_color_stop_rgba(vig, 1, 0, 0, 0, 0.35);
-    cairo_set_source(cr, vig);
+    setRadialFade(cr, bx + bw / 2, by + bh * 0.4, bh * 0.2, std::max(bw, bh) * 0.7, Rgb{0, 0, 0}, 0,
+                  0.35);
     cairo_fill(cr);
-    cairo_pattern_destroy(vig);
     if (st.gloss) {
         cairo_save(cr);
         roundRect(cr, bx + st.rim, by + st.rim, bw - 2 * st.rim, bh - 2 * st.rim, ir);
         cairo_clip(cr);
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, by, 0, by + std::min(bh * 0.35, 120.0));
-        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.18);
-        cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
-        cairo_set_source(cr, g);
+        setLinearFade(cr, 0, by, 0, by + std::min(bh * 0.35, 120.0), Rgb{1, 1, 1}, 0.18, 0);
         cairo_paint(cr);
-        cairo_pattern_destroy(g);
         cairo_restore(cr);
     }
     goldRim(cr, bx, by, bw, bh, st.radius, st.rim);
@@ -322,12 +327,8 @@ void button(cairo_t* cr, Fonts& fonts, double x, double y, double w, double h,
     // Gloss on the upper half.
     cairo_save(cr);
     roundRect(cr, ix + 2, iy + 2, iw - 4, ih * 0.48, std::max(0.0, ir - 2));
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, iy, 0, iy + ih * 0.5);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.55);
-    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0.08);
-    cairo_set_source(cr, g);
+    setLinearFade(cr, 0, iy, 0, iy + ih * 0.5, Rgb{1, 1, 1}, 0.55, 0.08);
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
     cairo_restore(cr);
     const double ts = st.textSize > 0 ? st.textSize : ih * 0.62;
     double textX = x + bw / 2;
@@ -382,12 +383,8 @@ void roundButton(cairo_t* cr, Fonts& fonts, double cx, double cy, double r, Rgb 
     cairo_arc(cr, cx, cy, ir, 0, 2 * M_PI);
     cairo_clip(cr);
     cairo_arc(cr, cx, cy - ir * 0.55, ir * 0.85, 0, 2 * M_PI);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - ir, 0, cy);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.55);
-    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0.0);
-    cairo_set_source(cr, g);
+    setLinearFade(cr, 0, cy - ir, 0, cy, Rgb{1, 1, 1}, 0.55, 0.0);
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
     cairo_restore(cr);
     cairo_restore(cr);
 }

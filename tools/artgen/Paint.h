@@ -58,6 +58,11 @@ void setLinear(cairo_t* cr, double x0, double y0, double x1, double y1, Stops st
                double alpha = 1.0);
 void setRadial(cairo_t* cr, double cx, double cy, double r0, double r1, Stops stops,
                double alpha = 1.0);
+// The same with one colour whose alpha goes from `from` to `to`.
+void setLinearFade(cairo_t* cr, double x0, double y0, double x1, double y1, Rgb c, double from,
+                   double to);
+void setRadialFade(cairo_t* cr, double cx, double cy, double r0, double r1, Rgb c, double from,
+                   double to);
 
 void roundRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points,

@@ -126,11 +126,11 @@ Sheet helpSheet() {
     s.frames.push_back(design("p22-19.png", 24, 24, kCentre + kLines,
                               [](cairo_t* cr, Fonts&) { sparkle(cr, 12, 12, 11); }));
     for (int level = 0; level <= 5; ++level) {
-        s.frames.push_back(design(
-            fmtName("p22-%02d.png", level + 10), 96, 96, kCentre + kLevel,
-            [level](cairo_t* cr, Fonts& f) {
-                levelBadge(cr, f, level, rgb(255, 120, 140), rgb(140, 10, 40));
-            }));
+        s.frames.push_back(design(fmtName("p22-%02d.png", level + 10), 96, 96, kCentre + kLevel,
+                                  [level](cairo_t* cr, Fonts& f) {
+                                      levelBadge(cr, f, level, rgb(255, 120, 140),
+                                                 rgb(140, 10, 40));
+                                  }));
     }
     return s;
 }

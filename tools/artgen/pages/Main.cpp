@@ -162,13 +162,9 @@ void mapImage(cairo_t* cr, Fonts& f, bool top, double revealTop) {
         // Nothing of this half open: the clouds reach its lower edge at full strength, as
         // the other half's clouds reach its upper edge.
         const double edge = revealTop <= baseY ? kMapH + 400 : imgY(revealTop);
-        cairo_pattern_t* fog = cairo_pattern_create_linear(0, edge + 120, 0, edge - 160);
-        cairo_pattern_add_color_stop_rgba(fog, 0, 0.16, 0.1, 0.3, 0);
-        cairo_pattern_add_color_stop_rgba(fog, 1, 0.16, 0.1, 0.3, 0.97);
-        cairo_set_source(cr, fog);
+        setLinearFade(cr, 0, edge + 120, 0, edge - 160, Rgb{0.16, 0.1, 0.3}, 0, 0.97);
         cairo_rectangle(cr, 0, 0, kMapW, edge + 120);
         cairo_fill(cr);
-        cairo_pattern_destroy(fog);
         Rand clouds(top ? 5 : 9);
         for (int i = 0; i < 90; ++i) {
             const double x = clouds.uniform(-100, kMapW + 100);

@@ -229,11 +229,10 @@ Sheet slotSheet() {
         panelFace(cr, f, "FREE COINS", 0x1FA99, rgb(120, 255, 60));
     }));
     for (int level = 0; level <= 5; ++level) {
-        s.frames.push_back(design(
-            fmtName("p6-%02d.png", level + 12), 96, 96, kWindow + kBadge,
-            [level](cairo_t* cr, Fonts& f) {
-                levelBadge(cr, f, level, rgb(90, 160, 255), rgb(20, 40, 140));
-            }));
+        s.frames.push_back(design(fmtName("p6-%02d.png", level + 12), 96, 96, kWindow + kBadge,
+                                  [level](cairo_t* cr, Fonts& f) {
+                                      levelBadge(cr, f, level, rgb(90, 160, 255), rgb(20, 40, 140));
+                                  }));
     }
     s.frames.push_back(design("p6-18.png", 170, 104, content(920, 60), [](cairo_t* cr, Fonts& f) {
         ButtonStyle st;

@@ -36,12 +36,8 @@ Sheet titleSheet() {
             cairo_line_to(cr, 640 + (side == 0 ? 200 : -200), 768);
             cairo_line_to(cr, 640 + (side == 0 ? -300 : 300), 768);
             cairo_close_path(cr);
-            cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 768);
-            cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.9, 0.6, 0.18);
-            cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.9, 0.6, 0);
-            cairo_set_source(cr, p);
+            setLinearFade(cr, 0, 0, 0, 768, Rgb{1, 0.9, 0.6}, 0.18, 0);
             cairo_fill(cr);
-            cairo_pattern_destroy(p);
         }
     }));
     s.frames.push_back(design("p1-02.png", 760, 560, content(512, 430), [](cairo_t* cr, Fonts&) {
