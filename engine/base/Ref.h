@@ -36,6 +36,18 @@ private:
     uint32_t refs_ = 1;
 };
 
+// What a create(...) factory returns: the new `object` autoreleased once `ready` (its init
+// succeeded), else released (and so deleted) and null.
+template <typename T>
+T* autoreleasedIf(T* object, bool ready) {
+    if (!ready) {
+        object->release();
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
 // The pool of pending releases. Objects may appear several times (one entry per autorelease).
 class AutoreleasePool {
 public:

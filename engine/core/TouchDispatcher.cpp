@@ -106,7 +106,7 @@ void TouchDispatcher::endDelivery() {
     for (Ref* owner : owners) owner->release();
 }
 
-void TouchDispatcher::deliver(Touch* touch, Phase phase) {
+void TouchDispatcher::deliver(Touch* touch, Phase phase, bool everyClaimant) {
     ++delivering_;
     RefPtr<Touch> keep(touch);
     for (Handler* h : snapshot()) {
@@ -125,7 +125,7 @@ void TouchDispatcher::deliver(Touch* touch, Phase phase) {
                 h->delegate->ccTouchCancelled(touch);
                 break;
         }
-        if (h->swallows) break;
+        if (h->swallows && !everyClaimant) break;
     }
     --delivering_;
     endDelivery();
@@ -133,18 +133,8 @@ void TouchDispatcher::deliver(Touch* touch, Phase phase) {
 
 void TouchDispatcher::cancelTouch(Touch* touch) {
     if (!touch) return;
-    ++delivering_;
-    RefPtr<Touch> keep(touch);
     // Every claimant, swallowing or not: the touch is being taken away from all of them.
-    for (Handler* h : snapshot()) {
-        if (h->removed) continue;
-        auto it = std::find(h->claimed.begin(), h->claimed.end(), touch);
-        if (it == h->claimed.end()) continue;
-        h->claimed.erase(it);
-        h->delegate->ccTouchCancelled(touch);
-    }
-    --delivering_;
-    endDelivery();
+    deliver(touch, Phase::Cancelled, true);
 }
 
 Touch* TouchDispatcher::findTouch(int id) const {
@@ -180,21 +170,20 @@ void TouchDispatcher::touchMoved(int id, Vec2 location) {
 }
 
 void TouchDispatcher::touchEnded(int id, Vec2 location) {
-    Touch* touch = findTouch(id);
-    if (!touch) return;
-    touch->moveTo(location);
-    RefPtr<Touch> keep(touch);
-    std::erase_if(touches_, [touch](const RefPtr<Touch>& t) { return t.get() == touch; });
-    deliver(touch, Phase::Ended);
-    for (const auto& h : handlers_) std::erase(h->claimed, touch);
+    if (Touch* touch = findTouch(id)) {
+        touch->moveTo(location);
+        finish(touch, Phase::Ended);
+    }
 }
 
 void TouchDispatcher::touchCancelled(int id) {
-    Touch* touch = findTouch(id);
-    if (!touch) return;
+    if (Touch* touch = findTouch(id)) finish(touch, Phase::Cancelled);
+}
+
+void TouchDispatcher::finish(Touch* touch, Phase phase) {
     RefPtr<Touch> keep(touch);
     std::erase_if(touches_, [touch](const RefPtr<Touch>& t) { return t.get() == touch; });
-    deliver(touch, Phase::Cancelled);
+    deliver(touch, phase);
     for (const auto& h : handlers_) std::erase(h->claimed, touch);
 }
 

@@ -97,7 +97,10 @@ private:
 
     Handler* find(const TouchDelegate* delegate) const;
     void sort();
-    void deliver(Touch* touch, Phase phase);
+    // To the claimants in order, up to the first that swallows unless `everyClaimant`.
+    void deliver(Touch* touch, Phase phase, bool everyClaimant = false);
+    // The finger is gone: the touch leaves the live set and every claim after its delivery.
+    void finish(Touch* touch, Phase phase);
     void endDelivery();
     std::vector<Handler*> snapshot() const;
 

@@ -11,12 +11,7 @@ LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName,
     label->text_ = text;
     label->fontName_ = fontName;
     label->fontSize_ = fontSize;
-    if (!label->init() || !label->render()) {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return autoreleasedIf(label, label->init() && label->render());
 }
 
 bool LabelTTF::render() {

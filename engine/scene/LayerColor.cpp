@@ -13,12 +13,7 @@ LayerColor* LayerColor::create(Color4B color) {
 
 LayerColor* LayerColor::create(Color4B color, float width, float height) {
     auto* l = new LayerColor();
-    if (!l->initWithColor(color, width, height)) {
-        delete l;
-        return nullptr;
-    }
-    l->autorelease();
-    return l;
+    return autoreleasedIf(l, l->initWithColor(color, width, height));
 }
 
 bool LayerColor::initWithColor(Color4B color, float width, float height) {

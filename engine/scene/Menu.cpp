@@ -17,12 +17,7 @@ Menu* Menu::createWithItem(MenuItemSprite* item) {
 
 Menu* Menu::createWithArray(const std::vector<MenuItemSprite*>& items) {
     auto* menu = new Menu;
-    if (!menu->initWithArray(items)) {
-        menu->release();
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return autoreleasedIf(menu, menu->initWithArray(items));
 }
 
 bool Menu::initWithArray(const std::vector<MenuItemSprite*>& items) {

@@ -44,12 +44,7 @@ Node::~Node() {
 
 Node* Node::create() {
     auto* n = new Node();
-    if (!n->init()) {
-        delete n;
-        return nullptr;
-    }
-    n->autorelease();
-    return n;
+    return autoreleasedIf(n, n->init());
 }
 
 bool Node::init() {

@@ -135,22 +135,12 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     const PlistValue dict = PropertyList::parseFile(full);
     if (!dict.isDict()) return nullptr;
     auto* p = new ParticleSystem;
-    if (!p->initWithDictionary(dict, std::filesystem::path(full).parent_path().string())) {
-        p->release();
-        return nullptr;
-    }
-    p->autorelease();
-    return p;
+    return autoreleasedIf(p, p->initWithDictionary(dict, std::filesystem::path(full).parent_path().string()));
 }
 
 ParticleSystem* ParticleSystem::createWithTotalParticles(unsigned total) {
     auto* p = new ParticleSystem;
-    if (!p->initWithTotalParticles(total)) {
-        p->release();
-        return nullptr;
-    }
-    p->autorelease();
-    return p;
+    return autoreleasedIf(p, p->initWithTotalParticles(total));
 }
 
 bool ParticleSystem::initWithTotalParticles(unsigned total) {

@@ -11,12 +11,7 @@ Scene::Scene() {
 
 Scene* Scene::create() {
     auto* s = new Scene();
-    if (!s->init()) {
-        delete s;
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
+    return autoreleasedIf(s, s->init());
 }
 
 bool Scene::init() {

@@ -21,12 +21,7 @@ const char* const kFinishTimer = "transition.finish";
 
 TransitionScene* TransitionScene::create(float duration, Scene* scene) {
     auto* t = new TransitionScene();
-    if (!t->initWithDuration(duration, scene)) {
-        delete t;
-        return nullptr;
-    }
-    t->autorelease();
-    return t;
+    return autoreleasedIf(t, t->initWithDuration(duration, scene));
 }
 
 bool TransitionScene::initWithDuration(float duration, Scene* scene) {

@@ -48,12 +48,7 @@ int zq_get_touch_counter() {
 
 MyZqSpriteLayerForNameBG* MyZqSpriteLayerForNameBG::create() {
     auto* layer = new MyZqSpriteLayerForNameBG();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleasedIf(layer, layer->init());
 }
 
 bool MyZqSpriteLayerForNameBG::init() {

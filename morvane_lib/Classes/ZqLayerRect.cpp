@@ -11,12 +11,7 @@ ZqLayerRect::ZqLayerRect() {
 
 ZqLayerRect* ZqLayerRect::create() {
     auto* layer = new ZqLayerRect();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleasedIf(layer, layer->init());
 }
 
 ZqLayerRect* ZqLayerRect::create(float x, float y, float w, float h) {

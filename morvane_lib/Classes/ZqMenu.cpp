@@ -52,12 +52,7 @@ SEL_ZqMenuHandler __menu_new_selector(const char* file, int line, const char* na
 
 ZqMenu* ZqMenu::createEmpty() {
     auto* button = new ZqMenu();
-    if (!button->initWithArray({})) {
-        button->release();
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return autoreleasedIf(button, button->initWithArray({}));
 }
 
 ZqMenu::~ZqMenu() = default;

@@ -3,12 +3,7 @@
 
 ZqParticleQuad* ZqParticleQuad::create(unsigned totalParticles) {
     auto* p = new ZqParticleQuad();
-    if (!p->initWithTotalParticles(totalParticles)) {
-        p->release();
-        return nullptr;
-    }
-    p->autorelease();
-    return p;
+    return autoreleasedIf(p, p->initWithTotalParticles(totalParticles));
 }
 
 void ZqParticleQuad::copyModeBlocks(engine::ParticleSystem& source,

@@ -40,12 +40,7 @@ ZqScrollLayer* ZqScrollLayer::create(int n, int widthOffset) {
 ZqScrollLayer* ZqScrollLayer::createWithLayers(const std::vector<engine::Layer*>* layers,
                                                int widthOffset) {
     auto* layer = new ZqScrollLayer();
-    if (!layer->initWithLayers(layers, widthOffset)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleasedIf(layer, layer->initWithLayers(layers, widthOffset));
 }
 
 ZqScrollLayer::~ZqScrollLayer() {

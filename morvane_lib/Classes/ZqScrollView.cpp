@@ -43,12 +43,7 @@ ZqScrollView* ZqScrollView::create() {
 
 ZqScrollView* ZqScrollView::create(engine::Size size, engine::Node* container) {
     auto* view = new ZqScrollView();
-    if (!view->initWithViewSize(size, container)) {
-        view->release();
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return autoreleasedIf(view, view->initWithViewSize(size, container));
 }
 
 ZqScrollView::~ZqScrollView() = default;

@@ -47,12 +47,7 @@ ZqSprite::~ZqSprite() = default;
 
 ZqSprite* ZqSprite::createEmpty() {
     auto* sprite = new ZqSprite();
-    if (!sprite->init()) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return autoreleasedIf(sprite, sprite->init());
 }
 
 ZqSprite* ZqSprite::ddcreate(const char* reserved, int reserved2) {
