@@ -349,9 +349,7 @@ class Zoomable : public Node, public engine::ActionTweenDelegate {
 public:
     static Zoomable* create() {
         auto* z = new Zoomable();
-        z->init();
-        z->autorelease();
-        return z;
+        return engine::autoreleasedIf(z, z->init());
     }
     void updateTweenAction(float value, const std::string& key) override {
         if (key == "zoom") values.push_back(value);

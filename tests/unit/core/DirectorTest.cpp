@@ -27,9 +27,7 @@ class NamedScene : public Scene {
 public:
     static NamedScene* create(std::vector<std::string>* journal, std::string name) {
         auto* s = new NamedScene(journal, std::move(name));
-        s->init();
-        s->autorelease();
-        return s;
+        return engine::autoreleasedIf(s, s->init());
     }
     void onEnter() override {
         log("enter");
@@ -224,9 +222,7 @@ class Mortal : public engine::Node {
 public:
     static Mortal* create(int* deaths) {
         auto* m = new Mortal(deaths);
-        m->init();
-        m->autorelease();
-        return m;
+        return engine::autoreleasedIf(m, m->init());
     }
     ~Mortal() override { ++*deaths_; }
 
@@ -259,9 +255,7 @@ class BackLayer : public engine::Layer {
 public:
     static BackLayer* create(int* presses) {
         auto* l = new BackLayer(presses);
-        l->init();
-        l->autorelease();
-        return l;
+        return engine::autoreleasedIf(l, l->init());
     }
     void keyBackClicked() override { ++*presses_; }
 

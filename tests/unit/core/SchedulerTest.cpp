@@ -23,9 +23,7 @@ class Ticker : public Node {
 public:
     static Ticker* create() {
         auto* t = new Ticker();
-        t->init();
-        t->autorelease();
-        return t;
+        return engine::autoreleasedIf(t, t->init());
     }
     void tick(float dt) {
         ++ticks;

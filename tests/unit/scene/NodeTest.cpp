@@ -27,9 +27,7 @@ class Probe : public Node {
 public:
     static Probe* create(std::vector<std::string>* journal, std::string name) {
         auto* p = new Probe(journal, std::move(name));
-        p->init();
-        p->autorelease();
-        return p;
+        return engine::autoreleasedIf(p, p->init());
     }
     void onEnter() override {
         log("enter");
@@ -276,9 +274,7 @@ class Saboteur : public Node {
 public:
     static Saboteur* create(Node* victim) {
         auto* s = new Saboteur(victim);
-        s->init();
-        s->autorelease();
-        return s;
+        return engine::autoreleasedIf(s, s->init());
     }
     void onEnter() override {
         Node::onEnter();

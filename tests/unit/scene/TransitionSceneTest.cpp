@@ -21,9 +21,7 @@ class Marker : public engine::Node {
 public:
     static Marker* create(Journal* j, std::string name) {
         auto* m = new Marker(j, std::move(name));
-        m->init();
-        m->autorelease();
-        return m;
+        return engine::autoreleasedIf(m, m->init());
     }
     void draw(Renderer*, const AffineTransform& world) override {
         journal_->push_back(name_ + "@" + std::to_string(static_cast<int>(world.tx)));
