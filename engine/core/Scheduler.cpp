@@ -66,8 +66,9 @@ void Scheduler::sweep() {
 void Scheduler::schedule(Ref* target, SEL_SCHEDULE selector, float interval, unsigned repeat,
                          float delay, bool paused) {
     if (!target || !selector) return;
-    addTimer(target, selector, {}, [target, selector](float dt) { (target->*selector)(dt); },
-             interval, repeat, delay, paused);
+    addTimer(
+        target, selector, {}, [target, selector](float dt) { (target->*selector)(dt); }, interval,
+        repeat, delay, paused);
 }
 
 void Scheduler::schedule(Ref* target, const std::string& name, std::function<void(float)> fn,

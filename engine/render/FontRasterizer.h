@@ -3,9 +3,10 @@
 //
 // Font names: a TrueType/OpenType file (resource name or full path), or a family name: the
 // resource "fonts/<name>.ttf" when the game ships one, else what fontconfig resolves ("Arial"
-// finds the closest installed sans face; DejaVu Sans is the fallback when it finds nothing). Lines split at '\n' and are centred on the widest.
-// The image is as high as the lines' advance (FreeType's line height at this size) and as
-// wide as the widest line's pen advance; empty text gives an image one pixel wide.
+// finds the closest installed sans face; DejaVu Sans is the fallback when it finds nothing). Lines
+// split at '\n' and are centred on the widest. The image is as high as the lines' advance
+// (FreeType's line height at this size) and as wide as the widest line's pen advance; empty text
+// gives an image one pixel wide.
 #pragma once
 
 #include <cstdint>

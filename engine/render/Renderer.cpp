@@ -71,8 +71,7 @@ enum Attribute : GLuint { kPosition = 0, kUv = 1, kColor = 2 };
 
 // Logs why a shader or program failed, from its info log (glGetShaderInfoLog or
 // glGetProgramInfoLog).
-void logFailure(void (*infoLog)(GLuint, GLsizei, GLsizei*, GLchar*), GLuint id,
-                const char* what) {
+void logFailure(void (*infoLog)(GLuint, GLsizei, GLsizei*, GLchar*), GLuint id, const char* what) {
     char log[512] = {};
     infoLog(id, sizeof log, nullptr, log);
     logWrite(LogPriority::Error, "render", std::string(what) + log);

@@ -135,7 +135,8 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     const PlistValue dict = PropertyList::parseFile(full);
     if (!dict.isDict()) return nullptr;
     auto* p = new ParticleSystem;
-    return autoreleasedIf(p, p->initWithDictionary(dict, std::filesystem::path(full).parent_path().string()));
+    return autoreleasedIf(
+        p, p->initWithDictionary(dict, std::filesystem::path(full).parent_path().string()));
 }
 
 ParticleSystem* ParticleSystem::createWithTotalParticles(unsigned total) {

@@ -10,7 +10,7 @@
 namespace engine {
 
 class AudioBackend {
-  public:
+public:
     virtual ~AudioBackend() = default;
 
     // Replaces the current music. False when the file cannot be played.

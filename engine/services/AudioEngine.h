@@ -22,7 +22,7 @@ namespace engine {
 class AudioBackend;
 
 class AudioEngine {
-  public:
+public:
     enum class Op {
         PlayMusic,
         StopMusic,
@@ -69,7 +69,7 @@ class AudioEngine {
     const std::vector<Call>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
 
-  private:
+private:
     AudioEngine();
     // The full path of a sound name, or "" (logged) when there is no such file.
     std::string resolve(std::string_view path) const;

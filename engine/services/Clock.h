@@ -21,7 +21,7 @@ struct TimeOfDay {
 };
 
 class Clock {
-  public:
+public:
     static TimeOfDay now();
     // Fixes the clock at t: now() returns t until the next setTime/advance/useSystemTime.
     static void setTime(TimeOfDay t);

@@ -17,7 +17,7 @@
 namespace engine {
 
 class FileUtils {
-  public:
+public:
     static FileUtils& instance();
 
     // Host paths are searched before the environment override and the built-in folder.
@@ -38,7 +38,7 @@ class FileUtils {
     std::string writablePath() const;
     void setWritablePath(std::string path);
 
-  private:
+private:
     FileUtils() = default;
 
     std::vector<std::string> hostPaths_;

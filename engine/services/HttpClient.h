@@ -44,7 +44,7 @@ struct HttpResponse {
 };
 
 class HttpClient {
-  public:
+public:
     using Callback = std::function<void(const HttpResponse&)>;
 
     // The process client, answering on TaskQueue::mainThread().
@@ -62,7 +62,7 @@ class HttpClient {
     // "cancelled", and joins. Idempotent; the host calls it at exit.
     void shutdown();
 
-  private:
+private:
     struct Job {
         HttpRequest request;
         Callback callback;

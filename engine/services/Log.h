@@ -29,7 +29,7 @@ LogSink setLogSink(LogSink sink);
 // Records every entry logged while it lives (and does not print them); restores the previous
 // sink when it dies. Captures do not nest across threads; one at a time per test.
 class LogCapture {
-  public:
+public:
     struct Entry {
         LogPriority priority;
         std::string tag;
@@ -46,7 +46,7 @@ class LogCapture {
     bool contains(std::string_view piece) const;
     void clear();
 
-  private:
+private:
     mutable std::mutex mutex_;
     std::vector<Entry> entries_;
     LogSink previous_;

@@ -18,7 +18,7 @@ struct SDL_Window;
 namespace engine {
 
 class MessageBox {
-  public:
+public:
     struct Message {
         std::string title;
         std::string text;

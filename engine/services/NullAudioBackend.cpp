@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 class NullAudioBackend final : public AudioBackend {
-  public:
+public:
     bool playMusic(const std::string&, bool) override {
         hasMusic_ = true;
         paused_ = false;
@@ -29,7 +29,7 @@ class NullAudioBackend final : public AudioBackend {
     void stopAllEffects() override { effects_.clear(); }
     bool isEffectPlaying(unsigned id) const override { return effects_.count(id) != 0; }
 
-  private:
+private:
     bool hasMusic_ = false;
     bool paused_ = false;
     std::set<unsigned> effects_;

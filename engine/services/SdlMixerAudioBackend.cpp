@@ -34,7 +34,7 @@ Mix_Chunk* loadChunk(const std::string& path) {
 }
 
 class SdlMixerAudioBackend final : public AudioBackend {
-  public:
+public:
     explicit SdlMixerAudioBackend(bool ownsAudioSubsystem)
         : ownsAudioSubsystem_(ownsAudioSubsystem), channelIds_(kChannels, 0) {}
 
@@ -99,7 +99,7 @@ class SdlMixerAudioBackend final : public AudioBackend {
 
     bool isEffectPlaying(unsigned id) const override { return channelOf(id) >= 0; }
 
-  private:
+private:
     // The channel that is still playing effect id, or -1.
     int channelOf(unsigned id) const {
         for (int channel = 0; channel < kChannels; ++channel) {

@@ -25,7 +25,7 @@
 namespace engine {
 
 class SettingsStore {
-  public:
+public:
     static SettingsStore& instance();
     // The file instance() uses when nothing else was opened.
     static std::filesystem::path defaultPath();
@@ -63,7 +63,7 @@ class SettingsStore {
     static std::string serialize(const Values& values);
     static bool parse(std::string_view text, Values& out, std::string* error = nullptr);
 
-  private:
+private:
     void ensureOpen() const;
     const std::string* find(std::string_view key) const;
 

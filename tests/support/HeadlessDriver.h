@@ -17,7 +17,7 @@ class Scene;
 namespace testing_support {
 
 class HeadlessDriver {
-  public:
+public:
     static constexpr float kFrame = 1.f / 60;
 
     explicit HeadlessDriver(engine::Size design = {1280, 768}, engine::Size frame = {1280, 768},
@@ -47,7 +47,7 @@ class HeadlessDriver {
     void setWallClock(int64_t seconds, int32_t microseconds = 0);
     void advanceWallClock(double seconds);
 
-  private:
+private:
     engine::GLView view_;
 };
 

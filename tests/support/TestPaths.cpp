@@ -31,7 +31,8 @@ std::filesystem::path outputDir() {
 
 std::filesystem::path resourceDir() {
     const char* env = std::getenv("TARVOLO_RESOURCES");
-    return env && *env ? std::filesystem::path(env) : std::filesystem::path(TARVOLO_DEFAULT_RESOURCE_DIR);
+    return env && *env ? std::filesystem::path(env)
+                       : std::filesystem::path(TARVOLO_DEFAULT_RESOURCE_DIR);
 }
 
 }  // namespace testing_support

@@ -54,7 +54,9 @@ struct EndState {
 };
 
 // Test names and failure reports show the case's name, not the bytes of its call-backs.
-void PrintTo(const EndState& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const EndState& s, std::ostream* os) {
+    *os << s.name;
+}
 
 class ActionEndStates : public ActionFixture, public testing::WithParamInterface<EndState> {};
 
