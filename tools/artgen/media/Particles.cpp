@@ -28,26 +28,28 @@ struct Colour {
 
 // The settings of one emitter, in the units of the description file: degrees, pixels,
 // seconds, colour components 0..1; y points up.
+// Fields left out of an emitter below are 0: the other mode's block and unused variances.
 struct Emitter {
     std::string name;  // file stem under lizi/
-    int maxParticles;
-    double duration;
-    double lifespan, lifespanVariance;
-    double angle, angleVariance;
+    int maxParticles = 0;
+    double duration = 0;
+    double lifespan = 0, lifespanVariance = 0;
+    double angle = 0, angleVariance = 0;
     Colour startColour, startColourVariance, finishColour, finishColourVariance;
-    double startSize, startSizeVariance, finishSize, finishSizeVariance;
-    double sourceVarianceX, sourceVarianceY;
-    double rotationStart, rotationStartVariance, rotationEnd, rotationEndVariance;
-    int emitterType;  // 0 gravity, 1 radius
+    double startSize = 0, startSizeVariance = 0, finishSize = 0, finishSizeVariance = 0;
+    double sourceVarianceX = 0, sourceVarianceY = 0;
+    double rotationStart = 0, rotationStartVariance = 0, rotationEnd = 0, rotationEndVariance = 0;
+    int emitterType = 0;  // 0 gravity, 1 radius
     // Gravity mode.
-    double gravityX, gravityY, speed, speedVariance;
-    double radialAcceleration, radialVariance, tangentialAcceleration, tangentialVariance;
+    double gravityX = 0, gravityY = 0, speed = 0, speedVariance = 0;
+    double radialAcceleration = 0, radialVariance = 0, tangentialAcceleration = 0,
+           tangentialVariance = 0;
     // Radius mode.
-    double maxRadius, maxRadiusVariance, minRadius, minRadiusVariance;
-    double rotatePerSecond, rotatePerSecondVariance;
-    int blendSource, blendDestination;                  // GL blend factors
+    double maxRadius = 0, maxRadiusVariance = 0, minRadius = 0, minRadiusVariance = 0;
+    double rotatePerSecond = 0, rotatePerSecondVariance = 0;
+    int blendSource = 0, blendDestination = 0;          // GL blend factors
     std::function<void(cairo_t*, double)> drawTexture;  // draws the texture in a size × size box
-    int textureSize;
+    int textureSize = 0;
 };
 
 constexpr int kGlSrcAlpha = 770;
@@ -180,25 +182,11 @@ std::vector<Emitter> emitters() {
                            .finishSizeVariance = 10,
                            .sourceVarianceX = 40,
                            .sourceVarianceY = 10,
-                           .rotationStart = 0,
                            .rotationStartVariance = 180,
-                           .rotationEnd = 0,
                            .rotationEndVariance = 540,
-                           .emitterType = 0,
-                           .gravityX = 0,
                            .gravityY = -900,
                            .speed = 620,
                            .speedVariance = 170,
-                           .radialAcceleration = 0,
-                           .radialVariance = 0,
-                           .tangentialAcceleration = 0,
-                           .tangentialVariance = 0,
-                           .maxRadius = 0,
-                           .maxRadiusVariance = 0,
-                           .minRadius = 0,
-                           .minRadiusVariance = 0,
-                           .rotatePerSecond = 0,
-                           .rotatePerSecondVariance = 0,
                            .blendSource = kGlSrcAlpha,
                            .blendDestination = kGlOneMinusSrcAlpha,
                            .drawTexture = drawCoin,
@@ -221,25 +209,15 @@ std::vector<Emitter> emitters() {
                            .finishSizeVariance = 4,
                            .sourceVarianceX = 45,
                            .sourceVarianceY = 45,
-                           .rotationStart = 0,
                            .rotationStartVariance = 45,
                            .rotationEnd = 90,
                            .rotationEndVariance = 45,
-                           .emitterType = 0,
-                           .gravityX = 0,
-                           .gravityY = 0,
                            .speed = 150,
                            .speedVariance = 70,
                            .radialAcceleration = -60,
                            .radialVariance = 20,
                            .tangentialAcceleration = 60,
                            .tangentialVariance = 40,
-                           .maxRadius = 0,
-                           .maxRadiusVariance = 0,
-                           .minRadius = 0,
-                           .minRadiusVariance = 0,
-                           .rotatePerSecond = 0,
-                           .rotatePerSecondVariance = 0,
                            .blendSource = kGlSrcAlpha,
                            .blendDestination = kGlOne,
                            .drawTexture = drawSparkle,
@@ -260,25 +238,9 @@ std::vector<Emitter> emitters() {
                            .startSizeVariance = 12,
                            .finishSize = 14,
                            .finishSizeVariance = 6,
-                           .sourceVarianceX = 0,
-                           .sourceVarianceY = 0,
-                           .rotationStart = 0,
-                           .rotationStartVariance = 0,
-                           .rotationEnd = 0,
-                           .rotationEndVariance = 0,
                            .emitterType = 1,
-                           .gravityX = 0,
-                           .gravityY = 0,
-                           .speed = 0,
-                           .speedVariance = 0,
-                           .radialAcceleration = 0,
-                           .radialVariance = 0,
-                           .tangentialAcceleration = 0,
-                           .tangentialVariance = 0,
                            .maxRadius = 90,
                            .maxRadiusVariance = 15,
-                           .minRadius = 0,
-                           .minRadiusVariance = 0,
                            .rotatePerSecond = 160,
                            .rotatePerSecondVariance = 40,
                            .blendSource = kGlSrcAlpha,
