@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/core/Application.h"
+#include "engine/director/Application.h"
 
 namespace engine {
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Application.h"
-#include "engine/core/Director.h"
+#include "engine/director/Application.h"
+#include "engine/director/Director.h"
 #include "engine/host/HostSupport.h"
 #include "engine/services/Log.h"
 

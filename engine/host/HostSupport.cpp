@@ -2,7 +2,7 @@
 #include "engine/host/HostSupport.h"
 
 #include "engine/base/Ref.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Application.h"
-#include "engine/core/Director.h"
+#include "engine/director/Application.h"
+#include "engine/director/Director.h"
 #include "engine/host/HostSupport.h"
 #include "engine/services/Log.h"
 

@@ -1,7 +1,7 @@
 // Layers: touch and back-key registration that follows the stage.
 #include "engine/scene/Layer.h"
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // Solid colour layers.
 #include "engine/scene/LayerColor.h"
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

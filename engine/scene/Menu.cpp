@@ -1,7 +1,7 @@
 // Menus.
 #include "engine/scene/Menu.h"
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/core/Touch.h"
 
 namespace engine {

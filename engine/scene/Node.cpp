@@ -5,7 +5,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/core/Touch.h"
 #include "engine/services/Log.h"
 

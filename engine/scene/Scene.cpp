@@ -1,7 +1,7 @@
 // Scenes: design-sized roots.
 #include "engine/scene/Scene.h"
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 
 namespace engine {
 

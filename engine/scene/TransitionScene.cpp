@@ -1,7 +1,7 @@
 // The hand-over between two scenes.
 #include "engine/scene/TransitionScene.h"
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 
 namespace engine {
 

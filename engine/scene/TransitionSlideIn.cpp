@@ -2,7 +2,7 @@
 #include "engine/scene/TransitionSlideIn.h"
 
 #include "engine/actions/ActionInterval.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/host/EglHeadlessHost.h"
 #include "engine/render/Image.h"
 #include "engine/scene/LayerColor.h"

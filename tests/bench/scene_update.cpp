@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/actions/ActionInterval.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "support/HeadlessDriver.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Ref.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/services/Clock.h"
 
 namespace testing_support {

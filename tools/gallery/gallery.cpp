@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "ZqSprite.h"
-#include "engine/core/Director.h"
+#include "engine/director/Director.h"
 #include "engine/host/EglHeadlessHost.h"
 #include "engine/host/SdlWindowHost.h"
 #include "engine/scene/LabelTTF.h"

@@ -1,0 +1,16 @@
+// The library's one-time initialisation.
+#include "morvane_init.h"
+
+#include "engine/director/Director.h"
+#include "engine/render/Texture2D.h"
+#include "morvane_layout.h"
+
+void zq_init() {
+    static bool done = false;
+    // Marked first: the layout defaults read the view size, whose accessor runs zq_init again.
+    if (done) return;
+    done = true;
+    engine::Director::getInstance()->setDisplayStats(false);
+    engine::Texture2D::setDefaultPixelFormat(engine::PixelFormat::RGBA4444);
+    zq_content_size_pos_init();
+}

@@ -1,0 +1,137 @@
+// PNG load and save, and the texture cache's sharing and release rules.
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/services/Log.h"
+#include "support/RenderFixture.h"
+
+namespace render_test {
+namespace {
+
+using engine::Image;
+using engine::RefPtr;
+using engine::TextureCache;
+
+RefPtr<Image> load(const std::string& path) {
+    RefPtr<Image> image(new Image);
+    image->release();
+    image->initWithPngFile(path);
+    return image;
+}
+
+TEST(ImageTest, SavedPngLoadsBackWithOrWithoutAlpha) {
+    testing_support::TempDir dir;
+    auto image = makeImage(3, 2, [](int x, int y) {
+        return Color4B{static_cast<uint8_t>(x * 100), static_cast<uint8_t>(y * 200), 7,
+                       static_cast<uint8_t>(60 + x)};
+    });
+    const std::string withAlpha = (dir.path() / "a.png").string();
+    const std::string noAlpha = (dir.path() / "b.png").string();
+    ASSERT_TRUE(image->saveToFile(withAlpha, true));
+    ASSERT_TRUE(image->saveToFile(noAlpha, false));
+
+    auto a = load(withAlpha);
+    ASSERT_EQ(a->width(), 3);
+    ASSERT_EQ(a->height(), 2);
+    EXPECT_TRUE(a->hasAlpha());
+    const auto p = a->pixelAt(2, 1);
+    EXPECT_EQ(std::vector<int>({p.r, p.g, p.b, p.a}), std::vector<int>({200, 200, 7, 62}));
+
+    auto b = load(noAlpha);
+    EXPECT_FALSE(b->hasAlpha());
+    const auto q = b->pixelAt(2, 1);
+    EXPECT_EQ(std::vector<int>({q.r, q.g, q.b, q.a}), std::vector<int>({200, 200, 7, 255}));
+}
+
+TEST(ImageTest, MissingOrCorruptFilesGiveAnEmptyImageAndALogEntry) {
+    testing_support::TempDir dir;
+    const std::string junk = (dir.path() / "junk.png").string();
+    std::ofstream(junk) << "\x89PNG\r\n\x1a\n not really";
+    const std::string truncated = (dir.path() / "cut.png").string();
+    {
+        auto good = makeImage(16, 16, [](int, int) { return Color4B{1, 2, 3, 4}; });
+        ASSERT_TRUE(good->saveToFile(truncated, true));
+        std::filesystem::resize_file(truncated, 60);
+    }
+    // A well-formed header that claims 100000 × 100000 pixels (40 GB of RGBA).
+    const std::string huge = (dir.path() / "huge.png").string();
+    {
+        auto small = makeImage(1, 1, [](int, int) { return Color4B{1, 2, 3, 4}; });
+        ASSERT_TRUE(small->saveToFile(huge, true));
+        std::fstream f(huge, std::ios::in | std::ios::out | std::ios::binary);
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(f)),
+                                         std::istreambuf_iterator<char>());
+        for (int at : {16, 20}) {  // IHDR width and height, big-endian
+            const uint32_t v = 100000;
+            bytes[at] = v >> 24, bytes[at + 1] = (v >> 16) & 255, bytes[at + 2] = (v >> 8) & 255,
+            bytes[at + 3] = v & 255;
+        }
+        const uint32_t crc = static_cast<uint32_t>(crc32(0, bytes.data() + 12, 17));
+        for (int i = 0; i < 4; ++i) bytes[29 + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
+        f.seekp(0);
+        f.write(reinterpret_cast<const char*>(bytes.data()),
+                static_cast<std::streamsize>(bytes.size()));
+    }
+    for (const std::string& path : {(dir.path() / "none.png").string(), junk, truncated, huge}) {
+        engine::LogCapture log;
+        auto image = load(path);
+        EXPECT_TRUE(image->empty()) << path;
+        EXPECT_EQ(image->width(), 0) << path;
+        EXPECT_FALSE(log.entries().empty()) << path;
+        if (path == huge) {
+            EXPECT_TRUE(log.contains("refused"));
+        }
+    }
+    RefPtr<Image> empty(new Image);
+    empty->release();
+    engine::LogCapture log;
+    EXPECT_FALSE(empty->saveToFile((dir.path() / "e.png").string(), true));
+}
+
+TEST(TextureWithoutContextTest, KeepsItsSizeSoLogicOnlyRunsCanLayOutSprites) {
+    engine::RefPtr<engine::Texture2D> t(new engine::Texture2D);
+    t->release();
+    ASSERT_TRUE(t->initWithImage(makeImage(6, 3,
+                                           [](int, int) {
+                                               return Color4B{1, 2, 3, 255};
+                                           })
+                                     .get(),
+                                 engine::PixelFormat::RGBA4444));
+    EXPECT_EQ(t->name(), 0u);
+    EXPECT_EQ(t->pixelsWide(), 6);
+    EXPECT_EQ(t->contentSize(), engine::Size(6, 3));
+}
+
+class TextureCacheTest : public RenderTest {};
+
+TEST_F(TextureCacheTest, SharesOneTexturePerFileAndDropsOnlyUnusedOnes) {
+    testing_support::TempDir dir;
+    const std::string a = (dir.path() / "a.png").string();
+    const std::string b = (dir.path() / "b.png").string();
+    auto img = makeImage(4, 4, [](int, int) { return Color4B{9, 9, 9, 255}; });
+    ASSERT_TRUE(img->saveToFile(a, true));
+    ASSERT_TRUE(img->saveToFile(b, true));
+
+    TextureCache& cache = TextureCache::instance();
+    engine::Texture2D* ta = cache.addImage(a);
+    ASSERT_NE(ta, nullptr);
+    EXPECT_EQ(cache.addImage((dir.path() / "." / "a.png").string()), ta);
+    EXPECT_EQ(cache.textureForKey(a), ta);
+    EXPECT_EQ(ta->pixelsWide(), 4);
+
+    RefPtr<engine::Texture2D> held = cache.addImage(b);
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.textureForKey(a), nullptr);
+    EXPECT_EQ(cache.textureForKey(b), held.get());
+
+    engine::LogCapture log;
+    EXPECT_EQ(cache.addImage((dir.path() / "missing.png").string()), nullptr);
+    EXPECT_TRUE(log.contains("missing.png"));
+}
+
+}  // namespace
+}  // namespace render_test

@@ -1,0 +1,193 @@
+// The game state record: defaults, persistence under "data", prices from the purchase service.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <vector>
+
+#include "engine/director/Director.h"
+#include "engine/services/Clock.h"
+#include "engine/services/SettingsStore.h"
+#include "game/PageData.h"
+#include "morvane_data.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+// Each test starts a fresh "process": a settings file of its own and no singleton. restart()
+// ends the run as the engine does at exit (the exit hooks release the singleton) and opens the
+// same settings file again.
+class PageDataTest : public testing::Test {
+protected:
+    void SetUp() override {
+        engine::Clock::setTime({1700000000, 250000});
+        openSettings();
+    }
+    void TearDown() override {
+        shutDown();
+        engine::Clock::useSystemTime();
+    }
+    void openSettings() {
+        ASSERT_TRUE(engine::SettingsStore::instance().open(dir_.path() / "settings.txt"));
+    }
+    static void shutDown() { engine::Director::getInstance()->getTouchDispatcher().teardown(); }
+    void restart() {
+        shutDown();
+        openSettings();
+    }
+    // Stores a block of n bytes under "data" as an older or other build would have.
+    static void storeBlock(const std::vector<unsigned char>& block) {
+        zq_data_save("data", block.data(), static_cast<int>(block.size()));
+        engine::SettingsStore::instance().flush();
+    }
+
+    testing_support::TempDir dir_;
+};
+
+void expectDefaults(const GameStateRecord& d, int startTime) {
+    EXPECT_EQ(std::bit_cast<uint32_t>(d.mapOffsetX), 0x80000000u);
+    EXPECT_EQ(std::bit_cast<uint32_t>(d.mapOffsetY), 0xc395bb88u);
+    EXPECT_EQ(d.jackpotPool, 1000.0f);
+    EXPECT_EQ(d.coins, 1000);
+    EXPECT_EQ(d.currentCity, 1);
+    EXPECT_EQ(d.bonusStartTime, startTime);
+    EXPECT_EQ(d.soundOn, 1);
+    EXPECT_EQ(d.carMovePending, 1);
+    for (int c = 1; c <= GameStateRecord::kCities; ++c) {
+        EXPECT_EQ(d.cityOpen[c], c == 1 ? 1 : 0) << c;
+        EXPECT_EQ(d.cityBet[c], 1) << c;
+        EXPECT_EQ(d.cityLines[c], 1) << c;
+        EXPECT_EQ(d.cityLevel[c], 0) << c;
+    }
+    EXPECT_EQ(d.returnPage, 0);
+    EXPECT_EQ(d.storeOverDialog, 0);
+}
+
+TEST_F(PageDataTest, FirstStartResetsAndSavesTheRecord) {
+    PageData::save();
+    const GameStateRecord& d = *PageData::shareData();
+    expectDefaults(d, 1700000000);
+    // With this purchase service every pack is priced "FREE".
+    for (int j = 0; j < GameStateRecord::kCoinPacks; ++j)
+        EXPECT_STREQ(d.productPrice[j], "FREE") << j;
+
+    const std::string stored = engine::SettingsStore::instance().getString("data");
+    EXPECT_EQ(stored.size(), 2008u);
+    std::vector<char> back(1504);
+    EXPECT_EQ(zq_data_load("data", back.data(), 1504), 1504);
+    EXPECT_EQ(std::memcmp(back.data(), &d, 1504), 0);
+}
+
+TEST_F(PageDataTest, ResetWritesTheDefaultPrices) {
+    PageData::shareInstance()->reset();
+    const char* prices[] = {"$0.99", "$4.99", "$9.99", "$19.99", "$39.99", "$79.99"};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(PageData::shareData());
+    for (int j = 0; j < GameStateRecord::kCoinPacks; ++j) {
+        EXPECT_STREQ(PageData::shareData()->productPrice[j], prices[j]);
+        const size_t len = std::strlen(prices[j]);
+        for (size_t i = len; i < GameStateRecord::kPriceSize; ++i)
+            EXPECT_EQ(bytes[1189 + 50 * j + i], 0);
+    }
+}
+
+TEST_F(PageDataTest, RestartRestoresEveryFieldBitForBit) {
+    GameStateRecord* d = PageData::shareData();
+    d->mapOffsetX = -123.456f;
+    d->mapOffsetY = std::bit_cast<float>(0x7fc00001u);  // a NaN payload must survive too
+    d->jackpotPool = 4321.5f;
+    d->coins = 987654;
+    d->cityLevel[35] = 5;
+    d->cityPoints[12] = 77;
+    d->itemCount[10] = 3;
+    d->miniGamePlays[6] = 2;
+    d->miniGameFlags[4] = 1;
+    d->groupMaxLines[6] = 20;
+    d->cityCleared[35] = 1;
+    d->coinShown = 1.25f;
+    d->coinTarget = 2.5f;
+    d->coinStart = -0.0f;
+    d->keepCurrentCity = 1;
+    d->gameListOffsetY = -640.75f;
+    d->shopListOffsetY = 12.125f;
+    d->storeOverDialog = 1;
+    PageData::save();
+    GameStateRecord saved;
+    std::memcpy(&saved, d, sizeof saved);
+
+    restart();
+    GameStateRecord* again = PageData::shareData();
+    EXPECT_NE(again, nullptr);
+    EXPECT_EQ(std::memcmp(again, &saved, sizeof saved), 0);
+    EXPECT_EQ(again->cityLevel[35], 5);
+    EXPECT_EQ(std::bit_cast<uint32_t>(again->mapOffsetY), 0x7fc00001u);
+}
+
+TEST_F(PageDataTest, FieldsLandAtTheirFileOffsets) {
+    GameStateRecord* d = PageData::shareData();
+    d->cityOpen[35] = 0x11111111;
+    d->cityLevel[1] = 0x22222222;
+    d->miniGameUnlocked[1] = 0x33333333;
+    d->itemRewarded[10] = 0x44444444;
+    d->groupMaxLines[0] = 0x55555555;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(d);
+    auto intAt = [bytes](size_t offset) {
+        uint32_t v;
+        std::memcpy(&v, bytes + offset, 4);
+        return v;
+    };
+    EXPECT_EQ(intAt(148), 0x11111111u);
+    EXPECT_EQ(intAt(152), 0x22222222u);
+    EXPECT_EQ(intAt(832), 0x33333333u);
+    EXPECT_EQ(intAt(960), 0x44444444u);
+    EXPECT_EQ(intAt(1000), 0x55555555u);
+}
+
+TEST_F(PageDataTest, StoredBlocksOfAnotherSizeStartAfresh) {
+    struct Case {
+        const char* name;
+        size_t size;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"one byte short", 1503, false}, {"one byte long", 1505, false}, {"exact", 1504, true}};
+    for (const Case& c : cases) {
+        std::vector<unsigned char> block(c.size, 0);
+        std::memcpy(block.data() + 444, "\x07\x00\x00\x00", 4);  // coins = 7
+        storeBlock(block);
+        restart();
+        EXPECT_EQ(PageData::shareData()->coins, c.kept ? 7 : 1000) << c.name;
+    }
+}
+
+TEST_F(PageDataTest, UndecodableOrEmptyDataStartsAfresh) {
+    for (const char* text : {"", "%%%%", "AAAA"}) {
+        engine::SettingsStore::instance().setString("data", text);
+        engine::SettingsStore::instance().flush();
+        restart();
+        expectDefaults(*PageData::shareData(), 1700000000);
+    }
+}
+
+TEST_F(PageDataTest, PricesComeByProductIdentifier) {
+    PageData* data = PageData::shareInstance();
+    const std::set<std::string> ids;
+    data->iapcb_product_info("5318_06", "t", "$6", ids);
+    data->iapcb_product_info("5318_01", "t", "$1", ids);
+    data->iapcb_product_info("5318_07", "t", "$7", ids);
+    data->iapcb_product_info("other", "t", "$0", ids);
+    const char* expected[] = {"$1", "FREE", "FREE", "FREE", "FREE", "$6"};
+    for (int j = 0; j < GameStateRecord::kCoinPacks; ++j) {
+        EXPECT_STREQ(data->shareData()->productPrice[j], expected[j]) << j;
+    }
+
+    // A price of 50 characters or more is cut to 49; no byte of it spills into the next pack.
+    data->iapcb_product_info("5318_02", "t", std::string(80, 'x'), ids);
+    EXPECT_EQ(std::string(data->shareData()->productPrice[1]), std::string(49, 'x'));
+    EXPECT_STREQ(data->shareData()->productPrice[2], "FREE");
+    // A shorter price after a longer one leaves no stale bytes behind.
+    data->iapcb_product_info("5318_02", "t", "$2", ids);
+    const auto* field = reinterpret_cast<const unsigned char*>(data->shareData()->productPrice[1]);
+    for (int i = 2; i < GameStateRecord::kPriceSize; ++i) EXPECT_EQ(field[i], 0) << i;
+}
+
+}  // namespace
