@@ -32,8 +32,9 @@ void zq_platform_rate(const std::wstring& name, const std::wstring& url);
 
 // A writable file path for `name`; `ok` is false when the platform has none (a null path).
 std::wstring zq_platform_getSDCardPath(const std::wstring& name, bool* ok = nullptr);
-// Shares `message` with the image at `imagePath` (empty: text only).
-void zq_platform_share_image(const std::wstring& message, const std::wstring& imagePath);
+// The share sheet ("doShare"): `message` twice and the saved image's path, or no path (null on
+// the Java side). zq_platform_share_image (the sharing module) saves the picture and calls this.
+void __zq_platform_do_share(const std::wstring& message, const std::wstring* imagePath);
 
 // Ad networks. Each show call returns true when an ad is on screen.
 bool zq_platform_show_admob();
