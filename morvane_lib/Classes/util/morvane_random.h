@@ -1,9 +1,8 @@
 // The library's pseudo-random generator and its clock functions.
 //
-// The generator is the BSD random(3) additive generator of type 3 (31 words, separation 3),
-// seeded with its own linear congruence. It is deterministic for a seed: the pages reseed it
-// from the clock (zq_srand_now) at chosen moments, so the draws between two reseedings can be
-// replayed. One process-wide state, unguarded: main thread only.
+// The generator is one process-wide ZqGenerator (ZqGenerator.h). It is deterministic for a
+// seed: the pages reseed it from the clock (zq_srand_now) at chosen moments, so the draws
+// between two reseedings can be replayed. Unguarded: main thread only.
 //
 // Wall-clock time comes from the engine's Clock (tests fix it there).
 #pragma once
@@ -11,15 +10,17 @@
 #include <cstdint>
 #include <string>
 
+#include "ZqGenerator.h"
+
+// The process-wide generator, for rule code that takes a generator by reference.
+ZqGenerator& zq_generator();
 // The next value, 0 .. 2^31-1.
 uint32_t zq_rand();
 void zq_srand(uint32_t seed);
 // Reseeds from the low 31 bits of zq_now().
 void zq_srand_now();
-// A value from a to b, both included, bounds in either order. Plain modulo reduction, so small
-// ranges lean very slightly towards their low end.
+// ZqGenerator::nextInt and nextFloat on the process-wide generator.
 int zq_rand_int(int a, int b);
-// A value from a to b in steps of 0.001, bounds in either order.
 float zq_rand_float(float a, float b);
 
 // Microseconds since the epoch.

@@ -84,6 +84,24 @@ TEST(Random, FloatDrawsAreThousandthsWithinTheBounds) {
     EXPECT_LE(huge, 1e30f);
 }
 
+// Draws after a fixed seed are part of what replays and the game's rules rely on.
+TEST(Random, DrawsAfterSeedOneArePinned) {
+    zq_srand(1);
+    const int ints[] = {71, 60, 49, 55};
+    for (int expected : ints) EXPECT_EQ(zq_rand_int(1, 100), expected);
+    const float floats[] = {0.176f, 0.263f, 0.550f, 0.386f};
+    for (float expected : floats) EXPECT_FLOAT_EQ(zq_rand_float(0.0f, 1.0f), expected);
+}
+
+// The bounds are scaled in single precision: 0.701 is 701 thousandths, so it can be drawn
+// (scaled in double it is 700.99..., and the top thousandth would never come).
+TEST(Random, FloatBoundsAreScaledInSinglePrecision) {
+    zq_srand(3);
+    std::set<float> seen;
+    for (int i = 0; i < 200; ++i) seen.insert(zq_rand_float(0.7f, 0.701f));
+    EXPECT_EQ(seen, (std::set<float>{0.7f, 0.701f}));
+}
+
 class ClockTest : public testing::Test {
 protected:
     void TearDown() override { engine::Clock::useSystemTime(); }
