@@ -9,6 +9,15 @@ int drawWheelSector(ZqGenerator& gen) {
     return WHEEL_SECTOR_OF[gen.next() % 36];
 }
 
+void applyWheelPrize(const WheelPrize& prize, int& miniGameWin, int& triesTotal, int& cityPoints,
+                     std::span<int, 10> itemCount, std::span<int, 5> miniGameFlags) {
+    miniGameWin += prize.coins;
+    triesTotal += prize.extraSpins;
+    cityPoints += prize.cityPoints;
+    if (prize.item != 0) itemCount[prize.item - 1] += 1;
+    if (prize.flag != 0) miniGameFlags[prize.flag] = 1;
+}
+
 std::array<WheelTurn, WHEEL_TURNS> wheelSpinTurns(int fromSector, int toSector) {
     std::array<WheelTurn, WHEEL_TURNS> turns{};
     turns[0] = {-10.0f, 0.15f};

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 
 #include "ZqGenerator.h"
 
@@ -47,6 +48,12 @@ inline constexpr WheelPrize WHEEL_PRIZES[WHEEL_SECTORS] = {
     {.coins = 3},                    // 10
     {.item = 4, .flag = 3},          // 11
 };
+
+// Writes a prize where it goes: coins into miniGameWin, extra spins onto triesTotal, points
+// onto the current city's cityPoints, an item onto itemCount (the record's plain array, index 0
+// is item 1) and the results panel's flag. The page saves after it when prize.savesRecord().
+void applyWheelPrize(const WheelPrize& prize, int& miniGameWin, int& triesTotal, int& cityPoints,
+                     std::span<int, 10> itemCount, std::span<int, 5> miniGameFlags);
 
 // Spins a run starts with: 1 (6 in 10), 2 (3 in 10) or 3 (1 in 10).
 int drawWheelSpinCount(ZqGenerator& gen);
