@@ -2,7 +2,7 @@
 #include "MiniGameCards.h"
 
 int drawCardCount(ZqGenerator& gen) {
-    return static_cast<int>(gen.next() % 6) + 2;
+    return static_cast<int>(gen.next() % (CARD_DRAWS_MAX - CARD_DRAWS_MIN + 1)) + CARD_DRAWS_MIN;
 }
 
 Card cardOf(int q) {

@@ -9,6 +9,7 @@
 inline constexpr int CARD_KINDS = 14;
 inline constexpr int CARD_PILE_A_PRIZE = 15;
 inline constexpr int CARD_PILE_B_PRIZE = 11;
+inline constexpr int CARD_DRAWS_MIN = 2;
 inline constexpr int CARD_DRAWS_MAX = 7;
 
 struct Card {
