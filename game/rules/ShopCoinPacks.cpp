@@ -16,3 +16,14 @@ int coinPackOf(std::string_view productId) {
 int coinsAfterPurchase(int coins, int pack) {
     return creditCoins(coins, coinPackCoins(pack));
 }
+
+CoinCountUpStep coinCountUpStep(float shown, float target, float start) {
+    const double span = static_cast<double>(target) - static_cast<double>(start);
+    CoinCountUpStep step;
+    step.shown = static_cast<float>(static_cast<double>(shown) + span / 20.0);
+    if (step.shown >= target) step.shown = target;
+    step.done = !(step.shown < target);
+    // Small amounts count up faster, so that every step still shows a change.
+    step.delay = span < 20.0 ? 0.03 : 0.1;
+    return step;
+}

@@ -28,3 +28,14 @@ int coinPackOf(std::string_view productId);
 
 // What a successful purchase of pack j does to the balance (held at the largest int).
 int coinsAfterPurchase(int coins, int pack);
+
+// The coin label counts up from the old balance to the new one in 20 steps, with the record's
+// float fields coinShown, coinStart and coinTarget. A float holds balances above 2^24 only
+// approximately, so the last step shows the balance itself rather than coinTarget: the label
+// ends on the coins the player has.
+struct CoinCountUpStep {
+    float shown;   // the new coinShown
+    bool done;     // the count-up has reached coinTarget: show the balance
+    double delay;  // seconds to the next step while not done
+};
+CoinCountUpStep coinCountUpStep(float shown, float target, float start);

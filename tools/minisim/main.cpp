@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "ShopItems.h"
 #include "ZqGenerator.h"
 #include "minigame/MiniGameCards.h"
@@ -268,7 +270,8 @@ void printText(const std::vector<Row>& rows, const Options& opt) {
                 std::thread::hardware_concurrency(), opt.threads,
                 opt.exact ? "seeds: all 2^31" : "seeds: sampled");
     std::printf("%-22s %5s %9s %18s %7s %7s %7s %8s %7s %7s\n", "game", "price", "table",
-                "seeds (95%)", "item 1", "item 2", "item 4", "points", "tries", "return");
+                opt.exact ? "seeds (all)" : "seeds (95%)", "item 1", "item 2", "item 4", "points",
+                "tries", "return");
     for (const Row& r : rows) {
         const Game& g = *r.game;
         const double price = miniGamePrice(g.m);
@@ -380,6 +383,7 @@ int main(int argc, char** argv) {
     for (const Game& g : games) {
         Row row{&g, {}, 0};
         if (g.play) {
+            if (isatty(STDERR_FILENO)) std::fprintf(stderr, "playing %s ...\n", g.name);
             const auto start = std::chrono::steady_clock::now();
             row.seeds = playAll(g.play, opt);
             row.seconds =

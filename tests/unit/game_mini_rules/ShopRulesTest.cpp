@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "ShopCoinPacks.h"
 #include "ShopItems.h"
@@ -139,6 +140,53 @@ TEST(ShopPurchase, CreditHoldsAtTheLargestBalance) {
     EXPECT_EQ(coinsAfterPurchase(INT_MAX, 6), INT_MAX);
     EXPECT_EQ(creditCoins(-5, 10), 5);
     EXPECT_EQ(creditCoins(7, 0), 7);
+}
+
+TEST(ShopCoinPacks, CountUp) {
+    // From 1000 coins, pack 3: 1200, 1400, ... 5000 in 20 steps of 0.1 s; from 0, pack 1:
+    // 10, 20, ... 200 (200 is not below 20, so 0.1 s apart too).
+    struct Case {
+        int coins, pack, firstShown, stepBy;
+        double delay;
+    };
+    const Case cases[] = {{1000, 3, 1200, 200, 0.1}, {0, 1, 10, 10, 0.1}, {0, 7, 0, 0, 0.03}};
+    for (const Case& c : cases) {
+        const float start = static_cast<float>(c.coins);
+        const float target = static_cast<float>(coinsAfterPurchase(c.coins, c.pack));
+        float shown = start;
+        std::vector<int> labels;
+        CoinCountUpStep step{};
+        do {
+            step = coinCountUpStep(shown, target, start);
+            shown = step.shown;
+            labels.push_back(static_cast<int>(shown));
+            if (!step.done) {
+                EXPECT_DOUBLE_EQ(step.delay, c.delay);
+            }
+        } while (!step.done && labels.size() < 100);
+        if (c.stepBy == 0) {
+            EXPECT_EQ(labels, std::vector<int>{c.coins}) << "nothing to count";
+            continue;
+        }
+        ASSERT_EQ(labels.size(), 20u) << "pack " << c.pack;
+        for (size_t i = 0; i < labels.size(); ++i)
+            EXPECT_EQ(labels[i], c.firstShown + static_cast<int>(i) * c.stepBy);
+    }
+}
+
+TEST(ShopCoinPacks, CountUpEndsOnTheTarget) {
+    // A balance a float cannot hold: the steps still end, and say so.
+    const int coins = 50'000'001;
+    const float start = static_cast<float>(coins);
+    const float target = static_cast<float>(coinsAfterPurchase(coins, 6));
+    float shown = start;
+    int steps = 0;
+    for (CoinCountUpStep step{}; !step.done && steps < 100; ++steps) {
+        step = coinCountUpStep(shown, target, start);
+        shown = step.shown;
+    }
+    EXPECT_LE(steps, 21);
+    EXPECT_EQ(shown, target);
 }
 
 }  // namespace
