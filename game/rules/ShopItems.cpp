@@ -3,14 +3,9 @@
 
 #include <cassert>
 
-int itemPrice(int k) {
+const Price& itemPrice(int k) {
     assert(k >= 1 && k <= ITEM_COUNT && "item out of range");
     return ITEM_PRICES[k - 1];
-}
-
-const char* itemPriceText(int k) {
-    assert(k >= 1 && k <= ITEM_COUNT && "item out of range");
-    return ITEM_PRICE_TEXTS[k - 1];
 }
 
 int itemPointsBoost(int k) {
@@ -19,7 +14,7 @@ int itemPointsBoost(int k) {
 
 ShopItemState shopItemState(int k, int coins, int unlocked, int count, int selectedItem) {
     if (unlocked == 0)
-        return coins >= itemPrice(k) ? ShopItemState::Unlockable : ShopItemState::Locked;
+        return coins >= itemPrice(k).coins ? ShopItemState::Unlockable : ShopItemState::Locked;
     if (selectedItem == k) return ShopItemState::InUse;
     return count > 0 ? ShopItemState::Bought : ShopItemState::Unlocked;
 }

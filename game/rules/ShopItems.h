@@ -6,15 +6,15 @@
 // unlock and each use bought; the page shows the fixed price texts.
 #pragma once
 
+#include "ShopPurchase.h"
+
 inline constexpr int ITEM_COUNT = 10;
-inline constexpr int ITEM_PRICES[ITEM_COUNT] = {310, 265, 213,  158,  275,
-                                                456, 735, 1335, 2510, 4650};
-inline constexpr const char* ITEM_PRICE_TEXTS[ITEM_COUNT] = {"310", "265", "213",  "158",  "275",
-                                                             "456", "735", "1335", "2510", "4650"};
+inline constexpr Price ITEM_PRICES[ITEM_COUNT] = {
+    {310, "310"}, {265, "265"}, {213, "213"},   {158, "158"},   {275, "275"},
+    {456, "456"}, {735, "735"}, {1335, "1335"}, {2510, "2510"}, {4650, "4650"}};
 
 // Price of item k (1..10).
-int itemPrice(int k);
-const char* itemPriceText(int k);
+const Price& itemPrice(int k);
 
 // The pointsBoost that item k sets while it is in use: k - 4 for the multipliers, 0 for the
 // wild items.

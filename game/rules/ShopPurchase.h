@@ -6,6 +6,12 @@
 // decides what a refusal shows (the unlock dialog, the coin store or a message).
 #pragma once
 
+// A price and the fixed text the page shows for it.
+struct Price {
+    int coins;
+    const char* text;
+};
+
 enum class Purchase {
     Done,          // paid; the fields are changed
     Locked,        // the thing is not unlocked yet: the page opens its unlock dialog

@@ -253,7 +253,7 @@ struct Row {
 
 double itemValue(const double items[3]) {
     double v = 0;
-    for (int i = 0; i < 3; ++i) v += items[i] * itemPrice(kWheelItems[i]);
+    for (int i = 0; i < 3; ++i) v += items[i] * itemPrice(kWheelItems[i]).coins;
     return v;
 }
 
@@ -274,7 +274,7 @@ void printText(const std::vector<Row>& rows, const Options& opt) {
                 "tries", "return");
     for (const Row& r : rows) {
         const Game& g = *r.game;
-        const double price = miniGamePrice(g.m);
+        const double price = miniGamePrice(g.m).coins;
         double coins = g.table.coins, items[3], points = g.table.points, tries = g.table.tries;
         std::copy(std::begin(g.table.items), std::end(g.table.items), items);
         char seeds[32] = "-";
@@ -317,7 +317,7 @@ void printJson(const std::vector<Row>& rows, const Options& opt) {
         const Row& r = rows[i];
         const Game& g = *r.game;
         std::printf("%s\n  {\"name\": \"%s\", \"game\": %d, \"price\": %d, ", i ? "," : "", g.name,
-                    g.m, miniGamePrice(g.m));
+                    g.m, miniGamePrice(g.m).coins);
         printExpectation("table", g.table);
         if (g.play) {
             const double n = static_cast<double>(r.seeds.runs);

@@ -3,14 +3,9 @@
 
 #include <cassert>
 
-int miniGamePrice(int m) {
+const Price& miniGamePrice(int m) {
     assert(m >= 1 && m <= MINI_GAME_COUNT && "mini-game out of range");
     return MINI_GAME_PRICES[m - 1];
-}
-
-const char* miniGamePriceText(int m) {
-    assert(m >= 1 && m <= MINI_GAME_COUNT && "mini-game out of range");
-    return MINI_GAME_PRICE_TEXTS[m - 1];
 }
 
 PlayStart startMiniGamePlay(int unlocked, int& plays) {

@@ -5,14 +5,15 @@
 // entries that no game uses; the page shows the fixed price texts.
 #pragma once
 
+#include "ShopPurchase.h"
+
 inline constexpr int MINI_GAME_COUNT = 6;
-inline constexpr int MINI_GAME_PRICES[8] = {290, 290, 290, 410, 315, 310, 320, 260};
-inline constexpr const char* MINI_GAME_PRICE_TEXTS[8] = {"290", "290", "290", "410",
-                                                         "315", "310", "320", "260"};
+inline constexpr Price MINI_GAME_PRICES[8] = {{290, "290"}, {290, "290"}, {290, "290"},
+                                              {410, "410"}, {315, "315"}, {310, "310"},
+                                              {320, "320"}, {260, "260"}};
 
 // Price of mini-game m (1..6).
-int miniGamePrice(int m);
-const char* miniGamePriceText(int m);
+const Price& miniGamePrice(int m);
 
 enum class PlayStart {
     Started,  // one play used: the page sets miniGameIndex = m - 1 and opens the game

@@ -19,21 +19,22 @@ namespace {
 TEST(MiniGameSelect, PricesAndTheirTexts) {
     const int want[MINI_GAME_COUNT] = {290, 290, 290, 410, 315, 310};
     for (int m = 1; m <= MINI_GAME_COUNT; ++m) {
-        EXPECT_EQ(miniGamePrice(m), want[m - 1]);
-        EXPECT_EQ(std::to_string(miniGamePrice(m)), miniGamePriceText(m));
+        EXPECT_EQ(miniGamePrice(m).coins, want[m - 1]);
+        EXPECT_EQ(std::to_string(miniGamePrice(m).coins), miniGamePrice(m).text);
     }
 }
 
 TEST(MiniGameSelect, UnlockBuyAndStart) {
     int coins = 290, unlocked = 0, rewarded = 0, plays = 0;
-    EXPECT_EQ(buyOneWithCoins(coins, unlocked, plays, miniGamePrice(1)), Purchase::Locked);
+    EXPECT_EQ(buyOneWithCoins(coins, unlocked, plays, miniGamePrice(1).coins), Purchase::Locked);
     EXPECT_EQ(startMiniGamePlay(unlocked, plays), PlayStart::Locked);
-    EXPECT_EQ(unlockWithCoins(coins, unlocked, rewarded, miniGamePrice(1)), Purchase::Done);
+    EXPECT_EQ(unlockWithCoins(coins, unlocked, rewarded, miniGamePrice(1).coins), Purchase::Done);
     EXPECT_EQ(coins, 0);
-    EXPECT_EQ(buyOneWithCoins(coins, unlocked, plays, miniGamePrice(1)), Purchase::ShortOfCoins);
+    EXPECT_EQ(buyOneWithCoins(coins, unlocked, plays, miniGamePrice(1).coins),
+              Purchase::ShortOfCoins);
     EXPECT_EQ(startMiniGamePlay(unlocked, plays), PlayStart::NoPlays);
     coins = 410;
-    EXPECT_EQ(buyOneWithCoins(coins, unlocked, plays, miniGamePrice(1)), Purchase::Done);
+    EXPECT_EQ(buyOneWithCoins(coins, unlocked, plays, miniGamePrice(1).coins), Purchase::Done);
     EXPECT_EQ(coins, 120);
     EXPECT_EQ(plays, 1);
     EXPECT_EQ(startMiniGamePlay(unlocked, plays), PlayStart::Started);

@@ -16,9 +16,9 @@ TEST(ShopItems, PriceTextsMatchThePrices) {
     // The page shows fixed texts: a price changed in one table and not the other would show
     // one price and charge another.
     for (int k = 1; k <= ITEM_COUNT; ++k)
-        EXPECT_EQ(std::to_string(itemPrice(k)), itemPriceText(k)) << "item " << k;
-    EXPECT_EQ(itemPrice(1), 310);
-    EXPECT_EQ(itemPrice(10), 4650);
+        EXPECT_EQ(std::to_string(itemPrice(k).coins), itemPrice(k).text) << "item " << k;
+    EXPECT_EQ(itemPrice(1).coins, 310);
+    EXPECT_EQ(itemPrice(10).coins, 4650);
 }
 
 TEST(ShopItems, States) {
@@ -40,34 +40,42 @@ TEST(ShopItems, States) {
 TEST(ShopPurchase, UnlockThenBuy) {
     // Exactly the price unlocks and leaves nothing, so the first use is then refused.
     int coins = 310, unlocked = 0, rewarded = 0, count = 0;
-    EXPECT_EQ(buyOneWithCoins(coins, unlocked, count, itemPrice(1)), Purchase::Locked);
-    EXPECT_EQ(unlockWithCoins(coins, unlocked, rewarded, itemPrice(1)), Purchase::Done);
+    EXPECT_EQ(buyOneWithCoins(coins, unlocked, count, itemPrice(1).coins), Purchase::Locked);
+    EXPECT_EQ(unlockWithCoins(coins, unlocked, rewarded, itemPrice(1).coins), Purchase::Done);
     EXPECT_EQ(coins, 0);
     EXPECT_EQ(unlocked, 1);
     EXPECT_EQ(rewarded, 1);
-    EXPECT_EQ(buyOneWithCoins(coins, unlocked, count, itemPrice(1)), Purchase::ShortOfCoins);
+    EXPECT_EQ(buyOneWithCoins(coins, unlocked, count, itemPrice(1).coins), Purchase::ShortOfCoins);
     EXPECT_EQ(count, 0);
     coins = 620;
-    EXPECT_EQ(buyOneWithCoins(coins, unlocked, count, itemPrice(1)), Purchase::Done);
-    EXPECT_EQ(buyOneWithCoins(coins, unlocked, count, itemPrice(1)), Purchase::Done);
-    EXPECT_EQ(buyOneWithCoins(coins, unlocked, count, itemPrice(1)), Purchase::ShortOfCoins);
+    EXPECT_EQ(buyOneWithCoins(coins, unlocked, count, itemPrice(1).coins), Purchase::Done);
+    EXPECT_EQ(buyOneWithCoins(coins, unlocked, count, itemPrice(1).coins), Purchase::Done);
+    EXPECT_EQ(buyOneWithCoins(coins, unlocked, count, itemPrice(1).coins), Purchase::ShortOfCoins);
     EXPECT_EQ(coins, 0);
     EXPECT_EQ(count, 2);
 }
 
-TEST(ShopPurchase, RefusalsChangeNothing) {
-    int coins = 157, unlocked = 0, rewarded = 0;
-    EXPECT_EQ(unlockWithCoins(coins, unlocked, rewarded, itemPrice(4)), Purchase::ShortOfCoins);
-    EXPECT_EQ(coins, 157);
-    EXPECT_EQ(unlocked, 0);
-    EXPECT_EQ(rewarded, 0);
-}
-
-TEST(ShopPurchase, AnUnlockedThingIsNotChargedAgain) {
-    // A reward can unlock an item while its unlock is on offer.
-    int coins = 1000, unlocked = 1, rewarded = 1;
-    EXPECT_EQ(unlockWithCoins(coins, unlocked, rewarded, itemPrice(2)), Purchase::Done);
-    EXPECT_EQ(coins, 1000);
+TEST(ShopPurchase, Unlocks) {
+    struct Case {
+        const char* name;
+        int coins, unlocked;
+        Purchase want;
+        int coinsAfter;
+    };
+    const Case cases[] = {
+        {"short by one", 157, 0, Purchase::ShortOfCoins, 157},
+        {"exactly the price", 158, 0, Purchase::Done, 0},
+        // A reward can unlock an item while its unlock is on offer: no second charge.
+        {"already unlocked", 1000, 1, Purchase::Done, 1000},
+    };
+    for (const Case& c : cases) {
+        int coins = c.coins, unlocked = c.unlocked, rewarded = c.unlocked;
+        EXPECT_EQ(unlockWithCoins(coins, unlocked, rewarded, itemPrice(4).coins), c.want) << c.name;
+        EXPECT_EQ(coins, c.coinsAfter) << c.name;
+        const int nowUnlocked = c.want == Purchase::Done ? 1 : 0;
+        EXPECT_EQ(unlocked, nowUnlocked) << c.name;
+        EXPECT_EQ(rewarded, nowUnlocked) << c.name;
+    }
 }
 
 TEST(ShopItems, UseTaps) {
