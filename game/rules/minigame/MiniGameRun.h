@@ -4,7 +4,9 @@
 // A run is one visit of the mini-game page. The game draws its tries when it is built, each
 // spin, pick or draw uses one, and the run ends once: its coin prize (the record's
 // miniGameWin) is then credited to the balance, and the page saves before the results panel
-// shows it. The big wheel's items and city points are written as they are won and set
+// shows it. miniGameWin starts every run at 0 (the page clears it when it opens, whichever
+// page opened it), so a run credits its own prize only and never one credited before. The
+// big wheel's items and city points are written as they are won and set
 // miniGameFlags[1..4], which the results panel shows as icons.
 #pragma once
 
