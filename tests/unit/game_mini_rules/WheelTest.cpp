@@ -51,6 +51,33 @@ TEST(Wheel, EverySpinStopsOnItsSector) {
     EXPECT_NEAR(total, 2160.0, 1e-3);
 }
 
+TEST(Wheel, ARunOfSpinsStopsUnderEachPrize) {
+    // Three spins (r = 9), then the sectors of r = 3, 7, 36 + 11 and 5: the wheel turns on
+    // from where it stopped, and after each spin stands at the angle of the sector whose prize
+    // is paid. Sectors 7 and 5 add spins, so the run has eight.
+    ZqGenerator gen = scriptedDraws({9, 3, 7, 47, 5, 0, 0, 0, 0});
+    int total = drawWheelSpinCount(gen), used = 0, win = 0, points = 0, last = 0;
+    std::array<int, 10> items{};
+    std::array<int, 5> flags{};
+    double rotation = 0;
+    const int want[] = {3, 7, 11, 5, 0, 0, 0, 0};
+    for (int expected : want) {
+        ASSERT_LT(used, total);
+        const int sector = drawWheelSector(gen);
+        ASSERT_EQ(sector, expected);
+        for (const WheelTurn& t : wheelSpinTurns(last, sector)) rotation += t.degrees;
+        EXPECT_NEAR(std::fmod(rotation, 360.0), WHEEL_ANGLES[sector], 1e-2) << "spin " << used;
+        last = sector;
+        used += 1;
+        applyWheelPrize(WHEEL_PRIZES[sector], win, total, points, items, flags);
+    }
+    EXPECT_EQ(used, total);
+    EXPECT_EQ(points, 200);
+    EXPECT_EQ(items[3], 1);
+    EXPECT_EQ(flags, (std::array<int, 5>{0, 0, 0, 1, 1}));
+    EXPECT_EQ(win, 0);
+}
+
 TEST(Wheel, HalfTurnsSlowDown) {
     const float want[10] = {0.88f, 0.76f, 0.64f, 0.52f, 0.40f, 0.28f, 0.28f, 0.28f, 0.48f, 0.68f};
     const auto turns = wheelSpinTurns(0, 1);
