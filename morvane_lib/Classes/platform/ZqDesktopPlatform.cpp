@@ -134,7 +134,7 @@ std::optional<fs::path> picturesDirectory() {
         } else {
             return std::nullopt;
         }
-        if (fs::path(dir).lexically_normal() == fs::path(home).lexically_normal()) {
+        if ((dir / "").lexically_normal() == (fs::path(home) / "").lexically_normal()) {
             return std::nullopt;
         }
         return dir;
