@@ -2,7 +2,9 @@
 #include "morvane_platform.h"
 
 #include "ZqDesktopPlatform.h"
+#include "ZqJniPlatform.h"
 #include "engine/services/SettingsStore.h"
+#include "morvane_jni.h"
 #include "morvane_text.h"
 
 namespace {
@@ -17,6 +19,7 @@ std::wstring fact(ZqPlatformFact f) {
 
 ZqPlatform& ZqPlatform::current() {
     if (g_installed) return *g_installed;
+    if (zq_android_get_ravavad()) return ZqJniPlatform::instance();
     return ZqDesktopPlatform::instance();
 }
 

@@ -256,8 +256,8 @@ TEST_F(DesktopDialogs, RatingOpensTheStoreAndStopsThePromptForGood) {
 
 TEST_F(DesktopDialogs, ShareSaysWhereThePictureIs) {
     const int runsBefore = g_callbackRuns;
-    const std::wstring path = L"/home/p/Pictures/Tarvolo/share.png";
-    __zq_platform_do_share(L"Check out Tarvolo", &path);
+    const std::wstring saved = L"/home/p/Pictures/Tarvolo/share.png";
+    __zq_platform_do_share(L"Check out Tarvolo", &saved);
     __zq_platform_do_share(L"Check out Tarvolo", nullptr);
     EXPECT_EQ(g_callbackRuns, runsBefore + 2) << "the configuration is asked for before a share";
     ASSERT_EQ(MessageBox::shown().size(), 2u);
