@@ -4,7 +4,7 @@
 # program holds them only scrambled (configgen), never as plain text.
 set(TARVOLO_CONFIG_SERVER_URL "http://127.0.0.1:8642/config" CACHE STRING
     "Configuration server the game posts to (run time: TARVOLO_CONFIG_SERVER overrides it)")
-set(TARVOLO_STOP_SWITCH_KEY "tarvolo-licence" CACHE STRING
+set(TARVOLO_STOP_SWITCH_KEY "tarvolo:configuration-check" CACHE STRING
     "Stop-switch word: the reply key the server sends it under (three times scrambled)")
 set(TARVOLO_STOP_SWITCH_RUN "tarvolo-licence-valid" CACHE STRING
     "Stop-switch word: the value that lets the game run (any other value ends it)")
@@ -16,6 +16,15 @@ set(TARVOLO_ANDROID_AD_SIGN "0d8e4b7c1a9f3e6d2c5b8a7f4e1d0c9b3a6f2e5d" CACHE STR
 set(TARVOLO_IPHONE_AD_ID "6a1c8e3f0b7d2a9c4e5f1b08" CACHE STRING "Ad network application id, iPhone")
 set(TARVOLO_IPHONE_AD_SIGN "9c2f5a8e1d4b7c0f3a6e9d2c5b8f1e4a7d0c3b6e" CACHE STRING
     "Ad network application signature, iPhone")
+
+# A reply line is split at its first "=", so the scrambled key must carry no base64 padding:
+# each of the three encodings must take a multiple of 3 bytes, hence a word of 27n bytes.
+string(LENGTH "${TARVOLO_STOP_SWITCH_KEY}" stop_key_length)
+math(EXPR stop_key_rest "${stop_key_length} % 27")
+if(stop_key_length EQUAL 0 OR NOT stop_key_rest EQUAL 0)
+    message(FATAL_ERROR "TARVOLO_STOP_SWITCH_KEY must be 27, 54, 81 ... bytes long "
+                        "(it is ${stop_key_length}): its scrambled form is a reply key")
+endif()
 
 add_subdirectory(${PROJECT_SOURCE_DIR}/tools/configgen ${CMAKE_BINARY_DIR}/tools/configgen)
 
