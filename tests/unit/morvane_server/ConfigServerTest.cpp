@@ -50,6 +50,8 @@ public:
             res.status = a.status;
             res.set_content(a.body, "text/plain");
         });
+        // One request a connection, so that stopping the server never waits on an idle one.
+        server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::sleep_for(1ms);
