@@ -17,6 +17,7 @@
 #include "engine/services/Clock.h"
 #include "engine/services/SettingsStore.h"
 #include "morvane_build_config.h"
+#include "morvane_init.h"
 #include "morvane_server.h"
 #include "support/HeadlessDriver.h"
 #include "support/TestPaths.h"
@@ -82,9 +83,9 @@ private:
     std::atomic<bool> stopping_{false};
 };
 
-// Runs the main-thread queue until cond holds (or a few seconds have passed).
-bool runUntil(const std::function<bool()>& cond) {
-    const auto end = std::chrono::steady_clock::now() + 15s;
+// Runs the main-thread queue until cond holds or the time is up.
+bool runUntil(const std::function<bool()>& cond, std::chrono::milliseconds limit = 15s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
         engine::TaskQueue::mainThread().runPending();
         if (cond()) return true;
@@ -203,6 +204,15 @@ TEST_F(ConfigServerTest, PostsTheDeviceAndAppFields) {
               "&exe_file=%2Fopt%2Ftarvolo%2Ftarvolo&os_country=CN&os_lang=zh"
               "&os_localedate=2026-12-23&os_localetime=21%3A00%3A00&os_localeweekday=3"
               "&os_timezone=480&os_type=Linux&os_version=6.1&zq_major=2&zq_minor=125");
+}
+
+TEST_F(ConfigServerTest, OnlyTheFirstInitialisationSendsTheRequest) {
+    testing_support::HeadlessDriver driver;
+    for (int page = 0; page < 3; ++page) zq_init();
+    ASSERT_TRUE(runUntil([] { return store().contains("after_count"); }));
+    zq_init();
+    runUntil([] { return false; }, 300ms);  // time for a second request, if any, to arrive
+    EXPECT_EQ(server_.bodies().size(), 1u);
 }
 
 TEST_F(ConfigServerTest, ReplyChangesTheAdSettingsAndStoresAllSeven) {
