@@ -96,27 +96,21 @@ int __zq_show_ad_cb() {
         zq_msg_utf8("call 11 zq_set_android_admob() first", "call zq_set_android_admob() first");
         return 0;
     }
-    if (state.firstLocationFirst) {
-        if (zq_platform_interstitial_has_cached(kFirstLocation)) {
-            state.firstLocationFirst = false;
-            showInterstitial(kFirstLocation, state.cachedFirst);
-            return 1;
-        }
-        zq_platform_interstitial_cache(kFirstLocation);
-        if (zq_platform_interstitial_has_cached(kSecondLocation)) {
-            showInterstitial(kSecondLocation, state.cachedSecond);
-            return 1;
-        }
-        return 0;
-    }
-    if (zq_platform_interstitial_has_cached(kSecondLocation)) {
-        state.firstLocationFirst = true;
-        showInterstitial(kSecondLocation, state.cachedSecond);
+    // The location tried first takes its turn when it has an ad, which hands the next turn to
+    // the other; a location found empty is asked to cache one for next time.
+    const bool firstFirst = state.firstLocationFirst;
+    const std::wstring& preferred = firstFirst ? kFirstLocation : kSecondLocation;
+    const std::wstring& other = firstFirst ? kSecondLocation : kFirstLocation;
+    bool& preferredCached = firstFirst ? state.cachedFirst : state.cachedSecond;
+    bool& otherCached = firstFirst ? state.cachedSecond : state.cachedFirst;
+    if (zq_platform_interstitial_has_cached(preferred)) {
+        state.firstLocationFirst = !firstFirst;
+        showInterstitial(preferred, preferredCached);
         return 1;
     }
-    zq_platform_interstitial_cache(kSecondLocation);
-    if (zq_platform_interstitial_has_cached(kFirstLocation)) {
-        showInterstitial(kFirstLocation, state.cachedFirst);
+    zq_platform_interstitial_cache(preferred);
+    if (zq_platform_interstitial_has_cached(other)) {
+        showInterstitial(other, otherCached);
         return 1;
     }
     return 0;
