@@ -91,6 +91,9 @@ bool __zq_show_ad(uint64_t& lastTime) {
 }
 
 int __zq_show_ad_cb() {
+    // The identifiers come from the game's configuration call-back; on a platform whose other
+    // side has not asked for them yet, this is the first time they are needed.
+    call_zq_callback();
     ZQ_AD_STATE& state = zq_ad_state();
     if (state.admobId.empty() || state.admobSign.empty()) {
         zq_msg_utf8("call 11 zq_set_android_admob() first", "call zq_set_android_admob() first");

@@ -14,6 +14,7 @@
 #include "engine/services/SettingsStore.h"
 #include "morvane_ad.h"
 #include "morvane_data.h"
+#include "morvane_platform.h"
 #include "morvane_random.h"
 #include "morvane_server.h"
 #include "morvane_share.h"
@@ -28,6 +29,7 @@ constexpr int64_t kSecond = 1000000;
 class AdPointTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        call_zq_callback();  // done now, so that the identifiers a case sets stay
         store().open(dir_.path() / "settings.txt");
         platform().reset();
         zq_ad_state() = {};
@@ -229,6 +231,14 @@ TEST_F(AdPointTest, MissingAdIdentifiersAreReportedOnEveryAttempt) {
     EXPECT_EQ(engine::MessageBox::shown(),
               (std::vector<engine::MessageBox::Message>{expected, expected}));
     EXPECT_TRUE(platform().calls.empty());
+}
+
+TEST(AdIdentifiers, FirstAttemptRunsTheConfigurationCallBack) {
+    EXPECT_TRUE(zq_ad_get_admob_id().empty());
+    engine::MessageBox::clearShown();
+    __zq_show_ad_cb();
+    EXPECT_FALSE(zq_ad_get_admob_id().empty());
+    EXPECT_TRUE(engine::MessageBox::shown().empty());
 }
 
 TEST_F(AdPointTest, IdentifiersAreKeptPlain) {
