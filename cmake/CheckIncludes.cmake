@@ -1,11 +1,17 @@
-# Checks that every engine folder includes only its own headers and those of the folders
-# below it:
+# The include rules that include paths alone cannot enforce.
+#
+# No file of the library climbs out of its folder with a relative include ("../"): the
+# include roots of the layers are what keeps each layer from the ones above it, and a relative
+# path would go round them.
+#
+# Every engine folder includes only its own headers and those of the folders below it:
 #   base -> services -> render -> core -> scene, actions -> director -> host
 # scene and actions sit side by side (nodes run actions, actions move nodes). Their sources,
 # not their headers, may also include the Director: it is where a node finds the scheduler,
 # the action manager and the window size of the frame it belongs to.
-# Usage: cmake -DENGINE_DIR=<engine folder> -P CheckEngineOrder.cmake
+# Usage: cmake -DSOURCE_DIR=<project root> -P CheckIncludes.cmake
 cmake_minimum_required(VERSION 3.25)
+set(ENGINE_DIR ${SOURCE_DIR}/engine)
 set(folders base services render core scene actions director host)
 set(allowed_base base)
 set(allowed_services base services)
@@ -19,6 +25,17 @@ set(source_extra_scene director)
 set(source_extra_actions director)
 
 set(failures "")
+file(GLOB_RECURSE library_files ${SOURCE_DIR}/engine/*.h ${SOURCE_DIR}/engine/*.cpp
+     ${SOURCE_DIR}/morvane_lib/*.h ${SOURCE_DIR}/morvane_lib/*.cpp ${SOURCE_DIR}/game/*.h
+     ${SOURCE_DIR}/game/*.cpp)
+foreach(file IN LISTS library_files)
+    file(STRINGS ${file} climbs REGEX "^#include \"\\.\\./")
+    if(climbs)
+        file(RELATIVE_PATH rel ${SOURCE_DIR} ${file})
+        list(APPEND failures "${rel} includes by a relative path out of its folder")
+    endif()
+endforeach()
+
 file(GLOB present LIST_DIRECTORIES true RELATIVE ${ENGINE_DIR} ${ENGINE_DIR}/*)
 foreach(entry IN LISTS present)
     if(IS_DIRECTORY ${ENGINE_DIR}/${entry} AND NOT entry IN_LIST folders)
@@ -46,5 +63,5 @@ endforeach()
 
 if(failures)
     list(JOIN failures "\n  " text)
-    message(FATAL_ERROR "includes against the engine's folder order:\n  ${text}")
+    message(FATAL_ERROR "includes against the layer rules:\n  ${text}")
 endif()
