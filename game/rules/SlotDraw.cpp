@@ -145,8 +145,8 @@ void buildStrips(ZqGenerator& gen, bool generating, int selectedItem, Screen& sc
 
 // Whether r is a multiple of the symbol x, without a division: with m = 2^64 / x rounded
 // up, r x m wraps below m exactly for the multiples of x (any 32-bit r; for x = 1, m wraps
-// to 0 and every r passes). This test runs
-// about thirty times a spin, and a division costs as much as ten generator steps.
+// to 0 and every r passes). This test runs about thirty times a spin, and a division costs
+// as much as ten generator steps.
 bool multipleOf(uint32_t r, int x) {
     static constexpr auto kInverse = [] {
         std::array<uint64_t, SYMBOL_COUNT + 1> m{};
