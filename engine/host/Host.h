@@ -21,6 +21,7 @@ struct HostOptions {
     std::string title = "Tarvolo";
     uint64_t maxFrames = 0;      // 0: until the Director ends or the window closes
     std::string screenshotPath;  // when set, the last frame is written there as PNG
+    bool mute = false;           // the window host keeps the silent output instead of the mixer
 };
 
 class Host {

@@ -90,6 +90,15 @@ void HttpClient::shutdown() {
     if (worker_.joinable()) worker_.join();
 }
 
+void HttpClient::cancelAll() {
+    std::unique_lock lock(mutex_);
+    if (stopping_) return;  // shutdown has answered everything already
+    cancelling_ = true;
+    wake_.notify_one();
+    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    cancelled_.wait(lock, [this] { return !cancelling_; });
+}
+
 void HttpClient::answer(Callback callback, HttpResponse response) {
     if (!callback) return;
     answers_.post(
@@ -104,8 +113,18 @@ void HttpClient::run() {
         {
             std::unique_lock lock(mutex_);
             // With nothing in flight curl has nothing to wait on.
-            if (active.empty()) wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (active.empty()) {
+                wake_.wait(lock, [this] { return stopping_ || cancelling_ || !jobs_.empty(); });
+            }
             if (stopping_) break;
+            if (cancelling_) {
+                lock.unlock();
+                cancel(active);
+                lock.lock();
+                cancelling_ = false;
+                cancelled_.notify_all();
+                continue;
+            }
             while (active.size() + ready.size() < kMaxTransfers && !jobs_.empty()) {
                 ready.push_back(std::move(jobs_.front()));
                 jobs_.pop_front();
@@ -137,6 +156,13 @@ void HttpClient::run() {
         // Wakes on socket activity, on curl's own timers or on curl_multi_wakeup().
         if (!active.empty()) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
+    cancel(active);
+    std::lock_guard lock(mutex_);
+    cancelling_ = false;
+    cancelled_.notify_all();
+}
+
+void HttpClient::cancel(std::vector<std::unique_ptr<Transfer>>& active) {
     // Cancelled answers are not logged: without a host's shutdown this runs during static
     // destruction, when the log may be gone.
     for (auto& t : active) answer(std::move(t->job.callback), failure("cancelled"));

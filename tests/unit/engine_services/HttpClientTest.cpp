@@ -70,6 +70,8 @@ public:
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
     bool slowStarted() const { return slowStarted_; }
+    // Lets the held answers go, so the server's threads are free again.
+    void release() { release_ = true; }
 
     static const std::string& largeBody() {
         static const std::string body = [] {
@@ -163,6 +165,27 @@ struct HttpClientTest : ::testing::Test {
     HttpClient client{queue};
     std::optional<HttpResponse> answer;
     std::thread::id answeredOn;
+
+    // Silent servers take every transfer slot, so one more request waits in the queue.
+    struct Stalled {
+        std::vector<std::string> inFlight;
+        std::optional<HttpResponse> queued;
+    };
+    void stall(Stalled& stalled) {
+        for (size_t i = 0; i < HttpClient::kMaxTransfers; ++i) {
+            client.post(post(server.url("/slow")),
+                        [&](const HttpResponse& r) { stalled.inFlight.push_back(r.error); });
+        }
+        client.post(post(server.url("/echo")), [&](const HttpResponse& r) { stalled.queued = r; });
+        for (int i = 0; i < 500 && !server.slowStarted(); ++i) std::this_thread::sleep_for(2ms);
+        ASSERT_TRUE(server.slowStarted());
+    }
+    void expectCancelled(Stalled& stalled) {
+        ASSERT_TRUE(awaitAnswer(queue, stalled.queued, 1s));
+        EXPECT_EQ(stalled.queued->error, "cancelled");
+        EXPECT_EQ(stalled.inFlight,
+                  std::vector<std::string>(HttpClient::kMaxTransfers, "cancelled"));
+    }
 
     void send(HttpRequest request) {
         client.post(std::move(request), [this](const HttpResponse& r) {
@@ -284,34 +307,35 @@ TEST_F(HttpClientTest, EveryRequestIsAnsweredExactlyOnce) {
     EXPECT_EQ(slowCalls, 1);
 }
 
-TEST_F(HttpClientTest, ShutdownAbortsTheRequestInFlightAndAnswersEveryRequest) {
-    // Silent servers take every transfer slot, so the last request is still queued.
-    send(post(server.url("/slow")));
-    std::vector<std::string> inFlight;
-    for (size_t i = 1; i < HttpClient::kMaxTransfers; ++i) {
-        client.post(post(server.url("/slow")),
-                    [&](const HttpResponse& r) { inFlight.push_back(r.error); });
-    }
-    std::optional<HttpResponse> queued;
-    client.post(post(server.url("/echo")), [&](const HttpResponse& r) { queued = r; });
-    for (int i = 0; i < 500 && !server.slowStarted(); ++i) std::this_thread::sleep_for(2ms);
-    ASSERT_TRUE(server.slowStarted());
-
-    // The server would hold the answer for five seconds; shutdown must not wait for it.
+TEST_F(HttpClientTest, ShutdownAbortsWhatIsInFlightAndAnswersEveryRequest) {
+    Stalled stalled;
+    stall(stalled);
+    // The server would hold the answers for five seconds; shutdown must not wait for them.
     const auto start = std::chrono::steady_clock::now();
     client.shutdown();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
-
-    ASSERT_TRUE(awaitAnswer(queue, answer, 1s));
-    ASSERT_TRUE(awaitAnswer(queue, queued, 1s));
-    EXPECT_EQ(answer->error, "cancelled");
-    EXPECT_EQ(queued->error, "cancelled");
-    EXPECT_EQ(inFlight, std::vector<std::string>(HttpClient::kMaxTransfers - 1, "cancelled"));
+    expectCancelled(stalled);
 
     std::optional<HttpResponse> late;
     client.post(post(server.url("/echo")), [&](const HttpResponse& r) { late = r; });
     ASSERT_TRUE(awaitAnswer(queue, late, 1s));
     EXPECT_EQ(late->error, "client shut down");
+}
+
+TEST_F(HttpClientTest, CancelAllAnswersEverythingAndKeepsTheClient) {
+    Stalled stalled;
+    stall(stalled);
+    const auto start = std::chrono::steady_clock::now();
+    client.cancelAll();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_EQ(queue.pending(), HttpClient::kMaxTransfers + 1) << "answers not posted on return";
+    expectCancelled(stalled);
+
+    server.release();
+    std::optional<HttpResponse> later;
+    client.post(post(server.url("/echo")), [&](const HttpResponse& r) { later = r; });
+    ASSERT_TRUE(awaitAnswer(queue, later));
+    EXPECT_TRUE(later->ok());
 }
 
 }  // namespace
