@@ -228,7 +228,13 @@ void HttpClient::finish(Transfer& t, int result) {
         response = std::move(t.response);
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &response.code);
     }
-    if (!response.error.empty()) {
+    bool stopping = false;
+    {
+        std::lock_guard lock(mutex_);
+        stopping = stopping_;
+    }
+    // Once stopping, this may be static destruction, when the log may be gone.
+    if (!response.error.empty() && !stopping) {
         logWrite(LogPriority::Warn, kTag, "POST " + t.job.request.url + ": " + response.error);
     }
     answer(std::move(t.job.callback), std::move(response));
