@@ -355,9 +355,10 @@ TEST_F(HostTest, EachHostWiresDialogsAndSoundAndAnswersWhatIsOwedAtClose) {
             engine::HttpClient::instance().post(
                 request, [&](const engine::HttpResponse& r) { owed.push_back(r); });
             // A dialog on a real display would wait for a player; only headless asks here.
-            if (!c.presenter)
+            if (!c.presenter) {
                 MessageBox::ask("", "Leave?", "Yes", "No",
                                 [&](bool yes) { question.push_back(yes); });
+            }
             Director::getInstance()->runWithScene(Scene::create());
             host->step(3);
             EXPECT_TRUE(owed.empty());
@@ -365,7 +366,9 @@ TEST_F(HostTest, EachHostWiresDialogsAndSoundAndAnswersWhatIsOwedAtClose) {
         }
         ASSERT_EQ(owed.size(), 1u);
         EXPECT_EQ(owed[0].error, "cancelled");
-        if (!c.presenter) EXPECT_EQ(question, std::vector<bool>{false});
+        if (!c.presenter) {
+            EXPECT_EQ(question, std::vector<bool>{false});
+        }
         EXPECT_FALSE(MessageBox::hasPresenter());
         EXPECT_FALSE(AudioEngine::instance().isUsingSdlMixer());
         // Everything was delivered by the close itself, once.
