@@ -8,7 +8,8 @@
 //
 // A server cannot hold the client or its memory: the time-out bounds the whole exchange, the
 // body included, so a server that trickles bytes times out like a silent one; a body longer
-// than the request's maxBodyBytes is not kept, and the answer is the error "body too large".
+// than the request's maxBodyBytes is not kept, and the answer is the error "body too large";
+// headers past kMaxHeaderBytes in all end the exchange with "headers too large".
 //
 // Every request gets exactly one answer: a request still queued or in flight when the client
 // shuts down is answered with the error "cancelled", and shutdown() does not wait for a slow
@@ -61,6 +62,8 @@ public:
     // Enough for the game's few requests; past it a flood of requests waits instead of opening
     // a socket each.
     static constexpr size_t kMaxTransfers = 8;
+    // Far more than any real reply's headers.
+    static constexpr size_t kMaxHeaderBytes = 64 << 10;
 
     // The process client, answering on TaskQueue::mainThread().
     static HttpClient& instance();

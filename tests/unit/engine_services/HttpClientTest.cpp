@@ -44,6 +44,11 @@ public:
             for (int i = 0; i < 500 && !release_; ++i) std::this_thread::sleep_for(10ms);
             res.set_content("late", "text/plain");
         });
+        server_.Post("/headers", [](const httplib::Request&, httplib::Response& res) {
+            for (int i = 0; i < 1000; ++i)
+                res.set_header("X-Filler-" + std::to_string(i), std::string(100, 'h'));
+            res.set_content("ok", "text/plain");
+        });
         // One byte every 20 ms for five seconds: never silent long enough for a stall limit.
         server_.Post("/trickle", [this](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("text/plain",
@@ -243,6 +248,7 @@ TEST_F(HttpClientTest, TransportFailuresAreAnswersWithAnError) {
         {"a body that trickles past the time-out", post(server.url("/trickle"), 300ms), ""},
         {"one byte over the cap", overCap, "body too large"},
         {"the default cap", post(server.url("/large")), "body too large"},
+        {"headers past their cap", post(server.url("/headers")), "headers too large"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,6 +285,21 @@ TEST_F(HttpClientTest, ASilentServerDoesNotDelayTheNextRequest) {
     EXPECT_TRUE(next->ok());
     EXPECT_TRUE(server.slowStarted());
     EXPECT_FALSE(answer) << "the silent server answered";
+}
+
+TEST_F(HttpClientTest, AWaitingRequestTakesTheFirstSlotThatComesFree) {
+    // Every slot but one is held by a silent server; the last request waits for the free one.
+    for (size_t i = 1; i < HttpClient::kMaxTransfers; ++i)
+        client.post(post(server.url("/slow")), [](const HttpResponse&) {});
+    std::optional<HttpResponse> first, waiting;
+    client.post(post(server.url("/echo")), [&](const HttpResponse& r) { first = r; });
+    client.post(post(server.url("/echo")), [&](const HttpResponse& r) { waiting = r; });
+    ASSERT_TRUE(awaitAnswer(queue, first, 2s));
+    const auto freed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(awaitAnswer(queue, waiting, 2s));
+    // Not after the silent transfers' next poll round (a second).
+    EXPECT_LT(std::chrono::steady_clock::now() - freed, 500ms);
+    EXPECT_TRUE(waiting->ok());
 }
 
 TEST_F(HttpClientTest, EveryRequestIsAnsweredExactlyOnce) {
