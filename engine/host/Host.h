@@ -4,6 +4,7 @@
 // the TouchDispatcher), and calls Director::mainLoop(dt) once per frame until
 // Director::isEnded() or the platform closes; it reports going to the background and back.
 // The window host passes measured frame time (clamped), the headless host a fixed interval.
+// Both are built on HostBase, which holds the frame loop and the orderly close they share.
 #pragma once
 
 #include <cstdint>

@@ -65,17 +65,21 @@ int HostBase::run(Application& app) {
     }
     Director* d = Director::getInstance();
     const uint64_t last = options_.maxFrames;
-    bool shot = options_.screenshotPath.empty();
+    bool owed = !options_.screenshotPath.empty();
+    bool written = true;
     for (uint64_t n = 0; !closeRequested() && !d->isEnded() && (last == 0 || n < last); ++n) {
         const float dt = frameTime();
         frame(dt);
-        if (!shot && n + 1 == last) shot = saveScreenshot(options_.screenshotPath);
+        if (owed && n + 1 == last) {
+            written = saveScreenshot(options_.screenshotPath);
+            owed = false;
+        }
         presentFrame(dt);
     }
     // Ended before its last frame, or run until closed: the screen as it was left.
-    if (!shot) shot = saveScreenshot(options_.screenshotPath);
+    if (owed) written = saveScreenshot(options_.screenshotPath);
     app_ = nullptr;
-    return shot ? 0 : 1;
+    return written ? 0 : 1;
 }
 
 RefPtr<Image> HostBase::captureFrame() {
