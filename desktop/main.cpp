@@ -1,10 +1,11 @@
 // The Linux desktop program: the game in an SDL2 window, or headless on EGL.
 //
-//   tarvolo [--headless] [--size WxH] [--frames N] [--screenshot file.png]
+//   tarvolo [--headless] [--mute] [--size WxH] [--frames N] [--screenshot file.png]
 //
 // --size sets the window (or pbuffer) in pixels, 1280x768 by default; --frames stops after N
 // frames (the headless default is 600, ten seconds of game time; the window runs until it is
-// closed); --screenshot writes the last frame as PNG.
+// closed); --screenshot writes the last frame as PNG; --mute keeps the window silent (headless
+// always is).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +22,8 @@ constexpr uint64_t kDefaultHeadlessFrames = 600;
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: tarvolo [--headless] [--size WxH] [--frames N] [--screenshot file.png]\n");
+                 "usage: tarvolo [--headless] [--mute] [--size WxH] [--frames N] [--screenshot "
+                 "file.png]\n");
 }
 
 bool parseSize(const char* text, engine::Size* out) {
@@ -53,6 +55,8 @@ int main(int argc, char** argv) {
         const bool hasValue = i + 1 < argc;
         if (arg == "--headless") {
             headless = true;
+        } else if (arg == "--mute") {
+            options.mute = true;
         } else if (arg == "--size" && hasValue && parseSize(argv[i + 1], &options.frameSize)) {
             ++i;
         } else if (arg == "--frames" && hasValue && parseCount(argv[i + 1], &options.maxFrames)) {
