@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/services/Clock.h"
 #include "engine/services/SettingsStore.h"
 #include "game/PageData.h"
 #include "morvane_data.h"
+#include "support/HeadlessDriver.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -166,6 +168,46 @@ TEST_F(PageDataTest, UndecodableOrEmptyDataStartsAfresh) {
         restart();
         expectDefaults(*PageData::shareData(), 1700000000);
     }
+}
+
+// A page that changes the record on its way out, as the coin store does with returnPage.
+class SavingOnExit : public engine::Scene {
+public:
+    static SavingOnExit* create() {
+        auto* s = new SavingOnExit;
+        return engine::autoreleasedIf(s, s->init());
+    }
+    void onExit() override {
+        PageData::shareData()->returnPage = 4;
+        PageData::save();
+        engine::Scene::onExit();
+    }
+};
+
+// At exit the running page's exit work still reaches the one record, which is then released
+// with the other singletons; none is made anew that would outlive the run with stale data.
+TEST_F(PageDataTest, ExitWorkOfTheRunningPageFindsTheRecordBeforeItsRelease) {
+    PageData::save();
+    {
+        testing_support::HeadlessDriver driver;
+        driver.run(SavingOnExit::create());
+        PageData::shareData()->coins = 55;
+        engine::Director::getInstance()->end();
+        driver.step();
+        ASSERT_TRUE(engine::Director::getInstance()->isEnded());
+    }
+    std::vector<unsigned char> stored(1504);
+    ASSERT_EQ(zq_data_load("data", stored.data(), 1504), 1504);
+    int returnPage = 0, coins = 0;
+    std::memcpy(&returnPage, stored.data() + 828, 4);
+    std::memcpy(&coins, stored.data() + 444, 4);
+    EXPECT_EQ(returnPage, 4);
+    EXPECT_EQ(coins, 55) << "the exit work saved the record the run had";
+
+    // What is stored now is what the next run reads: no singleton survived the teardown.
+    std::memcpy(stored.data() + 444, "\x09\x00\x00\x00", 4);
+    storeBlock(stored);
+    EXPECT_EQ(PageData::shareData()->coins, 9);
 }
 
 TEST_F(PageDataTest, PricesComeByProductIdentifier) {
