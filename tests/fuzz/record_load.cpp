@@ -2,10 +2,11 @@
 // record the game then holds can be used the way the pages use it (every number they index
 // with or loop to within its array, every price a terminated text). The record's arrays
 // check their indexes, so a number that got through out of range stops the run.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "engine/director/Director.h"
@@ -17,9 +18,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         engine::setLogSink([](engine::LogPriority, std::string_view, std::string_view) {});
-        // A file that is never written: the values stay in memory (its folder does not exist).
-        engine::SettingsStore::instance().open(std::filesystem::temp_directory_path() /
-                                               "tarvolo-fuzz-none" / "settings.txt");
+        // A file that can never be written (its folder cannot exist): the values stay in
+        // memory, and the flush of a rejected record fails at once instead of syncing a disk.
+        engine::SettingsStore::instance().open("/dev/null/tarvolo-fuzz/settings.txt");
         return true;
     }();
     (void)ready;
@@ -38,15 +39,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     GameStateRecord& d = *PageData::shareData();
     static const int kBoost[] = {1, 2, 4, 8, 16, 32, 64};
+    static const int kLineTable[20] = {};
     const int c = d.currentCity;
-    volatile int sink = d.cityLevel[c] + d.cityBet[c] * d.cityLines[c] +
-                        d.groupMaxLines[(c - 1) / 5] + kBoost[d.pointsBoost] +
+    volatile int sink = d.cityLevel[c] + d.cityBet[c] + kBoost[d.pointsBoost] +
                         d.miniGamePlays[d.miniGameIndex + 1];
+    // Lines are drawn from a table of twenty, up to a city's active or unlocked count.
+    for (int city = 1; city <= GameStateRecord::kCities; ++city) {
+        for (int i = 0; i < d.cityLines[city]; ++i) sink = sink + kLineTable[i];
+        for (int i = 0; i < d.groupMaxLines[(city - 1) / 5]; ++i) sink = sink + kLineTable[i];
+    }
     if (d.selectedItem > 0) sink = sink + d.itemCount[d.selectedItem];
-    if (d.purchasePack > 0)
-        sink = sink + static_cast<int>(std::strlen(PageData::kProductIds[d.purchasePack - 1]));
-    for (int j = 0; j < GameStateRecord::kCoinPacks; ++j)
-        sink = sink + static_cast<int>(std::strlen(d.productPrice[j]));
+    if (d.purchasePack > 0) sink = sink + PageData::kProductIds[d.purchasePack - 1][0];
+    for (int j = 0; j < GameStateRecord::kCoinPacks; ++j) {
+        if (!std::memchr(d.productPrice[j], '\0', GameStateRecord::kPriceSize)) std::abort();
+    }
     (void)sink;
     return 0;
 }
