@@ -15,6 +15,7 @@
 #include <cstring>
 #include <system_error>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/services/Clock.h"
@@ -156,16 +157,26 @@ bool leadingNumber(std::string_view& text, long long& value) {
     return true;
 }
 
-// Removes all but the newest kKeptCorruptFiles of "<file>.corrupt-<seconds>[-<n>]".
-void pruneSetAside(const fs::path& path) {
-    const std::string prefix = path.filename().string() + ".corrupt-";
-    std::vector<std::tuple<long long, long long, fs::path>> found;
+// The files beside `file` named "<file's name><tag><rest>", each with its rest.
+std::vector<std::pair<std::string, fs::path>> filesBeside(const fs::path& file,
+                                                          std::string_view tag) {
+    const std::string prefix = file.filename().string() + std::string(tag);
+    std::vector<std::pair<std::string, fs::path>> found;
     std::error_code ec;
-    const fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
         const std::string name = entry.path().filename().string();
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        std::string_view rest = std::string_view(name).substr(prefix.size());
+        if (name.compare(0, prefix.size(), prefix) == 0)
+            found.emplace_back(name.substr(prefix.size()), entry.path());
+    }
+    return found;
+}
+
+// Removes all but the newest kKeptCorruptFiles of "<file>.corrupt-<seconds>[-<n>]".
+void pruneSetAside(const fs::path& path) {
+    std::vector<std::tuple<long long, long long, fs::path>> found;
+    for (const auto& [name, file] : filesBeside(path, ".corrupt-")) {
+        std::string_view rest = name;
         long long seconds = 0, n = 0;
         if (!leadingNumber(rest, seconds)) continue;
         if (!rest.empty()) {
@@ -173,10 +184,11 @@ void pruneSetAside(const fs::path& path) {
             rest.remove_prefix(1);
             if (!leadingNumber(rest, n) || !rest.empty()) continue;
         }
-        found.emplace_back(seconds, n, entry.path());
+        found.emplace_back(seconds, n, file);
     }
     if (found.size() <= kKeptCorruptFiles) return;
     std::sort(found.begin(), found.end());
+    std::error_code ec;
     for (size_t i = 0; i + kKeptCorruptFiles < found.size(); ++i)
         fs::remove(std::get<2>(found[i]), ec);
 }
@@ -229,15 +241,14 @@ private:
 
 // The temporary files of flushes are "<file>.tmp-<pid>-<n>": no two flushes, of this copy of
 // the program or another, ever write the same one.
-std::string temporaryPrefix(const fs::path& file) {
-    return file.string() + ".tmp-";
-}
+constexpr std::string_view kTemporaryTag = ".tmp-";
 
 // Creates a temporary file no other flush uses; -1 (errno set) when none can be created.
 int createTemporary(const fs::path& file, fs::path& temp) {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = temporaryPrefix(file) + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        temp = file.string() + std::string(kTemporaryTag) + std::to_string(::getpid()) + "-" +
+               std::to_string(++counter);
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -247,16 +258,12 @@ int createTemporary(const fs::path& file, fs::path& temp) {
 // Removes the temporary files that copies of the program which no longer run left behind
 // when they were killed in the middle of a flush.
 void removeStaleTemporaries(const fs::path& file) {
-    const std::string prefix = fs::path(temporaryPrefix(file)).filename().string();
-    std::error_code ec;
-    const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        std::string_view rest = std::string_view(name).substr(prefix.size());
+    for (const auto& [name, temp] : filesBeside(file, kTemporaryTag)) {
+        std::string_view rest = name;
         long long pid = 0;
         if (!leadingNumber(rest, pid) || pid <= 0 || pid > INT32_MAX) continue;
-        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove(entry.path(), ec);
+        std::error_code ec;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove(temp, ec);
     }
 }
 
