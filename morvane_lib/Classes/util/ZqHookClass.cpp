@@ -22,7 +22,7 @@ ZqHookClass::~ZqHookClass() {
     if (g_hooks == this) g_hooks = nullptr;
     // A hook registered while the hooks run joins this pass and runs at its end: a singleton
     // that a page's exit work (run by an earlier hook) created again after its release is
-    // released again, rather than kept by an instance that no teardown would ever reach.
+    // released again, rather than kept alive past this teardown by a new instance.
     ZqHookClass* outer = g_running;
     g_running = this;
     for (size_t i = 0; i < functions_.size(); ++i) {
