@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include "engine/services/Log.h"
 #include "support/RenderFixture.h"
@@ -30,11 +29,9 @@ std::string pngClaiming(const std::filesystem::path& path, uint32_t width, uint3
                         size_t cut = 0) {
     auto small = makeImage(1, 1, [](int, int) { return Color4B{1, 2, 3, 4}; });
     EXPECT_TRUE(small->saveToFile(path.string(), true));
-    std::vector<unsigned char> bytes;
-    {
-        std::ifstream in(path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::vector<unsigned char> bytes(std::filesystem::file_size(path));
+    std::ifstream(path, std::ios::binary)
+        .read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     auto put = [&](int at, uint32_t v) {  // IHDR fields are big-endian
         for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<unsigned char>(v >> (24 - 8 * i));
     };
