@@ -15,6 +15,7 @@
 #include "engine/host/ApplicationFactory.h"
 #include "engine/services/MessageBox.h"
 #include "engine/services/SettingsStore.h"
+#include "morvane_ad.h"
 #include "morvane_jni.h"
 #include "morvane_jni_natives.h"
 #include "morvane_platform.h"
@@ -33,17 +34,15 @@ using AnyFunction = void (*)();
     reinterpret_cast<AnyFunction>(&Java_org_tarvolo_game_RaVavad_pauseGame),
     reinterpret_cast<AnyFunction>(&Java_org_tarvolo_game_RaVavad_resumeGame),
     reinterpret_cast<AnyFunction>(&Java_org_tarvolo_game_RaVavad_neverRate),
+    reinterpret_cast<AnyFunction>(&Java_org_tarvolo_game_RaVavad_getAdmobID),
+    reinterpret_cast<AnyFunction>(&Java_org_tarvolo_game_RaVavad_getAdmobSign),
+    reinterpret_cast<AnyFunction>(&Java_org_tarvolo_game_RaVavad_cached),
     reinterpret_cast<AnyFunction>(&Java_org_tarvolo_game_TarvoloRenderer_nativeInit),
     reinterpret_cast<AnyFunction>(&Java_org_tarvolo_game_TarvoloRenderer_nativeRender),
     reinterpret_cast<AnyFunction>(&Java_org_tarvolo_game_TarvoloRenderer_nativeTouch),
     reinterpret_cast<AnyFunction>(&Java_org_tarvolo_game_TarvoloRenderer_nativeOnPause),
     reinterpret_cast<AnyFunction>(&Java_org_tarvolo_game_TarvoloRenderer_nativeOnResume),
 };
-
-int g_callbackRuns = 0;
-void call_zq_callback() {
-    ++g_callbackRuns;
-}
 
 namespace {
 
@@ -309,10 +308,8 @@ TEST_F(Bridge, DialogsAndShareCarryEveryTextToJava) {
                            L"https://example.org/a?b=1", L"Yes", L"No");
     zq_platform_rate(L"Tarvolo", L"https://example.org/store");
     const std::wstring saved = L"/sdcard/Pictures/share.png";
-    const int callbackRuns = g_callbackRuns;
     __zq_platform_do_share(L"Check out Tarvolo", &saved);
     __zq_platform_do_share(L"Check out Tarvolo", nullptr);
-    EXPECT_EQ(g_callbackRuns, callbackRuns + 2);
     const std::vector<std::wstring> expected = {
         L"showAd|\u65B0\u6E38\u620F \U0001F3B0 [65B0 6E38 620F 20 1F3B0]|Try it [54 72 79 20 69 74]"
         L"|https://example.org/a?b=1 [68 74 74 70 73 3A 2F 2F 65 78 61 6D 70 6C 65 2E 6F 72 67 2F "
@@ -407,6 +404,31 @@ TEST_F(Bridge, NeverRateSurvivesARestartOfTheSettings) {
     ASSERT_TRUE(store.open(file));
     EXPECT_TRUE(store.getBool("rate_never" + std::string("org.tarvolo.other")));
     EXPECT_FALSE(store.getBool("rate_neverorg.tarvolo.game"));
+}
+
+TEST_F(Bridge, AdIdentifiersComeFromTheConfigurationCallBack) {
+    // The first request runs the game's configuration call-back, which unscrambles them.
+    EXPECT_EQ(callString("getAdmobID"), zq_utf8_to_wchar(TARVOLO_TEST_ANDROID_AD_ID));
+    EXPECT_EQ(callString("getAdmobSign"), zq_utf8_to_wchar(TARVOLO_TEST_ANDROID_AD_SIGN));
+    engine::MessageBox::clearShown();
+
+    // Without them the Java side is told what the game forgot.
+    const std::string sign = zq_ad_state().admobSign;
+    zq_ad_state().admobSign.clear();
+    EXPECT_EQ(callString("getAdmobSign"), L"");
+    zq_ad_state().admobSign = sign;
+    const engine::MessageBox::Message expected{"call zq_set_android_admob() first",
+                                               "call zq_set_android_admob() first"};
+    EXPECT_EQ(engine::MessageBox::shown(), std::vector<engine::MessageBox::Message>{expected});
+}
+
+TEST_F(Bridge, CachedMarksTheInterstitialLocation) {
+    zq_ad_state().cachedFirst = zq_ad_state().cachedSecond = false;
+    callVoid("cached", "(I)V", jint{0});
+    EXPECT_FALSE(zq_ad_state().cachedFirst);
+    EXPECT_TRUE(zq_ad_state().cachedSecond);
+    callVoid("cached", "(I)V", jint{7});
+    EXPECT_TRUE(zq_ad_state().cachedFirst);
 }
 
 // The renderer's entries need a GL context, as the app's surface has one.

@@ -11,6 +11,7 @@
 #include "engine/host/HostSupport.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/Log.h"
+#include "morvane_ad.h"
 #include "morvane_jni.h"
 #include "morvane_log.h"
 #include "morvane_platform.h"
@@ -35,6 +36,10 @@ Surface& surface() {
 // A long stall (the app was stopped, a slow first frame) is one long frame, not a jump in time.
 constexpr float kMaxFrameTime = 0.1f;
 
+jstring adValue(JNIEnv* env, const std::string& value) {
+    return __zq_jni_new_string(env, zq_utf8_to_wchar(value));
+}
+
 }  // namespace
 
 extern "C" {
@@ -53,6 +58,23 @@ JNIEXPORT void JNICALL Java_org_tarvolo_game_RaVavad_resumeGame(JNIEnv*, jobject
 
 JNIEXPORT void JNICALL Java_org_tarvolo_game_RaVavad_neverRate(JNIEnv*, jobject) {
     __zq_platform_never_rate();
+}
+
+JNIEXPORT jstring JNICALL Java_org_tarvolo_game_RaVavad_getAdmobID(JNIEnv* env, jobject) {
+    call_zq_callback();
+    return adValue(env, zq_ad_get_admob_id());
+}
+
+JNIEXPORT jstring JNICALL Java_org_tarvolo_game_RaVavad_getAdmobSign(JNIEnv* env, jobject) {
+    call_zq_callback();
+    if (zq_ad_get_admob_id().empty() || zq_ad_get_admob_sign().empty()) {
+        zq_msg_utf8("call zq_set_android_admob() first", "%s", "call zq_set_android_admob() first");
+    }
+    return adValue(env, zq_ad_get_admob_sign());
+}
+
+JNIEXPORT void JNICALL Java_org_tarvolo_game_RaVavad_cached(JNIEnv*, jobject, jint first) {
+    zq_ad_set_cached(first);
 }
 
 JNIEXPORT void JNICALL Java_org_tarvolo_game_TarvoloRenderer_nativeInit(JNIEnv*, jclass, jint width,
