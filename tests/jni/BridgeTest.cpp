@@ -13,6 +13,7 @@
 #include "engine/core/TouchDispatcher.h"
 #include "engine/director/Director.h"
 #include "engine/host/ApplicationFactory.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/MessageBox.h"
 #include "engine/services/SettingsStore.h"
 #include "morvane_ad.h"
@@ -37,6 +38,7 @@ using AnyFunction = void (*)();
     reinterpret_cast<AnyFunction>(&Java_org_tarvolo_game_RaVavad_getAdmobID),
     reinterpret_cast<AnyFunction>(&Java_org_tarvolo_game_RaVavad_getAdmobSign),
     reinterpret_cast<AnyFunction>(&Java_org_tarvolo_game_RaVavad_cached),
+    reinterpret_cast<AnyFunction>(&Java_org_tarvolo_game_TarvoloRenderer_nativeSetPaths),
     reinterpret_cast<AnyFunction>(&Java_org_tarvolo_game_TarvoloRenderer_nativeInit),
     reinterpret_cast<AnyFunction>(&Java_org_tarvolo_game_TarvoloRenderer_nativeRender),
     reinterpret_cast<AnyFunction>(&Java_org_tarvolo_game_TarvoloRenderer_nativeTouch),
@@ -480,6 +482,20 @@ TEST_F(Renderer, CreatesTheApplicationOnceAndForwardsFramesTouchesPauseAndResume
     callStatic("nativeTouch", "(IIFF)V", kTouchBegan, 1, 10.f, 10.f);
     callStatic("nativeOnPause", "()V");
     EXPECT_EQ(g_app.background, 0) << "nothing runs before the surface exists";
+
+    testing_support::TempDir data;
+    const std::string writable = data.path().string() + "/";
+    engine::FileUtils& files = engine::FileUtils::instance();
+    const std::string previousWritable = files.writablePath();
+    jstring resources = env->NewStringUTF("/opt/tarvolo/resources/");
+    jstring saves = env->NewStringUTF(writable.c_str());
+    callStatic("nativeSetPaths", "(Ljava/lang/String;Ljava/lang/String;)V", resources, saves);
+    env->DeleteLocalRef(resources);
+    env->DeleteLocalRef(saves);
+    EXPECT_EQ(files.writablePath(), writable);
+    EXPECT_EQ(files.searchPaths().front(), "/opt/tarvolo/resources/");
+    files.clearSearchPaths();
+    files.setWritablePath(previousWritable);
 
     callStatic("nativeInit", "(II)V", 1280, 768);
     callStatic("nativeInit", "(II)V", 1280, 768);

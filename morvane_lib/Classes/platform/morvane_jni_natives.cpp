@@ -10,6 +10,7 @@
 #include "engine/host/ApplicationFactory.h"
 #include "engine/host/HostSupport.h"
 #include "engine/render/Renderer.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 #include "morvane_ad.h"
 #include "morvane_jni.h"
@@ -75,6 +76,14 @@ JNIEXPORT jstring JNICALL Java_org_tarvolo_game_RaVavad_getAdmobSign(JNIEnv* env
 
 JNIEXPORT void JNICALL Java_org_tarvolo_game_RaVavad_cached(JNIEnv*, jobject, jint first) {
     zq_ad_set_cached(first);
+}
+
+JNIEXPORT void JNICALL Java_org_tarvolo_game_TarvoloRenderer_nativeSetPaths(JNIEnv* env, jclass,
+                                                                            jstring resourceDir,
+                                                                            jstring writableDir) {
+    engine::FileUtils& files = engine::FileUtils::instance();
+    files.addSearchPath(zq_wchar_to_utf8(__zq_jni_get_string(env, resourceDir)));
+    files.setWritablePath(zq_wchar_to_utf8(__zq_jni_get_string(env, writableDir)));
 }
 
 JNIEXPORT void JNICALL Java_org_tarvolo_game_TarvoloRenderer_nativeInit(JNIEnv*, jclass, jint width,

@@ -8,6 +8,7 @@ public final class TarvoloRenderer {
 
     private TarvoloRenderer() {}
 
+    static native void nativeSetPaths(String resourceDir, String writableDir);
     static native void nativeInit(int width, int height);
     static native void nativeRender();
     static native void nativeTouch(int action, int id, float x, float y);
