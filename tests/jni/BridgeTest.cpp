@@ -223,6 +223,9 @@ TEST(Signature, BuiltFromTypedRecords) {
         list.push_back({JSIG_END, 0, nullptr});
         EXPECT_STREQ(jni_get_sig(list.data()), c.expected);
     }
+    const std::string huge(2000, 'a');
+    const _JAVA_SIG tooLong[] = {{JSIG_OBJECT, 0, huge.c_str()}, {JSIG_END, 0, nullptr}};
+    EXPECT_STREQ(jni_get_sig(tooLong), "") << "longer than the buffer";
 }
 
 TEST(Signature, FromVariableArguments) {
@@ -244,7 +247,9 @@ TEST(Signature, FromVariableArguments) {
 }
 
 TEST_F(Bridge, MethodLookupsByClassNameOrObject) {
-    const char* sig = jni_get_sig_args(1, JSIG_OBJECT, 0, "java.lang.String");
+    // A copy: the next build reuses the buffer.
+    const std::string getter = jni_get_sig_args(1, JSIG_OBJECT, 0, "java.lang.String");
+    const char* sig = getter.c_str();
     const jmethodID byClass = jni_get_methodID(env, jvm.bridgeClass, "getAppID", false, sig);
     EXPECT_NE(byClass, nullptr);
     EXPECT_EQ(jni_get_methodID(env, "org.tarvolo.game.RaVavad", "getAppID", false, sig), byClass);

@@ -30,8 +30,10 @@ struct Surface {
 };
 
 Surface& surface() {
-    static Surface s;
-    return s;
+    // Never destroyed: the app's process ends without running its clean-ups, and the renderer
+    // must not outlive the engine's own statics at a normal exit either.
+    static Surface* s = new Surface;
+    return *s;
 }
 
 // A long stall (the app was stopped, a slow first frame) is one long frame, not a jump in time.
