@@ -8,7 +8,9 @@
 #include "engine/director/Director.h"
 #include "engine/host/ApplicationFactory.h"
 #include "engine/host/HostBase.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
+#include "morvane_ad.h"
 #include "morvane_jni.h"
 #include "morvane_log.h"
 #include "morvane_platform.h"
@@ -36,12 +38,18 @@ struct Surface {
 };
 
 Surface& surface() {
-    static Surface s;
-    return s;
+    // Never destroyed: the app's process ends without running its clean-ups, and the renderer
+    // must not outlive the engine's own statics at a normal exit either.
+    static Surface* s = new Surface;
+    return *s;
 }
 
 // A long stall (the app was stopped, a slow first frame) is one long frame, not a jump in time.
 constexpr float kMaxFrameTime = 0.1f;
+
+jstring adValue(JNIEnv* env, const std::string& value) {
+    return __zq_jni_new_string(env, zq_utf8_to_wchar(value));
+}
 
 }  // namespace
 
@@ -61,6 +69,31 @@ JNIEXPORT void JNICALL Java_org_tarvolo_game_RaVavad_resumeGame(JNIEnv*, jobject
 
 JNIEXPORT void JNICALL Java_org_tarvolo_game_RaVavad_neverRate(JNIEnv*, jobject) {
     __zq_platform_never_rate();
+}
+
+JNIEXPORT jstring JNICALL Java_org_tarvolo_game_RaVavad_getAdmobID(JNIEnv* env, jobject) {
+    call_zq_callback();
+    return adValue(env, zq_ad_get_admob_id());
+}
+
+JNIEXPORT jstring JNICALL Java_org_tarvolo_game_RaVavad_getAdmobSign(JNIEnv* env, jobject) {
+    call_zq_callback();
+    if (zq_ad_get_admob_id().empty() || zq_ad_get_admob_sign().empty()) {
+        zq_msg_utf8("call zq_set_android_admob() first", "%s", "call zq_set_android_admob() first");
+    }
+    return adValue(env, zq_ad_get_admob_sign());
+}
+
+JNIEXPORT void JNICALL Java_org_tarvolo_game_RaVavad_cached(JNIEnv*, jobject, jint first) {
+    zq_ad_set_cached(first);
+}
+
+JNIEXPORT void JNICALL Java_org_tarvolo_game_TarvoloRenderer_nativeSetPaths(JNIEnv* env, jclass,
+                                                                            jstring resourceDir,
+                                                                            jstring writableDir) {
+    engine::FileUtils& files = engine::FileUtils::instance();
+    files.addSearchPath(zq_wchar_to_utf8(__zq_jni_get_string(env, resourceDir)));
+    files.setWritablePath(zq_wchar_to_utf8(__zq_jni_get_string(env, writableDir)));
 }
 
 JNIEXPORT void JNICALL Java_org_tarvolo_game_TarvoloRenderer_nativeInit(JNIEnv*, jclass, jint width,
