@@ -4,9 +4,9 @@
 
 #include <fstream>
 
-#include "support/LayoutFixture.h"
 #include "ZqParticleQuad.h"
 #include "morvane_cache.h"
+#include "support/LayoutFixture.h"
 
 namespace layout_test {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Ref.h"
-#include "engine/director/Director.h"
 #include "engine/core/GLView.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/services/MessageBox.h"
 #include "morvane_layout.h"

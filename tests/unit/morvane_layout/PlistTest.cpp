@@ -2,11 +2,11 @@
 // range, the frame-to-sheet registry, and the dropping of frames nobody uses.
 #include <gtest/gtest.h>
 
-#include "support/LayoutFixture.h"
 #include "ZqPositionsOfPlist.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "morvane_plist.h"
+#include "support/LayoutFixture.h"
 
 namespace layout_test {
 namespace {

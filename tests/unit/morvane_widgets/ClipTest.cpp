@@ -4,12 +4,12 @@
 
 #include <cstdlib>
 
-#include "support/LayoutFixture.h"
 #include "ZqLayerRect.h"
 #include "ZqScissorStack.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "support/LayoutFixture.h"
 
 namespace layout_test {
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "support/LayoutFixture.h"
 #include "MyZqSpriteLayerForNameBG.h"
 #include "ZqSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "morvane_plist.h"
+#include "support/LayoutFixture.h"
 
 namespace layout_test {
 namespace {
