@@ -10,6 +10,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "morvane_server.h"
 #include "morvane_share.h"
 
 namespace {
@@ -20,6 +21,9 @@ struct Bench {
     EglHeadlessHost host;
 
     Bench() {
+        // The view's first use runs the library's initialisation, which posts the
+        // configuration request: to a port that refuses, never to the build's server.
+        zq_manager_set_server("http://127.0.0.1:1/config");
         HostOptions options;
         options.frameSize = {1280, 768};
         host.open(options);
