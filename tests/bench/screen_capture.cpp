@@ -36,24 +36,21 @@ struct Bench {
     }
 };
 
-void BM_ScreenImage1280x768(benchmark::State& state) {
+// One capture an iteration; what it made is released at once, as a frame's pool drain does.
+template <typename Capture>
+void BM_Capture1280x768(benchmark::State& state, Capture capture) {
     Bench b;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(zq_screen_image());
+        benchmark::DoNotOptimize(capture());
         AutoreleasePool::instance().drain();
     }
     state.SetBytesProcessed(state.iterations() * 1280 * 768 * 4);
 }
-BENCHMARK(BM_ScreenImage1280x768)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_ScreenSprite1280x768(benchmark::State& state) {
-    Bench b;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(zq_screen_sprite());
-        AutoreleasePool::instance().drain();
-    }
-    state.SetBytesProcessed(state.iterations() * 1280 * 768 * 4);
-}
-BENCHMARK(BM_ScreenSprite1280x768)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Capture1280x768, image, zq_screen_image)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Capture1280x768, sprite, zq_screen_sprite)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
