@@ -49,5 +49,5 @@ add_custom_command(OUTPUT ${TARVOLO_BUILD_CONFIG_SOURCE}
     COMMENT "Scrambling the build's configuration values"
     VERBATIM)
 add_custom_target(tarvolo_build_config DEPENDS ${TARVOLO_BUILD_CONFIG_SOURCE})
-add_dependencies(tarvolo tarvolo_build_config)
-target_sources(tarvolo PRIVATE ${TARVOLO_BUILD_CONFIG_SOURCE})
+add_dependencies(tarvolo_morvane tarvolo_build_config)
+target_sources(tarvolo_morvane PRIVATE ${TARVOLO_BUILD_CONFIG_SOURCE})

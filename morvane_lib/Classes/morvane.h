@@ -22,7 +22,7 @@
 //   ZqScrollLayer.h   the paged scroll layer and its delegate
 //   ZqScrollView.h    the scroll view
 //   ZqScene.h, morvane_scene.h  named page scenes, the scene stack and its operations
-//   ZqTransitionSlideInL/R/T/B.h  the page slides with a seam
+//   ZqTransitionSlideInL/R/T/B.h  the page slides with a seam (ZqTransitionSlideIn.h)
 #pragma once
 
 #include "MyZqSpriteLayerForNameBG.h"
