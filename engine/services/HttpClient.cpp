@@ -1,13 +1,14 @@
 // The HTTP client: a libcurl multi handle driven by one worker thread.
 //
-// The multi interface is used even though one transfer runs at a time, because
-// curl_multi_wakeup() lets shutdown() interrupt a transfer that is waiting on a slow server
-// instead of waiting for its time-out.
+// The worker sleeps on the condition variable while nothing is in flight, and in
+// curl_multi_poll() otherwise; post() and shutdown() wake both, so a new request starts and a
+// shutdown aborts at once instead of after curl's next time-out.
 #include "engine/services/HttpClient.h"
 
 #include <curl/curl.h>
 
-#include <mutex>
+#include <algorithm>
+#include <cstdio>
 
 #include "engine/services/Log.h"
 
@@ -17,11 +18,6 @@ namespace {
 
 constexpr std::string_view kTag = "HttpClient";
 
-size_t appendBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
-
 HttpResponse failure(std::string error) {
     HttpResponse response;
     response.error = std::move(error);
@@ -29,6 +25,25 @@ HttpResponse failure(std::string error) {
 }
 
 }  // namespace
+
+// One request on the multi handle. The easy handle points into the request's body and the
+// error buffer, so a transfer does not move while curl has it.
+struct HttpClient::Transfer {
+    Transfer(Job j, CURLM* m, CURL* e) : job(std::move(j)), multi(m), easy(e) {}
+    ~Transfer() {
+        curl_multi_remove_handle(multi, easy);
+        curl_easy_cleanup(easy);
+    }
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    Job job;
+    CURLM* multi;
+    CURL* easy;
+    HttpResponse response;
+    char errorText[CURL_ERROR_SIZE] = {};
+    bool tooLarge = false;
+};
 
 HttpClient& HttpClient::instance() {
     // The queue is reached first so that it outlives the client at exit.
@@ -56,6 +71,7 @@ void HttpClient::post(HttpRequest request, Callback callback) {
         if (!stopping_) {
             jobs_.push_back({std::move(request), std::move(callback)});
             wake_.notify_one();
+            curl_multi_wakeup(static_cast<CURLM*>(multi_));
             return;
         }
     }
@@ -81,21 +97,50 @@ void HttpClient::answer(Callback callback, HttpResponse response) {
 }
 
 void HttpClient::run() {
+    auto* multi = static_cast<CURLM*>(multi_);
+    std::vector<std::unique_ptr<Transfer>> active;
     for (;;) {
-        Job job;
+        std::vector<Job> ready;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            // With nothing in flight curl has nothing to wait on.
+            if (active.empty()) wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
             if (stopping_) break;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
+            while (active.size() + ready.size() < kMaxTransfers && !jobs_.empty()) {
+                ready.push_back(std::move(jobs_.front()));
+                jobs_.pop_front();
+            }
         }
-        HttpResponse response = perform(job.request);
-        if (!response.error.empty()) {
-            logWrite(LogPriority::Warn, kTag, "POST " + job.request.url + ": " + response.error);
+        for (Job& job : ready) start(std::move(job), active);
+
+        int running = 0;
+        if (const CURLMcode code = curl_multi_perform(multi, &running); code != CURLM_OK) {
+            // The multi handle is unusable: nothing in flight can finish any more.
+            for (auto& t : active) {
+                std::snprintf(t->errorText, sizeof t->errorText, "%s", curl_multi_strerror(code));
+                finish(*t, CURLE_FAILED_INIT);
+            }
+            active.clear();
         }
-        answer(std::move(job.callback), std::move(response));
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            // The message dies with its handle: read it first.
+            CURL* easy = message->easy_handle;
+            const CURLcode result = message->data.result;
+            auto it = std::find_if(active.begin(), active.end(),
+                                   [easy](const auto& t) { return t->easy == easy; });
+            if (it == active.end()) continue;
+            finish(**it, result);
+            active.erase(it);
+        }
+        // Wakes on socket activity, on curl's own timers or on curl_multi_wakeup().
+        if (!active.empty()) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
+    // Cancelled answers are not logged: without a host's shutdown this runs during static
+    // destruction, when the log may be gone.
+    for (auto& t : active) answer(std::move(t->job.callback), failure("cancelled"));
+    active.clear();
     std::deque<Job> unsent;
     {
         std::lock_guard lock(mutex_);
@@ -104,11 +149,16 @@ void HttpClient::run() {
     for (auto& job : unsent) answer(std::move(job.callback), failure("cancelled"));
 }
 
-HttpResponse HttpClient::perform(const HttpRequest& request) {
+void HttpClient::start(Job job, std::vector<std::unique_ptr<Transfer>>& active) {
     CURL* easy = curl_easy_init();
-    if (!easy) return failure("cannot create a transfer");
-    HttpResponse response;
-    char errorText[CURL_ERROR_SIZE] = {};
+    if (!easy) {
+        logWrite(LogPriority::Warn, kTag, "POST " + job.request.url + ": cannot create a transfer");
+        answer(std::move(job.callback), failure("cannot create a transfer"));
+        return;
+    }
+    auto* multi = static_cast<CURLM*>(multi_);
+    auto transfer = std::make_unique<Transfer>(std::move(job), multi, easy);
+    const HttpRequest& request = transfer->job.request;
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
@@ -119,45 +169,43 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
     // Signals cannot be used for time-outs from a thread other than the main one.
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &response.body);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+    curl_write_callback append = [](char* data, size_t size, size_t count, void* user) -> size_t {
+        auto* t = static_cast<Transfer*>(user);
+        const size_t n = size * count;
+        // The body never exceeds the cap, so the subtraction cannot wrap.
+        if (n > t->job.request.maxBodyBytes - t->response.body.size()) {
+            t->tooLarge = true;
+            return 0;  // curl aborts the transfer
+        }
+        t->response.body.append(data, n);
+        return n;
+    };
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, append);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+        logWrite(LogPriority::Warn, kTag, "POST " + request.url + ": cannot start the transfer");
+        answer(std::move(transfer->job.callback), failure("cannot start the transfer"));
+        return;
+    }
+    active.push_back(std::move(transfer));
+}
 
-    auto* multi = static_cast<CURLM*>(multi_);
-    curl_multi_add_handle(multi, easy);
-    CURLcode result = CURLE_OK;
-    bool cancelled = false;
-    for (;;) {
-        int running = 0;
-        if (curl_multi_perform(multi, &running) != CURLM_OK) {
-            result = CURLE_FAILED_INIT;
-            break;
-        }
-        if (running == 0) {
-            int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-                if (message->msg == CURLMSG_DONE) result = message->data.result;
-            }
-            break;
-        }
-        {
-            std::lock_guard lock(mutex_);
-            if (stopping_) {
-                cancelled = true;
-                break;
-            }
-        }
-        // Wakes on socket activity, on curl's own timers or on curl_multi_wakeup().
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+void HttpClient::finish(Transfer& t, int result) {
+    HttpResponse response;
+    if (t.tooLarge) {
+        response = failure("body too large");
+    } else if (result != CURLE_OK) {
+        response =
+            failure(*t.errorText ? t.errorText : curl_easy_strerror(static_cast<CURLcode>(result)));
+    } else {
+        response = std::move(t.response);
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &response.code);
     }
-    if (!cancelled && result == CURLE_OK) {
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.code);
+    if (!response.error.empty()) {
+        logWrite(LogPriority::Warn, kTag, "POST " + t.job.request.url + ": " + response.error);
     }
-    curl_multi_remove_handle(multi, easy);
-    curl_easy_cleanup(easy);
-    if (cancelled) return failure("cancelled");
-    if (result != CURLE_OK) return failure(*errorText ? errorText : curl_easy_strerror(result));
-    return response;
+    answer(std::move(t.job.callback), std::move(response));
 }
 
 }  // namespace engine

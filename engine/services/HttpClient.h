@@ -1,23 +1,31 @@
 // HttpClient: HTTP POST requests run on one worker thread, answers delivered on the main thread.
 //
-// post() queues a request and returns at once. The worker sends the queued requests one at a
-// time with libcurl; each answer (response code, body, or the transport error) is posted to a
-// TaskQueue, the main-thread queue by default, which the Director drains at the start of a
-// frame, so callbacks run between frames like everything else. Every request gets exactly one
-// answer: a request still queued or in flight when the client shuts down is answered with the
-// error "cancelled", and shutdown() does not wait for a slow server (the transfer in flight is
-// aborted at once). Posting after shutdown answers "client shut down". At exit the host calls
-// shutdown() and then drains the answer queue once, so that cancelled answers run and release
-// whatever their callbacks hold.
+// post() queues a request and returns at once. The worker runs up to kMaxTransfers requests at
+// the same time with libcurl's multi interface, so a server that never answers delays nothing
+// but its own request; more wait in order. Each answer (response code, body, or the transport
+// error) is posted to a TaskQueue, the main-thread queue by default, which the Director drains
+// at the start of a frame, so callbacks run between frames like everything else.
+//
+// A server cannot hold the client or its memory: the time-out bounds the whole exchange, the
+// body included, so a server that trickles bytes times out like a silent one; a body longer
+// than the request's maxBodyBytes is not kept, and the answer is the error "body too large".
+//
+// Every request gets exactly one answer: a request still queued or in flight when the client
+// shuts down is answered with the error "cancelled", and shutdown() does not wait for a slow
+// server (the transfers in flight are aborted at once). Posting after shutdown answers "client
+// shut down". At exit the host calls shutdown() and then drains the answer queue, so that
+// cancelled answers run and release whatever their callbacks hold.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/base/TaskQueue.h"
 
@@ -31,6 +39,8 @@ struct HttpRequest {
     std::chrono::milliseconds connectTimeout{10000};
     // Limit on the whole exchange, so a server that stops answering cannot hold the queue.
     std::chrono::milliseconds timeout{60000};
+    // The longest body kept; a longer one is the error "body too large".
+    size_t maxBodyBytes = 1 << 20;
 };
 
 struct HttpResponse {
@@ -46,6 +56,9 @@ struct HttpResponse {
 class HttpClient {
 public:
     using Callback = std::function<void(const HttpResponse&)>;
+    // Enough for the game's few requests; past it a flood of requests waits instead of opening
+    // a socket each.
+    static constexpr size_t kMaxTransfers = 8;
 
     // The process client, answering on TaskQueue::mainThread().
     static HttpClient& instance();
@@ -68,8 +81,12 @@ private:
         Callback callback;
     };
 
+    struct Transfer;
+
     void run();
-    HttpResponse perform(const HttpRequest& request);
+    // Adds the job to the multi handle, or answers it at once when curl cannot start it.
+    void start(Job job, std::vector<std::unique_ptr<Transfer>>& active);
+    void finish(Transfer& transfer, int result);
     void answer(Callback callback, HttpResponse response);
 
     TaskQueue& answers_;

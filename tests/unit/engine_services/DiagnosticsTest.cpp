@@ -1,9 +1,12 @@
-// The log, the message box and the settable clock.
+// The log, message boxes and questions, and the settable clock.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
+#include <utility>
+#include <vector>
 
+#include "engine/base/TaskQueue.h"
 #include "engine/services/Clock.h"
 #include "engine/services/Log.h"
 #include "engine/services/MessageBox.h"
@@ -53,11 +56,10 @@ TEST(MessageBox, RecordsLogsAndPresents) {
     MessageBox::clearShown();
     engine::LogCapture log;
     std::vector<MessageBox::Message> presented;
-    MessageBox::setPresenter([&](const std::string& title, const std::string& text) {
-        presented.push_back({title, text});
-    });
+    MessageBox::setPresenter({[&](const MessageBox::Message& m) { presented.push_back(m); }, {}});
     MessageBox::show("", "\xe9\x87\x91\xe5\xb8\x81 ok");
     MessageBox::setPresenter({});
+    EXPECT_FALSE(MessageBox::hasPresenter());
     MessageBox::show("Assert error", "headless");
 
     const std::vector<MessageBox::Message> all = {{"", "\xe9\x87\x91\xe5\xb8\x81 ok"},
@@ -67,6 +69,71 @@ TEST(MessageBox, RecordsLogsAndPresents) {
     EXPECT_TRUE(log.contains("headless"));
     EXPECT_TRUE(log.contains("Assert error"));
     MessageBox::clearShown();
+}
+
+// Questions answer through the main-thread queue, never inside ask(), and each answer comes
+// exactly once whoever gives it: the player in a dialog, a test, or the host at exit.
+struct MessageBoxQuestions : ::testing::Test {
+    engine::LogCapture log;
+    std::vector<std::pair<int, bool>> answers;  // (question number, yes)
+
+    engine::MessageBox::Answer record(int n) {
+        return [this, n](bool yes) { answers.emplace_back(n, yes); };
+    }
+    static void drain() { engine::TaskQueue::mainThread().runPending(); }
+    void TearDown() override {
+        engine::MessageBox::setPresenter({});
+        engine::MessageBox::closePending();
+        drain();
+    }
+};
+
+TEST_F(MessageBoxQuestions, HeadlessQuestionsWaitUntilAnsweredOldestFirst) {
+    using engine::MessageBox;
+    MessageBox::ask("Rate", "Like it?", "Rate now", "Later", record(1));
+    MessageBox::ask("", "Leave?", "Yes", "No", record(2));
+    MessageBox::ask("", "Buy?", "Yes", "No", record(3));
+    drain();
+    EXPECT_TRUE(answers.empty());
+    EXPECT_TRUE(log.contains("Like it? (Rate now / Later)"));
+    const std::vector<MessageBox::Question> open = {{"Rate", "Like it?", "Rate now", "Later"},
+                                                    {"", "Leave?", "Yes", "No"},
+                                                    {"", "Buy?", "Yes", "No"}};
+    EXPECT_EQ(MessageBox::pending(), open);
+
+    ASSERT_TRUE(MessageBox::answerPending(true));
+    EXPECT_TRUE(answers.empty()) << "answered inside answerPending()";
+    drain();
+    EXPECT_EQ(answers, (std::vector<std::pair<int, bool>>{{1, true}}));
+    EXPECT_EQ(MessageBox::pending().size(), 2u);
+
+    // At exit whatever is still open is a "no".
+    MessageBox::closePending();
+    drain();
+    drain();
+    EXPECT_EQ(answers, (std::vector<std::pair<int, bool>>{{1, true}, {2, false}, {3, false}}));
+    EXPECT_TRUE(MessageBox::pending().empty());
+    EXPECT_FALSE(MessageBox::answerPending(true));
+}
+
+TEST_F(MessageBoxQuestions, APresentedQuestionAnswersWithThePlayersButtonLater) {
+    using engine::MessageBox;
+    std::vector<MessageBox::Question> asked;
+    bool button = true;
+    MessageBox::setPresenter({{}, [&](const MessageBox::Question& q) {
+                                  asked.push_back(q);
+                                  return button;
+                              }});
+    ASSERT_TRUE(MessageBox::hasPresenter());
+    MessageBox::ask("", "Leave?", "Yes", "No", record(1));
+    button = false;
+    MessageBox::ask("", "Buy?", "Buy", "Cancel", record(2));
+    EXPECT_TRUE(answers.empty()) << "answered inside ask()";
+    EXPECT_TRUE(MessageBox::pending().empty());
+    EXPECT_EQ(asked.size(), 2u);
+    drain();
+    drain();
+    EXPECT_EQ(answers, (std::vector<std::pair<int, bool>>{{1, true}, {2, false}}));
 }
 
 struct ClockTest : ::testing::Test {

@@ -1,13 +1,16 @@
-// The HTTP client against a real server on loopback: answers, errors, time-outs, shutdown.
+// The HTTP client against a real server on loopback: answers, errors, time-outs, the body cap,
+// transfers side by side, shutdown, and one answer per request.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "engine/base/TaskQueue.h"
 #include "engine/services/HttpClient.h"
@@ -40,6 +43,18 @@ public:
             slowStarted_ = true;
             for (int i = 0; i < 500 && !release_; ++i) std::this_thread::sleep_for(10ms);
             res.set_content("late", "text/plain");
+        });
+        // One byte every 20 ms for five seconds: never silent long enough for a stall limit.
+        server_.Post("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain",
+                                             [this](size_t offset, httplib::DataSink& sink) {
+                                                 if (offset >= 250 || release_) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 std::this_thread::sleep_for(20ms);
+                                                 return sink.write("x", 1);
+                                             });
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -161,20 +176,25 @@ TEST_F(HttpClientTest, AnswersArriveOnTheDrainingThread) {
     struct Case {
         const char* name;
         std::string url;
+        size_t maxBodyBytes;
         long code;
         std::string body;
         bool ok;
     };
+    const size_t large = LoopbackServer::largeBody().size();
     const Case cases[] = {
-        {"success", server.url("/echo"), 200, "application/x-www-form-urlencoded|a=1&b=x%20y",
+        {"success", server.url("/echo"), 1 << 20, 200,
+         "application/x-www-form-urlencoded|a=1&b=x%20y", true},
+        {"server error", server.url("/fail"), 1 << 20, 500, "server_ad=false", false},
+        {"body of exactly the cap", server.url("/large"), large, 200, LoopbackServer::largeBody(),
          true},
-        {"server error", server.url("/fail"), 500, "server_ad=false", false},
-        {"large body", server.url("/large"), 200, LoopbackServer::largeBody(), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         answer.reset();
-        send(post(c.url));
+        HttpRequest request = post(c.url);
+        request.maxBodyBytes = c.maxBodyBytes;
+        send(request);
         ASSERT_TRUE(awaitAnswer(queue, answer));
         EXPECT_EQ(answeredOn, std::this_thread::get_id());
         EXPECT_EQ(answer->code, c.code);
@@ -189,18 +209,29 @@ TEST_F(HttpClientTest, TransportFailuresAreAnswersWithAnError) {
     struct Case {
         const char* name;
         HttpRequest request;
+        std::string error;  // empty: curl's own text
     };
+    HttpRequest overCap = post(server.url("/large"));
+    overCap.maxBodyBytes = LoopbackServer::largeBody().size() - 1;
     const Case cases[] = {
-        {"refused", post("http://127.0.0.1:" + std::to_string(closedPort()) + "/echo")},
-        {"slower than the time-out", post(server.url("/slow"), 200ms)},
+        {"refused", post("http://127.0.0.1:" + std::to_string(closedPort()) + "/echo"), ""},
+        {"slower than the time-out", post(server.url("/slow"), 200ms), ""},
+        // The time-out covers the body: bytes that keep coming do not keep the request alive.
+        {"a body that trickles past the time-out", post(server.url("/trickle"), 300ms), ""},
+        {"one byte over the cap", overCap, "body too large"},
+        {"the default cap", post(server.url("/large")), "body too large"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         answer.reset();
         send(c.request);
-        ASSERT_TRUE(awaitAnswer(queue, answer));
+        ASSERT_TRUE(awaitAnswer(queue, answer, 3s));
         EXPECT_EQ(answer->code, 0);
-        EXPECT_NE(answer->error, "");
+        if (c.error.empty())
+            EXPECT_NE(answer->error, "");
+        else
+            EXPECT_EQ(answer->error, c.error);
+        EXPECT_EQ(answer->body, "");
         EXPECT_FALSE(answer->ok());
     }
     EXPECT_TRUE(log.contains("POST"));
@@ -217,9 +248,51 @@ TEST_F(HttpClientTest, ConnectTimeOutIsTheRequestsOwn) {
     EXPECT_NE(answer->error, "");
 }
 
-TEST_F(HttpClientTest, ShutdownAbortsTheRequestInFlightAndAnswersEveryRequest) {
-    std::optional<HttpResponse> queued;
+TEST_F(HttpClientTest, ASilentServerDoesNotDelayTheNextRequest) {
     send(post(server.url("/slow")));
+    std::optional<HttpResponse> next;
+    client.post(post(server.url("/echo")), [&](const HttpResponse& r) { next = r; });
+    ASSERT_TRUE(awaitAnswer(queue, next, 2s)) << "the second request waited for the first";
+    EXPECT_TRUE(next->ok());
+    EXPECT_TRUE(server.slowStarted());
+    EXPECT_FALSE(answer) << "the silent server answered";
+}
+
+TEST_F(HttpClientTest, EveryRequestIsAnsweredExactlyOnce) {
+    // More requests than run side by side, of every outcome, some still open at shutdown.
+    const std::string refused = "http://127.0.0.1:" + std::to_string(closedPort()) + "/echo";
+    const HttpRequest kinds[] = {post(server.url("/echo")), post(server.url("/fail")),
+                                 post(server.url("/large")), post(refused),
+                                 post(server.url("/trickle"), 100ms)};
+    const size_t total = 4 * HttpClient::kMaxTransfers;
+    std::vector<int> calls(total + 1, 0);
+    for (size_t i = 0; i < total; ++i)
+        client.post(kinds[i % std::size(kinds)], [&calls, i](const HttpResponse&) { ++calls[i]; });
+    int slowCalls = 0;
+    client.post(post(server.url("/slow")), [&](const HttpResponse&) { ++slowCalls; });
+
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    auto answered = [&] { return std::count(calls.begin(), calls.begin() + total, 1); };
+    while (answered() < static_cast<long>(total) && std::chrono::steady_clock::now() < deadline) {
+        queue.runPending();
+        std::this_thread::sleep_for(2ms);
+    }
+    client.shutdown();
+    queue.runPending();
+    queue.runPending();
+    for (size_t i = 0; i < total; ++i) EXPECT_EQ(calls[i], 1) << "request " << i;
+    EXPECT_EQ(slowCalls, 1);
+}
+
+TEST_F(HttpClientTest, ShutdownAbortsTheRequestInFlightAndAnswersEveryRequest) {
+    // Silent servers take every transfer slot, so the last request is still queued.
+    send(post(server.url("/slow")));
+    std::vector<std::string> inFlight;
+    for (size_t i = 1; i < HttpClient::kMaxTransfers; ++i) {
+        client.post(post(server.url("/slow")),
+                    [&](const HttpResponse& r) { inFlight.push_back(r.error); });
+    }
+    std::optional<HttpResponse> queued;
     client.post(post(server.url("/echo")), [&](const HttpResponse& r) { queued = r; });
     for (int i = 0; i < 500 && !server.slowStarted(); ++i) std::this_thread::sleep_for(2ms);
     ASSERT_TRUE(server.slowStarted());
@@ -233,6 +306,7 @@ TEST_F(HttpClientTest, ShutdownAbortsTheRequestInFlightAndAnswersEveryRequest) {
     ASSERT_TRUE(awaitAnswer(queue, queued, 1s));
     EXPECT_EQ(answer->error, "cancelled");
     EXPECT_EQ(queued->error, "cancelled");
+    EXPECT_EQ(inFlight, std::vector<std::string>(HttpClient::kMaxTransfers - 1, "cancelled"));
 
     std::optional<HttpResponse> late;
     client.post(post(server.url("/echo")), [&](const HttpResponse& r) { late = r; });
