@@ -187,8 +187,9 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         if (!fs::exists(opened())) return std::nullopt;
-        std::ifstream in(opened());
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        std::string text(fs::file_size(opened()), '\0');
+        std::ifstream(opened()).read(text.data(), static_cast<std::streamsize>(text.size()));
+        return text;
     }
 
     TempDir bin, data;
