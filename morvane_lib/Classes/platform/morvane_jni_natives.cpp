@@ -18,6 +18,13 @@
 #include "morvane_platform.h"
 #include "morvane_text.h"
 
+namespace engine {
+// A weak reference: every program that links the library gets these natives, but only the app's
+// own library (and the bridge's test) has an application to create, and a weak reference does
+// not pull the game's application object into the others.
+[[gnu::weak]] std::unique_ptr<Application> createApplication();
+}  // namespace engine
+
 namespace {
 
 // What the app's surface drives: made by the first nativeInit, kept for the process (the
@@ -92,6 +99,10 @@ JNIEXPORT void JNICALL Java_org_tarvolo_game_TarvoloRenderer_nativeInit(JNIEnv*,
                                                                         jint height) {
     engine::Director* director = engine::Director::getInstance();
     if (director->getOpenGLView()) return;
+    if (!engine::createApplication) {
+        engine::logWrite(engine::LogPriority::Error, "JNI", "this program has no application");
+        return;
+    }
     Surface& s = surface();
     s.renderer = std::make_unique<engine::Renderer>();
     if (!s.renderer->valid()) {
