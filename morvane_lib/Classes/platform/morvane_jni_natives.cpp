@@ -91,6 +91,8 @@ JNIEXPORT void JNICALL Java_org_tarvolo_game_TarvoloRenderer_nativeSetPaths(JNIE
                                                                             jstring resourceDir,
                                                                             jstring writableDir) {
     engine::FileUtils& files = engine::FileUtils::instance();
+    // A new surface (after the context was lost) sets the same paths again.
+    files.clearSearchPaths();
     files.addSearchPath(zq_wchar_to_utf8(__zq_jni_get_string(env, resourceDir)));
     files.setWritablePath(zq_wchar_to_utf8(__zq_jni_get_string(env, writableDir)));
 }
