@@ -5,11 +5,9 @@
 #include <chrono>
 #include <memory>
 
-#include "engine/core/GLView.h"
 #include "engine/director/Director.h"
 #include "engine/host/ApplicationFactory.h"
-#include "engine/host/HostSupport.h"
-#include "engine/render/Renderer.h"
+#include "engine/host/HostBase.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 #include "morvane_ad.h"
@@ -27,11 +25,21 @@ namespace engine {
 
 namespace {
 
+// The app's surface as a host: Java owns the GL context and asks for each frame. It never
+// closes: the context goes with the process.
+class JavaSurfaceHost final : public engine::HostBase {
+public:
+    bool open(const engine::HostOptions& options) override {
+        options_ = options;
+        view_.setFrameSize(options.frameSize);
+        return attach();
+    }
+};
+
 // What the app's surface drives: made by the first nativeInit, kept for the process (the
 // activity keeps its GL context across pauses).
 struct Surface {
-    engine::GLView view;
-    std::unique_ptr<engine::Renderer> renderer;
+    JavaSurfaceHost host;
     std::unique_ptr<engine::Application> app;
     std::chrono::steady_clock::time_point lastFrame;
 };
@@ -106,15 +114,13 @@ JNIEXPORT void JNICALL Java_org_tarvolo_game_TarvoloRenderer_nativeInit(JNIEnv*,
         return;
     }
     Surface& s = surface();
-    s.renderer = std::make_unique<engine::Renderer>();
-    if (!s.renderer->valid()) {
+    engine::HostOptions options;
+    options.frameSize = {static_cast<float>(width), static_cast<float>(height)};
+    if (!s.host.open(options)) {
         // No usable GL context: nothing is attached, so the next call tries again.
         engine::logWrite(engine::LogPriority::Error, "JNI", "the GL context cannot draw");
-        s.renderer.reset();
         return;
     }
-    s.view.setFrameSize({static_cast<float>(width), static_cast<float>(height)});
-    engine::host_support::attach(s.view, *s.renderer);
     s.app = engine::createApplication();
     s.lastFrame = std::chrono::steady_clock::now();
     s.app->applicationDidFinishLaunching();
@@ -127,8 +133,7 @@ JNIEXPORT void JNICALL Java_org_tarvolo_game_TarvoloRenderer_nativeRender(JNIEnv
     const float dt =
         std::min(kMaxFrameTime, std::chrono::duration<float>(now - s.lastFrame).count());
     s.lastFrame = now;
-    engine::host_support::syncViewport(s.view, *s.renderer);
-    engine::Director::getInstance()->mainLoop(dt);
+    s.host.step(1, dt);
 }
 
 JNIEXPORT void JNICALL Java_org_tarvolo_game_TarvoloRenderer_nativeTouch(JNIEnv*, jclass,
@@ -136,7 +141,7 @@ JNIEXPORT void JNICALL Java_org_tarvolo_game_TarvoloRenderer_nativeTouch(JNIEnv*
                                                                          jfloat x, jfloat y) {
     if (!surface().app) return;
     engine::TouchDispatcher& touches = engine::Director::getInstance()->getTouchDispatcher();
-    const engine::Vec2 point = surface().view.windowToDesign({x, y});
+    const engine::Vec2 point = surface().host.getView().windowToDesign({x, y});
     switch (action) {
         case kTouchBegan:
             touches.touchBegan(id, point);
