@@ -211,6 +211,8 @@ TEST_F(ParticleTest, BadDescriptionsAreReportedAndGiveNoSystem) {
           {"textureImageData", "<string>bm90IGd6aXA=</string>"}}},
         {"no particles", {{"maxParticles", "<integer>0</integer>"}}},
         {"absurdly many particles", {{"maxParticles", "<integer>2000000000</integer>"}}},
+        {"a particle count no int holds", {{"maxParticles", "<real>1e300</real>"}}},
+        {"a particle count that is no number", {{"maxParticles", "<real>nan</real>"}}},
         {"unknown emitter type", {{"emitterType", "<integer>7</integer>"}}},
     };
     for (const auto& [what, overrides] : cases) {
@@ -220,6 +222,18 @@ TEST_F(ParticleTest, BadDescriptionsAreReportedAndGiveNoSystem) {
     }
     engine::LogCapture log;
     EXPECT_EQ(ParticleSystem::create("none.plist"), nullptr);
+}
+
+// Numbers that are no numbers must not reach the byte conversion of colours undefined (the
+// sanitizer builds stop on that); such particles just draw as if the channel were 0.
+TEST_F(ParticleTest, NonFiniteColoursAndSizesDrawWithoutFault) {
+    ParticleSystem* p = load({{"startColorRed", "<real>nan</real>"},
+                              {"finishColorGreen", "<real>inf</real>"},
+                              {"startColorVarianceBlue", "<real>-inf</real>"},
+                              {"startParticleSize", "<real>1e300</real>"}});
+    ASSERT_NE(p, nullptr);
+    frame(20);
+    EXPECT_GT(p->getParticleCount(), 0u);
 }
 
 // A library copies systems field by field, mode blocks included; the copy must behave alike.
