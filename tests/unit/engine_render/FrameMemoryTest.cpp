@@ -34,11 +34,8 @@ protected:
 };
 
 TEST_F(FrameMemoryTest, UnswappedFramesKeepMemoryFlat) {
-#if defined(__SANITIZE_ADDRESS__)
-    // The sanitizer keeps freed blocks resident in its quarantine (up to 256 MB) and the
-    // driver's pools fill more slowly under it, so a flat run and a pile-up look alike there;
-    // the optimised build measures this.
-    GTEST_SKIP() << "resident memory is not the driver's under AddressSanitizer";
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine: resident size says nothing";
 #endif
     for (int i = 0; i < 60; ++i) frame();
     const size_t before = residentBytes();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "ZqDesktopPlatform.h"
@@ -187,9 +188,10 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         if (!fs::exists(opened())) return std::nullopt;
-        std::string text(fs::file_size(opened()), '\0');
-        std::ifstream(opened()).read(text.data(), static_cast<std::streamsize>(text.size()));
-        return text;
+        std::ifstream in(opened());
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
     TempDir bin, data;
