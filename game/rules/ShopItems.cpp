@@ -29,6 +29,7 @@ ItemUse shopUseItem(int k, int unlocked, int count, int& selectedItem, int& poin
         return ItemUse::Unmarked;
     }
     selectedItem = k;
-    pointsBoost = itemPointsBoost(k);
+    // A wild item leaves the boost as it was: a multiplier marked before keeps counting.
+    if (k >= 5) pointsBoost = itemPointsBoost(k);
     return ItemUse::Marked;
 }

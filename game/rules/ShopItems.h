@@ -38,6 +38,6 @@ enum class ItemUse {
     Unmarked,  // was in use, now none is: selectedItem = 0, pointsBoost = 0
 };
 
-// A tap on item k's use button. Marking an item sets the boost it gives, so a multiplier
-// does not stay behind when a wild item takes its place.
+// A tap on item k's use button. Marking a multiplier sets its boost; marking a wild item
+// leaves pointsBoost as it was.
 ItemUse shopUseItem(int k, int unlocked, int count, int& selectedItem, int& pointsBoost);

@@ -92,9 +92,8 @@ TEST(ShopItems, UseTaps) {
         {"wild item", {3}, 3, 0},
         {"largest multiplier", {10}, 10, 6},
         {"multiplier then another", {7, 9}, 9, 5},
-        // The boost belongs to the item in use: a wild item taking a multiplier's place does
-        // not keep the multiplier's boost for free.
-        {"multiplier then wild item", {7, 2}, 2, 0},
+        // A wild item keeps whatever boost a multiplier marked before it set.
+        {"multiplier then wild item", {7, 2}, 2, 3},
         {"wild item then multiplier", {2, 8}, 8, 4},
     };
     for (const Case& c : cases) {
