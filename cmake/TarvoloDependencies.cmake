@@ -21,3 +21,10 @@ endif()
 if(TARVOLO_BENCHMARKS)
     find_package(benchmark REQUIRED)
 endif()
+# jni.h: the library speaks JNI to the app's Java side. On the desktop the header comes from
+# the JDK (the library links no JVM; only the bridge's own test does); the NDK has its own.
+if(NOT ANDROID)
+    set(TARVOLO_JDK_HOME /usr/lib/jvm/java-17-openjdk-amd64 CACHE PATH "The JDK whose jni.h and JVM are used")
+    find_path(TARVOLO_JNI_INCLUDE_DIR jni.h HINTS ${TARVOLO_JDK_HOME}/include REQUIRED NO_DEFAULT_PATH)
+    find_path(TARVOLO_JNI_MD_INCLUDE_DIR jni_md.h HINTS ${TARVOLO_JNI_INCLUDE_DIR}/linux REQUIRED NO_DEFAULT_PATH)
+endif()

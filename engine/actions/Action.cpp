@@ -15,9 +15,7 @@ void Action::stop() {
 }
 
 Action* Action::copy() const {
-    Action* a = copyWithZone();
-    a->autorelease();
-    return a;
+    return autoreleased(copyWithZone());
 }
 
 void FiniteTimeAction::updateAt(double seconds) {

@@ -45,12 +45,6 @@ protected:
     Action() = default;
     // Copies the tag: a copy answers to the same getActionByTag.
     void copyBaseTo(Action& other) const { other.tag_ = tag_; }
-    // What create(...) returns: `action`, handed to the pool.
-    template <typename T>
-    static T* autoreleased(T* action) {
-        action->autorelease();
-        return action;
-    }
     // What copyWithZone() returns: `copy`, with this action's tag.
     template <typename T>
     T* copied(T* copy) const {

@@ -36,7 +36,14 @@ private:
     uint32_t refs_ = 1;
 };
 
-// What a create(...) factory returns: the new `object` autoreleased once `ready` (its init
+// What a create(...) factory returns: the new `object`, handed to the pool.
+template <typename T>
+T* autoreleased(T* object) {
+    object->autorelease();
+    return object;
+}
+
+// The same for a factory whose set-up can fail: `object` autoreleased once `ready` (its init
 // succeeded), else released (and so deleted) and null.
 template <typename T>
 T* autoreleasedIf(T* object, bool ready) {
@@ -44,8 +51,7 @@ T* autoreleasedIf(T* object, bool ready) {
         object->release();
         return nullptr;
     }
-    object->autorelease();
-    return object;
+    return autoreleased(object);
 }
 
 // The pool of pending releases. Objects may appear several times (one entry per autorelease).

@@ -17,12 +17,6 @@ namespace engine {
 
 namespace {
 
-// Live renderers, oldest first; the newest is current().
-std::vector<Renderer*>& liveRenderers() {
-    static std::vector<Renderer*> live;
-    return live;
-}
-
 // Points to clip space: clip = position × projection.xy + projection.zw.
 constexpr const char* kVertexTextured = R"(
 attribute vec2 a_position;
@@ -168,7 +162,6 @@ Renderer::Renderer() {
     pending_.reserve(kMaxQuadsPerBatch * 4);
     if (!valid())
         logWrite(LogPriority::Error, "render", "renderer unusable: shaders did not build");
-    liveRenderers().push_back(this);
 }
 
 Renderer::~Renderer() {
@@ -178,11 +171,6 @@ Renderer::~Renderer() {
     }
     const GLuint buffers[2] = {vertexBuffer_, indexBuffer_};
     glDeleteBuffers(2, buffers);
-    std::erase(liveRenderers(), this);
-}
-
-Renderer* Renderer::current() {
-    return liveRenderers().empty() ? nullptr : liveRenderers().back();
 }
 
 void Renderer::setViewport(Size framebufferPixels, Vec2 scale, Vec2 originPixels) {
@@ -221,6 +209,10 @@ void Renderer::beginFrame() {
 
 void Renderer::endFrame() {
     flush();
+    // Hands the frame to the driver. A headless frame is never swapped, and without this the
+    // driver keeps queueing frames, each with its own copy of the vertex buffer it rewrote:
+    // memory grew by a few hundred kilobytes a frame.
+    glFlush();
     last_ = current_;
 }
 

@@ -79,10 +79,6 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // The renderer most recently created and still alive: what code without a Renderer*
-    // at hand (a clip stack, a screen capture) draws through. Null when there is none.
-    static Renderer* current();
-
     bool valid() const { return programs_[0] != 0 && programs_[1] != 0; }
 
     // framebuffer: its size in pixels. A world point p lands on pixel origin + p × scale.

@@ -12,13 +12,9 @@ Label* Label::create(const std::string& text, const std::string& fntFile) {
     BitmapFont* font = BitmapFont::fontForFile(fntFile);
     if (!font) return nullptr;
     auto* label = new Label;
-    if (!label->init()) {
-        label->release();
-        return nullptr;
-    }
+    if (!autoreleasedIf(label, label->init())) return nullptr;
     label->font_ = font;
     label->setString(text);
-    label->autorelease();
     return label;
 }
 

@@ -7,17 +7,13 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disab
                                        Callback callback) {
     if (!normal) return nullptr;
     auto* item = new MenuItemSprite;
-    if (!item->init()) {
-        item->release();
-        return nullptr;
-    }
+    if (!autoreleasedIf(item, item->init())) return nullptr;
     item->setCascadeColorEnabled(true);
     item->setCascadeOpacityEnabled(true);
     item->setNormalImage(normal);
     item->setSelectedImage(selected);
     item->setDisabledImage(disabled);
     item->callback_ = std::move(callback);
-    item->autorelease();
     return item;
 }
 

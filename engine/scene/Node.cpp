@@ -5,8 +5,8 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
-#include "engine/director/Director.h"
 #include "engine/core/Touch.h"
+#include "engine/director/Director.h"
 #include "engine/services/Log.h"
 
 namespace engine {
@@ -62,7 +62,7 @@ void Node::addChild(Node* child, int zOrder) {
 }
 
 void Node::addChild(Node* child, int zOrder, int tag) {
-    if (!child) return;
+    if (!child || refusedWhileVisiting("addChild")) return;
     if (child->parent_) {
         logWrite(LogPriority::Warn, "engine",
                  "addChild of a node that already has a parent (tag " +
@@ -111,7 +111,7 @@ void Node::detachChild(size_t index, bool cleanup) {
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    if (!child) return;
+    if (!child || refusedWhileVisiting("removeChild")) return;
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) detachChild(static_cast<size_t>(it - children_.begin()), cleanup);
 }
@@ -121,6 +121,7 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 }
 
 void Node::removeAllChildren(bool cleanup) {
+    if (refusedWhileVisiting("removeAllChildren")) return;
     while (!children_.empty()) detachChild(children_.size() - 1, cleanup);
 }
 
@@ -129,6 +130,7 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 }
 
 void Node::reorderChild(Node* child, int zOrder) {
+    if (refusedWhileVisiting("reorderChild")) return;
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
     children_.erase(it);
@@ -150,6 +152,14 @@ Node* Node::getChildByTag(int tag) const {
     for (Node* child : children_)
         if (child->tag_ == tag) return child;
     return nullptr;
+}
+
+bool Node::refusedWhileVisiting(const char* change) const {
+    if (visiting_ == 0) return false;
+    logWrite(LogPriority::Warn, "engine",
+             std::string(change) + " on a node whose children are being drawn refused (tag " +
+                 std::to_string(tag_) + ")");
+    return true;
 }
 
 std::vector<Node*> Node::retainedChildren() const {
@@ -327,11 +337,13 @@ void Node::cleanup() {
 void Node::visit(Renderer* renderer, const AffineTransform& parentToWorld) {
     if (!visible_) return;
     const AffineTransform world = parentToWorld.concat(nodeToParentTransform());
+    ++visiting_;
     size_t i = 0;
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i)
         children_[i]->visit(renderer, world);
     draw(renderer, world);
     for (; i < children_.size(); ++i) children_[i]->visit(renderer, world);
+    --visiting_;
 }
 
 void Node::draw(Renderer*, const AffineTransform&) {}

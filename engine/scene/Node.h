@@ -27,7 +27,12 @@
 // call-back, a timer or a touch handler. The tree walks of enter/exit/clean-up iterate over a
 // retained copy of the child list, so a child removed meanwhile stays alive until the walk has
 // passed it; the action manager and the scheduler hold their node for the duration of a call.
-// Do not add or remove children from inside draw(): visit() walks the live list.
+// Drawing is different: visit() walks the live child list, so while a node is being visited
+// its children cannot change. addChild, removeChild (and the calls built on it: by tag, all,
+// from parent), reorderChild and setZOrder on a node that is being visited are refused with a
+// warning in the log and change nothing; a draw that wants to change the tree schedules the
+// change (scheduleOnce) for the next frame instead. Changing a node elsewhere in the tree, or
+// one that is not on screen, is allowed during a draw.
 #pragma once
 
 #include <cstdint>
@@ -212,6 +217,8 @@ private:
     void insertChild(Node* child);
     void detachChild(size_t index, bool cleanup);
     void markTransformDirty() { transformDirty_ = true; }
+    // True, after a warning naming `change`, while this node's children are being visited.
+    bool refusedWhileVisiting(const char* change) const;
     // Retained copy of the children for walks that call out to user code.
     std::vector<Node*> retainedChildren() const;
     static void releaseAll(const std::vector<Node*>& nodes);
@@ -221,6 +228,7 @@ private:
     uint64_t arrival_ = 0;         // insertion stamp among siblings
     int tag_ = kInvalidTag;
     int zOrder_ = 0;
+    unsigned visiting_ = 0;  // visits of this node in progress (a visit may draw it again)
 
     Vec2 position_;
     Vec2 anchorPoint_{0.5f, 0.5f};

@@ -9,27 +9,13 @@
 
 namespace engine {
 
-namespace {
-
-// The end of every factory: autoreleased on success, gone on failure.
-Sprite* finish(Sprite* s, bool ok) {
-    if (!ok) {
-        s->release();
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
-}
-
-}  // namespace
-
 bool Sprite::init() {
     return Node::init();
 }
 
 Sprite* Sprite::create() {
     auto* s = new Sprite;
-    return finish(s, s->init());
+    return autoreleasedIf(s, s->init());
 }
 
 Sprite* Sprite::create(const std::string& file) {
@@ -56,7 +42,7 @@ Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rot
         return nullptr;
     }
     auto* s = new Sprite;
-    return finish(s, s->initWithTexture(texture, rect, rotated));
+    return autoreleasedIf(s, s->initWithTexture(texture, rect, rotated));
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
@@ -65,7 +51,7 @@ Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
         return nullptr;
     }
     auto* s = new Sprite;
-    return finish(s, s->initWithSpriteFrame(frame));
+    return autoreleasedIf(s, s->initWithSpriteFrame(frame));
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {

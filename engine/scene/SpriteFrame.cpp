@@ -16,8 +16,7 @@ SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, bool rota
     frame->rotated_ = rotated;
     frame->offset_ = offset;
     frame->originalSize_ = originalSize;
-    frame->autorelease();
-    return frame;
+    return autoreleased(frame);
 }
 
 }  // namespace engine

@@ -30,12 +30,7 @@ protected:
     template <typename T>
     static T* make(float duration, Scene* scene) {
         auto* t = new T;
-        if (!t->initWithDuration(duration, scene)) {
-            t->release();
-            return nullptr;
-        }
-        t->autorelease();
-        return t;
+        return autoreleasedIf(t, t->initWithDuration(duration, scene));
     }
 
 private:

@@ -1,7 +1,10 @@
 // The draw of a spin and the strip build (see SlotDraw.h for the order of the draws).
 #include "SlotDraw.h"
 
+#include <algorithm>
+#include <array>
 #include <cassert>
+#include <cstdint>
 
 namespace slot {
 
@@ -69,21 +72,89 @@ int stripSymbol(const Screen& screen, int reel, int j, int length, int decorativ
     return decorative;
 }
 
-template <bool kKeepStrips>
+// `n` draws whose values nobody reads, exactly as n calls of next(). The generator adds the
+// word written three draws before to the one written 31 draws before, so the last three sums
+// can stay in registers: only the 31-draw-old word comes from memory. This is what keeps the
+// 210 decorative draws of a spin cheap when only the grid is wanted.
+void skipDraws(ZqGenerator& gen, int n) {
+    constexpr int kWords = ZqGenerator::kWords;
+    uint32_t* const state = gen.state;
+    int front = gen.front;
+    // The three words the next draws add: rear, rear + 1 and rear + 2 around the ring.
+    const auto ahead = [&](int k) {
+        const int i = gen.rear + k;
+        return state[i >= kWords ? i - kWords : i];
+    };
+    uint32_t a = ahead(0), b = ahead(1), c = ahead(2);
+    while (n > 0) {
+        // Up to the end of the ring without a wrap test.
+        const int run = std::min(n, kWords - front);
+        const int end = front + run;
+        int i = front;
+        // Three at a time, each sum lands in the register that the draw three later reads.
+        for (; i + 3 <= end; i += 3) {
+            a += state[i];
+            state[i] = a;
+            b += state[i + 1];
+            state[i + 1] = b;
+            c += state[i + 2];
+            state[i + 2] = c;
+        }
+        for (; i < end; ++i) {
+            const uint32_t sum = state[i] + a;
+            state[i] = sum;
+            a = b;
+            b = c;
+            c = sum;
+        }
+        n -= run;
+        front = end == kWords ? 0 : end;
+    }
+    gen.front = front;
+    gen.rear = front >= 3 ? front - 3 : front + kWords - 3;
+}
+
+// The strips of a spin without their symbols: the draws between two outcome reels skipped
+// in one go.
+void drawOutcomeOnly(ZqGenerator& gen, bool generating, int selectedItem, Screen& screen) {
+    int pending = 0;
+    for (int reel = 1; reel <= REELS; ++reel) {
+        if (generating) {
+            skipDraws(gen, pending + OUTCOME_POSITION[reel]);
+            drawOutcomeReel(gen, screen, reel, selectedItem);
+            pending = STRIP_LENGTH[reel] - OUTCOME_POSITION[reel];
+        } else {
+            pending += STRIP_LENGTH[reel];
+        }
+    }
+    skipDraws(gen, pending);
+}
+
 void buildStrips(ZqGenerator& gen, bool generating, int selectedItem, Screen& screen,
-                 ReelStrips* strips) {
+                 ReelStrips& strips) {
     for (int reel = 1; reel <= REELS; ++reel) {
         const int length = STRIP_LENGTH[reel];
         for (int j = 1; j <= length; ++j) {
-            const uint32_t r = gen.next();
+            const int decorative = static_cast<int>(gen.next() % SYMBOL_COUNT) + 1;
             if (generating && j == OUTCOME_POSITION[reel])
                 drawOutcomeReel(gen, screen, reel, selectedItem);
-            if constexpr (kKeepStrips) {
-                const int decorative = static_cast<int>(r % SYMBOL_COUNT) + 1;
-                strips->symbol[reel][j] = stripSymbol(screen, reel, j, length, decorative);
-            }
+            strips.symbol[reel][j] = stripSymbol(screen, reel, j, length, decorative);
         }
     }
+}
+
+// Whether r is a multiple of the symbol x, without a division: with m = 2^64 / x rounded
+// up, r x m wraps below m exactly for the multiples of x (any 32-bit r; for x = 1, m wraps
+// to 0 and every r passes). This test runs about thirty times a spin, and a division costs
+// as much as ten generator steps.
+bool multipleOf(uint32_t r, int x) {
+    static constexpr auto kInverse = [] {
+        std::array<uint64_t, SYMBOL_COUNT + 1> m{};
+        for (uint64_t d = 1; d <= SYMBOL_COUNT; ++d) m[d] = UINT64_MAX / d + 1;
+        return m;
+    }();
+    const uint64_t m = kInverse[static_cast<size_t>(x)];
+    return r * m <= m - 1;
 }
 
 }  // namespace
@@ -95,8 +166,7 @@ int suiji(ZqGenerator& gen, int n) {
 
 int gaiLv1_n(ZqGenerator& gen, int x) {
     assert(x >= 1 && x <= SYMBOL_COUNT && "the reference is a stored symbol");
-    const uint32_t ux = static_cast<uint32_t>(x);
-    if (gen.next() % ux == 0) return x == SYMBOL_COUNT ? 2 + suiji(gen, 11) : x;
+    if (multipleOf(gen.next(), x)) return x == SYMBOL_COUNT ? 2 + suiji(gen, 11) : x;
     const int b = static_cast<int>(gen.next() % 12u);
     return b < x ? b : b + 1;
 }
@@ -175,9 +245,9 @@ void number(ZqGenerator& gen, uint32_t seed, bool generating, int selectedItem, 
             ReelStrips* strips) {
     gen.seed(seed);
     if (strips != nullptr)
-        buildStrips<true>(gen, generating, selectedItem, screen, strips);
+        buildStrips(gen, generating, selectedItem, screen, *strips);
     else
-        buildStrips<false>(gen, generating, selectedItem, screen, nullptr);
+        drawOutcomeOnly(gen, generating, selectedItem, screen);
 }
 
 }  // namespace slot

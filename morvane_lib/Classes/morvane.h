@@ -8,6 +8,9 @@
 //   ZqHookClass.h     exit hooks (zq_atexit)
 //   morvane_iap.h     the purchase service and its delegate, ZqIAPDelegate
 //   morvane_init.h    the one-time initialisation, zq_init
+//   morvane_server.h  the configuration server: request, reply, ad settings, promotion list
+//   morvane_ad.h      the ad point, the rate prompt, the promotion point
+//   morvane_share.h   screen capture and sharing
 //   morvane_layout.h  design resolution, content and pos rects, the zq_pos families
 //   morvane_plist.h   sheet loading and registration, zq_point_of, zq_size_of, zq_a_to_b
 //   ZqPositionsOfPlist.h  the "png1" frames and design positions of loaded sheets
@@ -19,7 +22,7 @@
 //   ZqScrollLayer.h   the paged scroll layer and its delegate
 //   ZqScrollView.h    the scroll view
 //   ZqScene.h, morvane_scene.h  named page scenes, the scene stack and its operations
-//   ZqTransitionSlideInL/R/T/B.h  the page slides with a seam
+//   ZqTransitionSlideInL/R/T/B.h  the page slides with a seam (ZqTransitionSlideIn.h)
 #pragma once
 
 #include "MyZqSpriteLayerForNameBG.h"
@@ -38,6 +41,7 @@
 #include "ZqTransitionSlideInR.h"
 #include "ZqTransitionSlideInT.h"
 #include "morvane_action.h"
+#include "morvane_ad.h"
 #include "morvane_cache.h"
 #include "morvane_data.h"
 #include "morvane_iap.h"
@@ -47,4 +51,6 @@
 #include "morvane_plist.h"
 #include "morvane_random.h"
 #include "morvane_scene.h"
+#include "morvane_server.h"
+#include "morvane_share.h"
 #include "morvane_text.h"

@@ -1,22 +1,18 @@
 // ZqTransitionSlideInB: the page slide in which the new scene enters from the bottom, with a
-// seam of background `edge` points wide between the two scenes (the in-scene loses its top band,
-// the out-scene its bottom one).
+// seam of background `edge` points wide between the two scenes (the in-scene loses its top
+// band, the out-scene its bottom one).
 #pragma once
 
-#include "engine/scene/TransitionSlideIn.h"
+#include "ZqTransitionSlideIn.h"
 
-class ZqTransitionSlideInB : public engine::TransitionSlideInB {
+class ZqTransitionSlideInB : public ZqTransitionSlideIn<engine::TransitionSlideInB> {
 public:
     // Null when the engine's set-up fails (no scene, or the running one).
-    static ZqTransitionSlideInB* create(float duration, engine::Scene* scene, float edge);
-
-    void draw(engine::Renderer* renderer, const engine::AffineTransform& world) override;
-    void onEnter() override;
-
-    float getHalfEdge() const { return halfEdge; }
+    static ZqTransitionSlideInB* create(float duration, engine::Scene* scene, float edge) {
+        return make<ZqTransitionSlideInB>(duration, scene, edge);
+    }
 
 private:
-    explicit ZqTransitionSlideInB(float edge) : halfEdge(edge * 0.5f) {}
-
-    float halfEdge;
+    explicit ZqTransitionSlideInB(float edge) : ZqTransitionSlideIn(edge) {}
+    friend ZqTransitionSlideIn;
 };

@@ -1,22 +1,18 @@
 // ZqTransitionSlideInL: the page slide in which the new scene enters from the left, with a
-// seam of background `edge` points wide between the two scenes (the in-scene loses its right band,
-// the out-scene its left one).
+// seam of background `edge` points wide between the two scenes (the in-scene loses its right
+// band, the out-scene its left one).
 #pragma once
 
-#include "engine/scene/TransitionSlideIn.h"
+#include "ZqTransitionSlideIn.h"
 
-class ZqTransitionSlideInL : public engine::TransitionSlideInL {
+class ZqTransitionSlideInL : public ZqTransitionSlideIn<engine::TransitionSlideInL> {
 public:
     // Null when the engine's set-up fails (no scene, or the running one).
-    static ZqTransitionSlideInL* create(float duration, engine::Scene* scene, float edge);
-
-    void draw(engine::Renderer* renderer, const engine::AffineTransform& world) override;
-    void onEnter() override;
-
-    float getHalfEdge() const { return halfEdge; }
+    static ZqTransitionSlideInL* create(float duration, engine::Scene* scene, float edge) {
+        return make<ZqTransitionSlideInL>(duration, scene, edge);
+    }
 
 private:
-    explicit ZqTransitionSlideInL(float edge) : halfEdge(edge * 0.5f) {}
-
-    float halfEdge;
+    explicit ZqTransitionSlideInL(float edge) : ZqTransitionSlideIn(edge) {}
+    friend ZqTransitionSlideIn;
 };

@@ -3,14 +3,18 @@
 
 #include "engine/director/Director.h"
 #include "engine/render/Texture2D.h"
+#include "morvane_ad.h"
 #include "morvane_layout.h"
+#include "morvane_server.h"
 
 void zq_init() {
     static bool done = false;
     // Marked first: the layout defaults read the view size, whose accessor runs zq_init again.
     if (done) return;
     done = true;
+    __zq_init_ad();
     engine::Director::getInstance()->setDisplayStats(false);
     engine::Texture2D::setDefaultPixelFormat(engine::PixelFormat::RGBA4444);
     zq_content_size_pos_init();
+    zq_manager_send();
 }

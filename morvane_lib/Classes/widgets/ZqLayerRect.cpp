@@ -21,13 +21,9 @@ ZqLayerRect* ZqLayerRect::create(float x, float y, float w, float h) {
 }
 
 void ZqLayerRect::visit(engine::Renderer* renderer, const engine::AffineTransform& parentToWorld) {
-    if (!renderer) {
-        engine::Layer::visit(renderer, parentToWorld);
-        return;
-    }
     ZqScissorStack* stack = ZqScissorStack::shareZqScissorStack();
-    stack->push(this, visibleRect_.origin.x, visibleRect_.origin.y, visibleRect_.size.width,
-                visibleRect_.size.height);
+    stack->push(renderer, parentToWorld.concat(nodeToParentTransform()), visibleRect_.origin.x,
+                visibleRect_.origin.y, visibleRect_.size.width, visibleRect_.size.height);
     engine::Layer::visit(renderer, parentToWorld);
     stack->pop();
 }

@@ -6,7 +6,6 @@
 #include "ZqHookClass.h"
 #include "engine/director/Director.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "morvane_layout.h"
 #include "morvane_log.h"
@@ -15,8 +14,7 @@ namespace {
 
 ZqScissorStack* g_stack = nullptr;
 
-void applyScissor(const engine::Rect* r) {
-    engine::Renderer* renderer = engine::Renderer::current();
+void applyScissor(engine::Renderer* renderer, const engine::Rect* r) {
     if (!renderer) return;
     if (r) {
         renderer->setScissorInPoints(*r);
@@ -39,38 +37,41 @@ void ZqScissorStack::destroy(void* stack) {
     delete static_cast<ZqScissorStack*>(stack);
 }
 
-void ZqScissorStack::push(engine::Node* node, float x, float y, float w, float h) {
-    engine::Vec2 a = node->convertToWorldSpace({x, y});
-    engine::Vec2 b = node->convertToWorldSpace({x + w, y + h});
+void ZqScissorStack::push(engine::Renderer* renderer, const engine::AffineTransform& nodeToWorld,
+                          float x, float y, float w, float h) {
+    engine::Vec2 a = nodeToWorld.apply({x, y});
+    engine::Vec2 b = nodeToWorld.apply({x + w, y + h});
     engine::Rect r(a, {b.x - a.x, b.y - a.y});
-    if (!rects_.empty()) {
-        const engine::Rect& t = rects_.back();
+    if (!clips_.empty()) {
+        const engine::Rect& t = clips_.back().rect;
         float minX = std::max(r.minX(), t.minX());
         float minY = std::max(r.minY(), t.minY());
         float maxX = std::min(r.maxX(), t.maxX());
         float maxY = std::min(r.maxY(), t.maxY());
         r = {minX, minY, std::max(0.f, maxX - minX), std::max(0.f, maxY - minY)};
     }
-    rects_.push_back(r);
-    applyScissor(&rects_.back());
+    clips_.push_back({r, renderer});
+    applyScissor(renderer, &r);
 }
 
 void ZqScissorStack::pop() {
-    if (rects_.empty()) {
+    if (clips_.empty()) {
         zq_msg_utf8("GL_SCISSOR_TEST pop twice.", "GL_SCISSOR_TEST pop twice.");
         return;
     }
-    rects_.pop_back();
-    applyScissor(rects_.empty() ? nullptr : &rects_.back());
+    engine::Renderer* renderer = clips_.back().renderer;
+    clips_.pop_back();
+    applyScissor(renderer, clips_.empty() ? nullptr : &clips_.back().rect);
 }
 
 void ZqScissorStack::AssertIsNull() {
-    if (!rects_.empty()) {
+    if (!clips_.empty()) {
         zq_msg_utf8("GL_SCISSOR_TEST AssertIsNull.", "GL_SCISSOR_TEST AssertIsNull.");
     }
 }
 
-void s_set_clip_rect_full(engine::Scene* scene, bool horizontal, float left, float right,
+void s_set_clip_rect_full(engine::Renderer* renderer, const engine::AffineTransform& parentToWorld,
+                          engine::Scene* scene, bool horizontal, float left, float right,
                           float bottom, float top) {
     engine::Vec2 origin = zq_view_origin();
     engine::Size size = zq_view_size();
@@ -86,7 +87,9 @@ void s_set_clip_rect_full(engine::Scene* scene, bool horizontal, float left, flo
     size.width -= right;
     origin.y += bottom;
     size.height -= top;
-    ZqScissorStack::shareZqScissorStack()->push(scene, origin.x, origin.y, size.width, size.height);
+    ZqScissorStack::shareZqScissorStack()->push(
+        renderer, parentToWorld.concat(scene->nodeToParentTransform()), origin.x, origin.y,
+        size.width, size.height);
 }
 
 void s_close_clip_rect() {

@@ -103,7 +103,8 @@ void ZqScrollView::addChild(engine::Node* child, int zOrder, int tag) {
 void ZqScrollView::visit(engine::Renderer* renderer, const engine::AffineTransform& parentToWorld) {
     if (!isVisible()) return;
     ZqScissorStack* clip = ZqScissorStack::shareZqScissorStack();
-    clip->push(this, 0.f, 0.f, viewSize.width, viewSize.height);
+    clip->push(renderer, parentToWorld.concat(nodeToParentTransform()), 0.f, 0.f, viewSize.width,
+               viewSize.height);
     engine::Layer::visit(renderer, parentToWorld);
     clip->pop();
 }

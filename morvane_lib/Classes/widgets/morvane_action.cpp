@@ -72,8 +72,7 @@ ZqCallFunc* ZqCallFunc::createZqAction(const char* file, int line, engine::Ref* 
     action->file_ = file;
     action->line_ = line;
     action->checkTarget_ = true;
-    action->autorelease();
-    return action;
+    return engine::autoreleased(action);
 }
 
 void ZqCallFunc::startWithTarget(engine::Node* node) {

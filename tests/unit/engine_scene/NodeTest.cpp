@@ -1,6 +1,7 @@
 // Node tree, placement, colour cascade, stage notifications and the visit order.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/Log.h"
 #include "support/HeadlessDriver.h"
 
 namespace {
@@ -298,6 +300,95 @@ TEST(NodeStage, ChildrenRemovedDuringEnterAreNotEnteredOrFreedUnderTheWalk) {
     EXPECT_EQ(scene->getChildrenCount(), 0u);
     // The victim left before the walk reached it: it never entered (its clean-up still ran).
     EXPECT_EQ(journal, (std::vector<std::string>{"victim:cleanup"}));
+}
+
+// Runs a change of the tree from inside its draw, the next time it is drawn.
+class DrawHook : public Node {
+public:
+    static DrawHook* create() {
+        auto* h = new DrawHook;
+        return engine::autoreleasedIf(h, h->init());
+    }
+    void draw(Renderer*, const AffineTransform&) override {
+        if (!change) return;
+        auto run = std::move(change);
+        change = nullptr;
+        run(this);
+    }
+    std::function<void(DrawHook*)> change;
+};
+
+// The child lists of the given nodes, to compare before and after a frame.
+std::vector<std::vector<Node*>> childLists(std::initializer_list<const Node*> nodes) {
+    std::vector<std::vector<Node*>> lists;
+    for (const Node* n : nodes) lists.push_back(n->getChildren());
+    return lists;
+}
+
+// visit() walks the live child lists: a change to a list being walked, made from a draw, is
+// refused and logged, and leaves the tree as it was.
+TEST(NodeVisit, TreeChangesFromInsideADrawAreRefused) {
+    struct Case {
+        const char* name;
+        std::function<void(DrawHook* self, Node* sibling)> change;
+    };
+    const Case cases[] = {
+        {"add to itself", [](DrawHook* self, Node*) { self->addChild(Node::create()); }},
+        {"add a sibling",
+         [](DrawHook* self, Node*) { self->getParent()->addChild(Node::create(), 5); }},
+        {"remove its own child", [](DrawHook* self, Node*) { self->removeAllChildren(); }},
+        {"remove a sibling",
+         [](DrawHook* self, Node* sibling) { self->getParent()->removeChild(sibling); }},
+        {"remove itself", [](DrawHook* self, Node*) { self->removeFromParent(); }},
+        {"remove all siblings",
+         [](DrawHook* self, Node*) { self->getParent()->removeAllChildren(); }},
+        {"move itself over its sibling", [](DrawHook* self, Node*) { self->setZOrder(2); }},
+        {"move the sibling under it",
+         [](DrawHook* self, Node* sibling) { self->getParent()->reorderChild(sibling, -1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessDriver driver;
+        auto* scene = engine::Scene::create();
+        Node* parent = Node::create();
+        DrawHook* hook = DrawHook::create();
+        Node* own = Node::create();
+        Node* sibling = Node::create();
+        hook->addChild(own);
+        parent->addChild(hook, 0);
+        parent->addChild(sibling, 1);
+        scene->addChild(parent);
+        driver.run(scene);
+        const auto before = childLists({scene, parent, hook});
+
+        hook->change = [&](DrawHook* self) { c.change(self, sibling); };
+        engine::LogCapture log;
+        driver.step();
+        EXPECT_EQ(hook->change, nullptr) << "the hook was not drawn";
+        EXPECT_EQ(childLists({scene, parent, hook}), before);
+        EXPECT_EQ(hook->getZOrder(), 0);
+        EXPECT_TRUE(log.contains("being drawn refused"));
+        EXPECT_TRUE(own->isRunning() && sibling->isRunning());
+
+        // Outside the draw the same change goes through.
+        c.change(hook, sibling);
+        EXPECT_NE(childLists({scene, parent, hook}), before);
+    }
+}
+
+// Only the lists being walked are guarded: a draw may build a tree that is not on screen.
+TEST(NodeVisit, ADrawMayChangeANodeThatIsNotBeingDrawn) {
+    HeadlessDriver driver;
+    auto* scene = engine::Scene::create();
+    DrawHook* hook = DrawHook::create();
+    scene->addChild(hook);
+    driver.run(scene);
+    engine::RefPtr<Node> offstage(Node::create());
+    hook->change = [&](DrawHook*) { offstage->addChild(Node::create()); };
+    engine::LogCapture log;
+    driver.step();
+    EXPECT_EQ(offstage->getChildrenCount(), 1u);
+    EXPECT_FALSE(log.contains("refused"));
 }
 
 }  // namespace

@@ -232,6 +232,17 @@ TEST(SlotDraw, StripBuildInterleavesTheOutcomeAtItsPositions) {
         EXPECT_TRUE(sameScreen(f.screen, expected));
         // Both generators stand at the same place: the next draws agree.
         EXPECT_EQ(f.gen.next(), replay.next());
+
+        // Without strips the draws are skipped in blocks: the same grid, the same generator.
+        ZqGenerator bare;
+        Screen gridOnly{};
+        number(bare, seed, true, 3, gridOnly, nullptr);
+        replay.seed(seed);
+        number(replay, seed, true, 3, expected, &f.strips);
+        EXPECT_TRUE(sameScreen(gridOnly, expected));
+        EXPECT_EQ(std::memcmp(bare.state, replay.state, sizeof bare.state), 0);
+        EXPECT_EQ(bare.front, replay.front);
+        EXPECT_EQ(bare.rear, replay.rear);
     }
 }
 

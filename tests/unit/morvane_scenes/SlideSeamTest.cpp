@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ZqScene.h"
-#include "ZqTransitionSeam.h"
+#include "ZqTransitionSlideIn.h"
 #include "ZqTransitionSlideInB.h"
 #include "ZqTransitionSlideInL.h"
 #include "ZqTransitionSlideInR.h"

@@ -3,19 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
-#include "support/LayoutFixture.h"
 #include "ZqLayerRect.h"
 #include "ZqScissorStack.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "support/LayoutFixture.h"
 
 namespace layout_test {
 namespace {
 
 using engine::Color4B;
 using engine::Rect;
+
+const engine::AffineTransform kIdentity = engine::AffineTransform::identity();
 
 const Color4B kFill{0, 200, 255, 255};
 const Color4B kSibling{255, 255, 0, 255};
@@ -104,8 +108,8 @@ TEST_F(ClipTest, DisjointClipsDrawNothing) {
     }
 
     // The rectangle in force has no width and no height.
-    stack()->push(scene, 0, 0, 200, 200);
-    stack()->push(scene, 600, 400, 200, 200);
+    stack()->push(nullptr, kIdentity, 0, 0, 200, 200);
+    stack()->push(nullptr, kIdentity, 600, 400, 200, 200);
     EXPECT_EQ(stack()->top().size, engine::Size(0, 0));
     stack()->pop();
     stack()->pop();
@@ -128,6 +132,49 @@ TEST_F(ClipTest, ClipScalesWithItsLayer) {
     EXPECT_TRUE(isBackground(pixel(410, 300)));
 }
 
+// Records the clip in force each time it is drawn.
+class ClipProbe : public engine::Node {
+public:
+    static ClipProbe* create() {
+        auto* probe = new ClipProbe;
+        return engine::autoreleasedIf(probe, probe->init());
+    }
+    void draw(engine::Renderer*, const engine::AffineTransform&) override {
+        ZqScissorStack* stack = ZqScissorStack::shareZqScissorStack();
+        seen.push_back(stack->empty() ? std::nullopt : std::optional(stack->top()));
+    }
+    std::vector<std::optional<Rect>> seen;
+};
+
+// The clips of a visit depend on the tree alone: a visit that only walks the transforms (no
+// renderer) pushes the same rectangles as one that draws, and both leave the stack empty.
+TEST_F(ClipTest, ClipsAreTheSameWithAndWithoutARenderer) {
+    engine::Scene* scene = engine::Scene::create();
+    ZqLayerRect* outer = ZqLayerRect::create(100, 100, 400, 300);
+    outer->setAnchorPoint({0, 0});
+    outer->setPosition(50, 20);
+    outer->setScale(0.5f);
+    ZqLayerRect* inner = ZqLayerRect::create(300, 200, 400, 300);
+    ClipProbe* outerProbe = ClipProbe::create();
+    ClipProbe* innerProbe = ClipProbe::create();
+    inner->addChild(innerProbe);
+    outer->addChild(outerProbe);
+    outer->addChild(inner);
+    scene->addChild(outer);
+
+    for (engine::Renderer* r : {static_cast<engine::Renderer*>(nullptr), renderer()}) {
+        scene->visit(r, kIdentity);
+        EXPECT_TRUE(stack()->empty());
+    }
+    EXPECT_FALSE(renderer()->scissorEnabled());
+    // outer: (100, 100, 400, 300) scaled by 0.5 from (50, 20); inner cut to the overlap.
+    const std::vector<std::optional<Rect>> outerClip(2, Rect(100, 70, 200, 150));
+    const std::vector<std::optional<Rect>> innerClip(2, Rect(200, 120, 100, 100));
+    EXPECT_EQ(outerProbe->seen, outerClip);
+    EXPECT_EQ(innerProbe->seen, innerClip);
+    EXPECT_TRUE(engine::MessageBox::shown().empty());
+}
+
 TEST_F(ClipTest, DefaultClipIsTheDesignArea) {
     ZqLayerRect* clip = ZqLayerRect::create();
     EXPECT_EQ(clip->getVisibleRect(), Rect(0, 0, 1280, 768));
@@ -142,8 +189,7 @@ TEST_F(ClipTest, UnbalancedUseIsReportedAndIgnored) {
     stack()->AssertIsNull();
     EXPECT_EQ(engine::MessageBox::shown().size(), 1u);
 
-    engine::Node* node = engine::Node::create();
-    stack()->push(node, 0, 0, 10, 10);
+    stack()->push(host_.renderer(), kIdentity, 0, 0, 10, 10);
     EXPECT_TRUE(host_.renderer()->scissorEnabled());
     stack()->AssertIsNull();
     ASSERT_EQ(engine::MessageBox::shown().size(), 2u);
@@ -170,12 +216,13 @@ TEST_F(ClipTest, SceneClipCoversTheWindowAlongTheSlide) {
         {false, 0, 0, 0, 4, {128, 0, 1024, 764}},
     };
     for (const Case& c : cases) {
-        s_set_clip_rect_full(scene, c.horizontal, c.left, c.right, c.bottom, c.top);
+        s_set_clip_rect_full(nullptr, kIdentity, scene, c.horizontal, c.left, c.right, c.bottom,
+                             c.top);
         EXPECT_EQ(stack()->top(), c.expected);
         s_close_clip_rect();
     }
     scene->setPosition(-300, 0);
-    s_set_clip_rect_full(scene, true, 0, 4, 0, 0);
+    s_set_clip_rect_full(nullptr, kIdentity, scene, true, 0, 4, 0, 0);
     EXPECT_EQ(stack()->top(), Rect(-300, 0, 1276, 768));
     s_close_clip_rect();
     EXPECT_TRUE(stack()->empty());

@@ -23,8 +23,8 @@
 //   zz.png           code                       100x100   pointing hand (points up)
 #include <cmath>
 
-#include "Common.h"
 #include "Pages.h"
+#include "SharedPictures.h"
 
 namespace artgen {
 

@@ -36,8 +36,8 @@
 //   p17-07.png1      dialog                660x470   intro
 #include <cmath>
 
-#include "Common.h"
 #include "Pages.h"
+#include "SharedPictures.h"
 
 namespace artgen {
 

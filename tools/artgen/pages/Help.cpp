@@ -13,8 +13,8 @@
 //   p22-10..15.png1  centre + (150, 28)    96x96     machine level badges 0..5
 #include <cmath>
 
-#include "Common.h"
 #include "Pages.h"
+#include "SharedPictures.h"
 
 namespace artgen {
 

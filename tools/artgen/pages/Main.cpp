@@ -22,8 +22,8 @@
 // 18..35, each city button's design position given in its own image's coordinates.
 #include <cmath>
 
-#include "Common.h"
 #include "Pages.h"
+#include "SharedPictures.h"
 
 namespace artgen {
 

@@ -17,8 +17,8 @@
 //   p11-03.png1     dialog + (0, -173)      300x80    UNLOCK button, price from +64
 #include <cmath>
 
-#include "Common.h"
 #include "Pages.h"
+#include "SharedPictures.h"
 
 namespace artgen {
 

@@ -11,8 +11,8 @@
 //   p10-09.png     list, scale 0.85        170x60    USE
 #include <cmath>
 
-#include "Common.h"
 #include "Pages.h"
+#include "SharedPictures.h"
 
 namespace artgen {
 

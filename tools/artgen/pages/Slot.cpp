@@ -32,8 +32,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Common.h"
 #include "Pages.h"
+#include "SharedPictures.h"
 
 namespace artgen {
 

@@ -9,8 +9,8 @@
 //   p1-08.png1  (330, 140)             130x130   diamond
 //   p1-09.png1  (694, 140)             130x130   lucky seven
 //   p1-10.png1  (844, 215)             56x56     a gold coin
-#include "Common.h"
 #include "Pages.h"
+#include "SharedPictures.h"
 
 namespace artgen {
 

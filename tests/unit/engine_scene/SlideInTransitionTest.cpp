@@ -21,7 +21,7 @@ Scene* filled(Color4B c) {
     return s;
 }
 
-class TransitionTest : public SceneTest {};
+class SlideInTransition : public SceneTest {};
 
 struct Case {
     const char* name;
@@ -32,7 +32,7 @@ struct Case {
     Color4B left, right, top, bottom;
 };
 
-TEST_F(TransitionTest, HalfWayEachSceneCoversItsPartOfTheWindow) {
+TEST_F(SlideInTransition, HalfWayEachSceneCoversItsPartOfTheWindow) {
     using namespace engine;
     const Case cases[] = {
         {"slide in from the left",
@@ -114,7 +114,7 @@ TEST_F(TransitionTest, HalfWayEachSceneCoversItsPartOfTheWindow) {
     }
 }
 
-TEST_F(TransitionTest, ATransitionToTheRunningSceneOrToNothingIsRefused) {
+TEST_F(SlideInTransition, ATransitionToTheRunningSceneOrToNothingIsRefused) {
     EXPECT_EQ(engine::TransitionSlideInL::create(0.5f, nullptr), nullptr);
     EXPECT_EQ(engine::TransitionSlideInR::create(
                   0.5f, engine::Director::getInstance()->getRunningScene()),

@@ -16,9 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ResourcesTest : public RenderTest {
+class EngineReaders : public RenderTest {
 protected:
-    ResourcesTest() : RenderTest(1280, 768) {}
+    EngineReaders() : RenderTest(1280, 768) {}
     void SetUp() override {
         RenderTest::SetUp();
         if (!fs::is_directory(testing_support::resourceDir()))
@@ -34,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(ResourcesTest, EverySheetParticleDescriptionAndFontLoads) {
+TEST_F(EngineReaders, EverySheetParticleDescriptionAndFontLoads) {
     size_t sheets = 0, effects = 0;
     for (const fs::path& p : filesEndingIn(".plist")) {
         const engine::PlistValue v = engine::PropertyList::parseFile(p.string());
@@ -57,7 +57,7 @@ TEST_F(ResourcesTest, EverySheetParticleDescriptionAndFontLoads) {
     }
 }
 
-TEST_F(ResourcesTest, TheTitleSheetDrawnAtItsDesignPositions) {
+TEST_F(EngineReaders, TheTitleSheetDrawnAtItsDesignPositions) {
     const std::string sheet = (testing_support::resourceDir() / "peginPage.plist").string();
     if (!fs::exists(sheet)) GTEST_SKIP() << "no title sheet";
     ASSERT_TRUE(engine::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet));

@@ -1,5 +1,5 @@
 // Pictures shared by several sheets.
-#include "Common.h"
+#include "SharedPictures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,82 @@
+// config-server: the maker's configuration server, for running the game against on a desk.
+//
+//     config-server --config FILE [--host 127.0.0.1] [--port 8642]
+//
+// Answers every POST with the reply built from FILE (ConfigReply.h), read anew for each
+// request so that edits apply to the game's next request, and prints each request's fields
+// on one line. The game posts to it when started with
+//     TARVOLO_CONFIG_SERVER=http://127.0.0.1:8642/config
+// or when built with that address (TARVOLO_CONFIG_SERVER_URL). It binds to loopback unless
+// told otherwise.
+#include <httplib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "ConfigReply.h"
+
+namespace {
+
+int usage() {
+    std::cerr << "usage: config-server --config FILE [--host ADDRESS] [--port PORT]\n";
+    return 2;
+}
+
+std::string timestamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string config, host = "127.0.0.1";
+    int port = 8642;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) return usage();
+        if (arg == "--config") {
+            config = argv[++i];
+        } else if (arg == "--host") {
+            host = argv[++i];
+        } else if (arg == "--port") {
+            port = std::atoi(argv[++i]);
+        } else {
+            return usage();
+        }
+    }
+    if (config.empty() || port <= 0 || port > 65535) return usage();
+
+    httplib::Server server;
+    server.Post(R"(/.*)", [&](const httplib::Request& req, httplib::Response& res) {
+        std::ifstream file(config);
+        if (!file) {
+            std::cerr << timestamp() << " cannot read " << config << ": answering 503\n";
+            res.status = 503;
+            return;
+        }
+        const ConfigReply reply = buildConfigReply(file);
+        for (const auto& warning : reply.warnings) std::cerr << config << ": " << warning << "\n";
+        std::cout << timestamp() << " " << req.remote_addr << " " << req.path;
+        for (const auto& [key, value] : parseFormBody(req.body)) {
+            std::cout << " " << key << "=" << value;
+        }
+        std::cout << std::endl;
+        res.set_content(reply.body, "text/plain; charset=utf-8");
+    });
+    if (!server.bind_to_port(host, port)) {
+        std::cerr << "config-server: cannot listen on " << host << ":" << port << "\n";
+        return 1;
+    }
+    std::cout << "config-server: answering from " << config << " on http://" << host << ":" << port
+              << "/config" << std::endl;
+    return server.listen_after_bind() ? 0 : 1;
+}
