@@ -14,10 +14,12 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "morvane_action.h"
+#include "morvane_ad.h"
 #include "morvane_iap.h"
 #include "morvane_layout.h"
 #include "morvane_plist.h"
 #include "morvane_random.h"
+#include "morvane_share.h"
 
 using namespace page_show;
 
@@ -70,8 +72,8 @@ bool PageShow::init() {
     reelWindow = sprite(kShowSheet, "p6-03.png1", 0);
     zq_a_to_b("p6-03.png1", reelWindow, "p6-03-01.png1", sprite(kShowSheet, "p6-03-01.png1", 3));
     zq_a_to_b("p6-03.png1", reelWindow, "p7-21.png1", sprite(kLineSheet, "p7-21.png1", 3));
-    // The coin store, the item shop, sharing and the more-apps offer are not part of the game
-    // yet: their buttons are shown but lead nowhere.
+    // The coin store and the item shop are not part of the game yet: their buttons are shown
+    // but lead nowhere.
     buyButton = button("p6-04.png1", nullptr);
     homeButton = button("p6-05.png1", &PageShow::do_j_home);
     shopButton = button("p6-06.png1", nullptr);
@@ -93,9 +95,9 @@ bool PageShow::init() {
     zq_a_to_b("p6-03.png1", reelWindow, "p6-23.png1", winPlate);
     maxBetButton = button("p6-24.png1", &PageShow::do_j_maxBet);
     zq_a_to_b("p6-19.png1", betPlate, "p6-24.png1", maxBetButton);
-    shareButton = button("p6-25.png1", nullptr);
+    shareButton = button("p6-25.png1", &PageShow::do_j_share);
     spinButton = button("p6-18.png1", &PageShow::do_j_spin);
-    moreAppsButton = button("p6-26.png1", nullptr);
+    moreAppsButton = button("p6-26.png1", &PageShow::Moreapp);
 
     const engine::Size w = reelWindow->getContentSize();
     const engine::Vec2 at = reelWindow->getPosition();
@@ -134,6 +136,11 @@ bool PageShow::init() {
     schedule(&PageShow::timeFive, 4.0f);
     do_j_maxBet(nullptr);
     return true;
+}
+
+void PageShow::onEnter() {
+    zq_show_ad_or_moreapps(-1);
+    engine::Layer::onEnter();
 }
 
 void PageShow::keyBackClicked() {
@@ -218,6 +225,14 @@ void PageShow::do_j_sound(ZqMenu*) {
         d->soundOn = 1;
     }
     PageData::save();
+}
+
+void PageShow::do_j_share(ZqMenu*) {
+    zq_share_image_gbk("nihao", zq_screen_image());
+}
+
+void PageShow::Moreapp(ZqMenu*) {
+    zq_show_moreapps();
 }
 
 // -- The bonus panel -------------------------------------------------------------------------

@@ -66,6 +66,8 @@ public:
     // Page entry: the frame, the reels, the line layer, the labels, then the dialog the record
     // asks for (a jackpot still unpaid, or new pay lines), the item in use and the max bet.
     bool init() override;
+    // The page on screen: the ad point of each entry.
+    void onEnter() override;
     // Never delivered: the scene factory switches the back key off.
     void keyBackClicked() override;
 
@@ -126,6 +128,8 @@ public:
     void show_num();
     void do_j_home(ZqMenu* button);
     void do_j_sound(ZqMenu* button);
+    void do_j_share(ZqMenu* button);
+    void Moreapp(ZqMenu* button);
     void do_j_Coins(ZqMenu* button);
     void timeFive(float dt);
     void timesGiveJinbi();
@@ -159,6 +163,8 @@ public:
     ZqMenu* getPanelButton() const { return panelButton; }
     ZqMenu* getSoundButton() const { return soundButton; }
     ZqMenu* getHomeButton() const { return homeButton; }
+    ZqMenu* getShareButton() const { return shareButton; }
+    ZqMenu* getMoreAppsButton() const { return moreAppsButton; }
     ZqSprite* getSoundOffMark() const { return soundOffMark; }
     // The dialog on screen: its layer (jackpot, new lines) and the dimming layer under it.
     engine::Layer* getJackpotDialog() const { return jackpotDialog; }

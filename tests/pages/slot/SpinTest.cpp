@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "SlotFixture.h"
+#include "ZqDesktopPlatform.h"
 #include "engine/services/MessageBox.h"
+#include "morvane_platform.h"
 
 namespace game_test {
 namespace {
@@ -185,6 +187,20 @@ TEST_F(SpinTest, SoundButtonTogglesAndSilencesTheReels) {
     EXPECT_EQ(saved().soundOn, 1);
     EXPECT_FALSE(p->getSoundOffMark()->isVisible());
     EXPECT_EQ(effects(), std::vector<std::string>{"music/button.wav"});
+}
+
+TEST_F(SpinTest, ShareAndMoreAppsReachThePlatform) {
+    PageShow* p = enter();
+    call_zq_callback();  // as the bridge does before it shares
+    engine::MessageBox::clearShown();
+    tap(p->getShareButton());
+    ASSERT_EQ(engine::MessageBox::shown().size(), 1u);
+    EXPECT_NE(engine::MessageBox::shown()[0].text.find("share.png"), std::string::npos)
+        << "the screen was saved for the share sheet";
+    ZqDesktopPlatform::instance().clearCalls();
+    tap(p->getMoreAppsButton());
+    ASSERT_FALSE(ZqDesktopPlatform::instance().calls().empty());
+    EXPECT_EQ(ZqDesktopPlatform::instance().calls().front(), "showMoreApps");
 }
 
 // The game killed during a spin, or while its coins fly, and booted again: the record holds
