@@ -121,14 +121,9 @@ bool PageShow::init() {
     schedule(&PageShow::jinbi_donghua, 0.5f);
 
     lineUnblock();
-    if (d->jackpotPending) {
-        // A jackpot whose spin ended on another page (a mini-game started by its reward).
-        d->jackpotPending = 0;
-        PageData::save();
-        jiangChi();
-    } else {
-        lineUpgrade();
-    }
+    // A jackpot may be pending when its spin ended on another page (a mini-game started by
+    // its reward).
+    pendingJackpotOrLines();
     daoju();
 
     // The first bonus-panel step shows the jackpot face, which is up already.

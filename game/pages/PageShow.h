@@ -187,8 +187,11 @@ private:
     void stopCycle();
     // A new black dimming layer over the page, and a dialog layer in it at scale 0.
     engine::Layer* openDialogLayer();
-    // The pop-in of a dialog layer.
+    // The pop-in of a dialog layer, and its close, which ends in doUnblockOkLast.
     static void popIn(engine::Node* dialog);
+    void closeDialog(engine::Node* dialog);
+    // The jackpot still pending, paid with its dialog, or else the next pay lines.
+    void pendingJackpotOrLines();
     // Replaces the label tagged `tag` by a new one of the page's bitmap fonts.
     engine::Label* putLabel(int tag, const std::string& text, const char* font, int z,
                             engine::Color3B colour, float scale);

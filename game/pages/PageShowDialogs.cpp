@@ -212,8 +212,25 @@ void PageShow::dojiangchiback(ZqMenu*) {
 
 // -- Closing a dialog ------------------------------------------------------------------------
 
-void PageShow::doUnblockOkLast() {
+void PageShow::closeDialog(engine::Node* dialog) {
+    dialog->runAction(
+        engine::Sequence::create({engine::ScaleTo::create(0.35f, 0),
+                                  engine::CallFunc::create([this] { doUnblockOkLast(); })}));
+}
+
+void PageShow::pendingJackpotOrLines() {
     GameStateRecord* d = data();
+    if (d->jackpotPending) {
+        // Cleared before the payout, so that no saved record holds both.
+        d->jackpotPending = 0;
+        PageData::save();
+        jiangChi();
+    } else {
+        lineUpgrade();
+    }
+}
+
+void PageShow::doUnblockOkLast() {
     jackpotDialog = nullptr;
     jackpotCloseButton = nullptr;
     lineDialog = nullptr;
@@ -223,14 +240,7 @@ void PageShow::doUnblockOkLast() {
         dimLayer->removeFromParent();
         dimLayer = nullptr;
     }
-    if (d->jackpotPending) {
-        // Cleared before the payout, so that no saved record holds both.
-        d->jackpotPending = 0;
-        PageData::save();
-        jiangChi();
-    } else {
-        lineUpgrade();
-    }
+    pendingJackpotOrLines();
     // A dialog opened just now keeps the buttons off until it closes in turn.
     if (!dimLayer) item(true, kWhite);
 }
