@@ -1,19 +1,24 @@
 // The Linux desktop program: the game in an SDL2 window, or headless on EGL.
 //
-//   tarvolo [--headless] [--size WxH] [--frames N] [--screenshot file.png]
+//   tarvolo [--headless] [--size WxH] [--frames N] [--screenshot file.png] [--data-dir DIR]
 //
 // --size sets the window (or pbuffer) in pixels, 1280x768 by default; --frames stops after N
 // frames (the headless default is 600, ten seconds of game time; the window runs until it is
-// closed); --screenshot writes the last frame as PNG.
+// closed); --screenshot writes the last frame as PNG; --data-dir is where the game keeps its
+// settings and progress (the XDG data directory, ~/.local/share/tarvolo, by default).
+// The window is resizable and keeps the design-resolution policy; F11 or Alt+Enter switches
+// full screen. Closing it ends the game the way the director ends it.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "WindowControls.h"
 #include "engine/host/ApplicationFactory.h"
 #include "engine/host/EglHeadlessHost.h"
 #include "engine/host/SdlWindowHost.h"
+#include "engine/services/FileUtils.h"
 
 namespace {
 
@@ -21,7 +26,8 @@ constexpr uint64_t kDefaultHeadlessFrames = 600;
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: tarvolo [--headless] [--size WxH] [--frames N] [--screenshot file.png]\n");
+                 "usage: tarvolo [--headless] [--size WxH] [--frames N] [--screenshot file.png]"
+                 " [--data-dir DIR]\n");
 }
 
 bool parseSize(const char* text, engine::Size* out) {
@@ -60,6 +66,9 @@ int main(int argc, char** argv) {
             ++i;
         } else if (arg == "--screenshot" && hasValue) {
             options.screenshotPath = argv[++i];
+        } else if (arg == "--data-dir" && hasValue && argv[i + 1][0] != '\0') {
+            // Set before anything opens the settings store, which lives there.
+            engine::FileUtils::instance().setWritablePath(argv[++i]);
         } else {
             std::fprintf(stderr, "tarvolo: bad argument \"%s\"\n", arg.c_str());
             usage();
@@ -79,9 +88,15 @@ int main(int argc, char** argv) {
                      headless ? "headless GL context" : "window");
         return 1;
     }
+    SDL_Window* window = headless ? nullptr : static_cast<engine::SdlWindowHost&>(*host).window();
+    if (window) {
+        desktop::setWindowIcon(window, "icon/tarvolo.png");
+        desktop::addFullScreenKeys(window);
+    }
     std::unique_ptr<engine::Application> app = engine::createApplication();
     if (!app) return 1;
     const int status = host->run(*app);
+    if (window) desktop::removeFullScreenKeys();
     host.reset();  // the engine shuts down while the application object still exists
     return status;
 }

@@ -24,6 +24,9 @@ Sheet wheelSheet();     // game/bigWheel.plist
 Sheet pokerSheet();     // game/poker.plist
 Sheet quizSheet();      // game/shuanshi.plist
 
+// The program's icon, icon/tarvolo.png (256 x 256): the title page's emblem.
+void writeIcon(const std::filesystem::path& dir, Fonts& fonts);
+
 // The review composites of every page.
 std::vector<PageReview> pageReviews();
 PageReview titleReview();

@@ -130,6 +130,10 @@ int main(int argc, char** argv) {
     }
     for (auto& t : pool) t.join();
     int errors = failures + checkAgainstManifest(reports);
+    {
+        Fonts fonts;
+        writeIcon(dir, fonts);
+    }
 
 #ifdef ARTGEN_HAVE_MEDIA
     try {

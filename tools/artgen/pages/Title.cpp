@@ -72,6 +72,19 @@ Sheet titleSheet() {
     return s;
 }
 
+void writeIcon(const std::filesystem::path& dir, Fonts& fonts) {
+    // The emblem of the title page, filling a square: the window's and the desktop's icon.
+    constexpr int kSize = 256;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize, kSize);
+    cairo_t* cr = cairo_create(surface);
+    glow(cr, kSize / 2.0, kSize / 2.0, kSize / 2.0, pal::gold, 0.5);
+    wheelFace(cr, fonts, kSize / 2.0, kSize / 2.0, kSize * 0.43, false);
+    cairo_destroy(cr);
+    std::filesystem::create_directories(dir / "icon");
+    writePng(surface, dir / "icon" / "tarvolo.png", false);
+    cairo_surface_destroy(surface);
+}
+
 PageReview titleReview() {
     return {"title", [](Composer& c) {
                 c.show("p1-01.png");

@@ -1,0 +1,129 @@
+// Launch: the record before the first scene, the title's timeline, background and foreground.
+#include <gtest/gtest.h>
+
+#include "PageBegin.h"
+#include "PageMain.h"
+#include "ZqSprite.h"
+#include "engine/scene/TransitionScene.h"
+#include "morvane_layout.h"
+#include "support/GameFixture.h"
+
+namespace game_test {
+namespace {
+
+using StartupTest = GameTest;
+
+TEST_F(StartupTest, FreshStartSavesTheDefaultRecordBeforeTheFirstScene) {
+    ASSERT_FALSE(savedOnDisk());
+    ASSERT_TRUE(launch());
+    // runWithScene takes effect at the next frame: nothing has been drawn yet.
+    EXPECT_EQ(director()->getTotalFrames(), 0u);
+    ASSERT_TRUE(savedOnDisk());
+    const GameStateRecord r = saved();
+    EXPECT_EQ(r.coins, 1000);
+    EXPECT_EQ(r.cityOpen[1], 1);
+    EXPECT_EQ(r.cityOpen[2], 0);
+    EXPECT_EQ(r.currentCity, 1);
+    EXPECT_EQ(r.carMovePending, 1);
+    EXPECT_EQ(r.bonusStartTime, kStart);
+    step();
+    EXPECT_EQ(runningName(), "PageBegin");
+}
+
+TEST_F(StartupTest, StoredRecordIsLoadedAndWrittenBack) {
+    GameStateRecord r = *record();
+    r.coins = 4321;
+    r.cityOpen[2] = 1;
+    store(r);
+    // Another run: the singleton of this one goes, the stored record stays.
+    director()->getTouchDispatcher().teardown();
+    ASSERT_TRUE(engine::SettingsStore::instance().open(settingsFile()));
+    ASSERT_TRUE(launch());
+    EXPECT_EQ(record()->coins, 4321);
+    EXPECT_EQ(saved().coins, 4321);
+    EXPECT_EQ(saved().cityOpen[2], 1);
+}
+
+TEST_F(StartupTest, LaunchSetsTheScreenUp) {
+    ASSERT_TRUE(launch());
+    const engine::GLView& view = host().getView();
+    EXPECT_EQ(view.getDesignResolutionSize(), engine::Size(1280, 768));
+    EXPECT_EQ(view.getResolutionPolicy(), engine::ResolutionPolicy::NoBorder);
+    EXPECT_DOUBLE_EQ(director()->getAnimationInterval(), 1.0 / 60);
+    EXPECT_FALSE(director()->isDisplayStats());
+    // The title page is the stack's root record.
+    ASSERT_EQ(zq_get_scene_stack_name_array().size(), 1u);
+    EXPECT_EQ(zq_get_scene_stack_name_array()[0], "PageBegin");
+}
+
+TEST_F(StartupTest, MainPageMovesInAfterTheTitleRunsItsCourse) {
+    ASSERT_TRUE(launch());
+    step();
+    advance(2.45);
+    EXPECT_EQ(runningName(), "PageBegin");
+    advance(0.1);
+    auto* moving = dynamic_cast<engine::TransitionScene*>(director()->getRunningScene());
+    ASSERT_NE(moving, nullptr) << "the main page moves in from 2.5 s";
+    auto* incoming = dynamic_cast<ZqScene*>(moving->getInScene());
+    ASSERT_NE(incoming, nullptr);
+    EXPECT_STREQ(incoming->getSceneName(), "PageMain");
+    advance(0.4);
+    EXPECT_EQ(runningName(), "");
+    advance(0.1);
+    EXPECT_EQ(runningName(), "PageMain");
+}
+
+TEST_F(StartupTest, ComingBackResumesOnlyMusicThatWasPlaying) {
+    ASSERT_TRUE(launch());
+    step();
+    engine::AudioEngine& audio = engine::AudioEngine::instance();
+    struct Case {
+        const char* what;
+        bool music;
+    };
+    for (const Case c : {Case{"no music", false}, Case{"music", true}}) {
+        SCOPED_TRACE(c.what);
+        audio.stopBackgroundMusic();
+        if (c.music) audio.playBackgroundMusic("music/Slots_Underwater.wav", true);
+        const uint64_t frames = director()->getTotalFrames();
+        app_.applicationDidEnterBackground();
+        EXPECT_FALSE(director()->isAnimating());
+        EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+        step(3);
+        EXPECT_EQ(director()->getTotalFrames(), frames) << "no frames in the background";
+        app_.applicationWillEnterForeground();
+        EXPECT_TRUE(director()->isAnimating());
+        EXPECT_EQ(audio.isBackgroundMusicPlaying(), c.music);
+        step();
+        EXPECT_GT(director()->getTotalFrames(), frames);
+    }
+}
+
+// The logo starts half its width left of the positioning rectangle, whatever the screen.
+class TitleLogoTest : public GameTest, public testing::WithParamInterface<engine::Size> {
+protected:
+    TitleLogoTest() : GameTest(GetParam()) {}
+};
+
+TEST_P(TitleLogoTest, LogoFliesInFromLeftOfThePositionRect) {
+    PageBegin* title = open<PageBegin>();
+    ASSERT_NE(title, nullptr);
+    // Children in order: background, light burst, logo.
+    ASSERT_GE(title->getChildren().size(), 3u);
+    engine::Node* logo = title->getChildren()[2];
+    const engine::Vec2 place = zq_pos(zq_point_of("p1-03.png1"));
+    // The page came on in this frame: its actions start at the next one.
+    EXPECT_FLOAT_EQ(logo->getPositionX(), zq_pos_origin().x - logo->getContentSize().width / 2);
+    EXPECT_FLOAT_EQ(logo->getScale(), 0.2f);
+    EXPECT_FLOAT_EQ(logo->getPositionY(), place.y);
+    advance(0.5);
+    EXPECT_FLOAT_EQ(logo->getPositionX(), place.x);
+    EXPECT_FLOAT_EQ(logo->getScale(), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TitleLogoTest,
+                         testing::Values(engine::Size(1280, 768), engine::Size(1024, 768),
+                                         engine::Size(1136, 640)));
+
+}  // namespace
+}  // namespace game_test

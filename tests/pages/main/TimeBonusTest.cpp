@@ -1,0 +1,142 @@
+// The main page's time bonus: countdown, ready state, collecting and the coin shower.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "PageMain.h"
+#include "engine/scene/Label.h"
+#include "support/GameFixture.h"
+
+namespace game_test {
+namespace {
+
+using TimeBonusTest = GameTest;
+
+std::string timeLabel(const PageMain* page) {
+    auto* label = dynamic_cast<engine::Label*>(page->getChildByTag(PageMain::kTimeLabelTag));
+    return label ? label->getString() : "(none)";
+}
+
+std::string coinLabel(const PageMain* page) {
+    auto* label = dynamic_cast<engine::Label*>(page->getChildByTag(PageMain::kCoinLabelTag));
+    return label ? label->getString() : "(none)";
+}
+
+// The page built `elapsed` seconds after the last collection, with no coins waiting.
+PageMain* openAfter(TimeBonusTest& t, int elapsed) {
+    record()->bonusStartTime = kStart - elapsed;
+    record()->bonusCoins = 0;
+    return t.open<PageMain>();
+}
+
+int flyingCoins(const PageMain* page) {
+    int n = 0;
+    for (engine::Node* child : page->getChildren()) n += child->getZOrder() == 120;
+    return n;
+}
+
+TEST_F(TimeBonusTest, PageBuiltAfterSomeTimeShowsTheCountdownOrTheCoins) {
+    struct Case {
+        int elapsed;
+        const char* label;
+        bool ready;
+        int coins;
+    };
+    // Building the page late keeps the start time: every whole minute since it counts.
+    for (const Case c :
+         {Case{0, "02:00", false, 0}, Case{89, "00:31", false, 0}, Case{90, "30s", false, 0},
+          Case{119, "01s", false, 0}, Case{120, "18", true, 18}, Case{600, "66", true, 66},
+          Case{2700, "186", true, 186}}) {
+        SCOPED_TRACE(c.elapsed);
+        record()->bonusStartTime = kStart - c.elapsed;
+        record()->bonusCoins = 0;
+        PageMain* page = director()->getRunningScene() ? reopen<PageMain>() : open<PageMain>();
+        step();  // the per-frame count starts at the frame after the page came on
+        EXPECT_EQ(timeLabel(page), c.label);
+        EXPECT_EQ(page->getTimeButton()->isEnabled(), c.ready);
+        EXPECT_EQ(page->getBonusBadge()->isVisible(), c.ready);
+        EXPECT_EQ(record()->bonusCoins, c.coins);
+        EXPECT_EQ(record()->bonusStartTime, kStart - c.elapsed);
+        if (c.ready) {
+            EXPECT_EQ(saved().bonusCoins, 6) << "the first coins are saved at once";
+        }
+    }
+}
+
+TEST_F(TimeBonusTest, CountdownTurnsReadyAtTwoMinutesAndGrowsByTheMinute) {
+    PageMain* page = openAfter(*this, 0);
+    advanceWithClock(119);
+    EXPECT_EQ(timeLabel(page), "01s");
+    EXPECT_FALSE(page->getTimeButton()->isEnabled());
+    advanceWithClock(1.05);
+    EXPECT_EQ(timeLabel(page), "6");
+    EXPECT_TRUE(page->getTimeButton()->isEnabled());
+    EXPECT_EQ(saved().bonusCoins, 6);
+    EXPECT_EQ(saved().bonusStartTime, kStart + 120);
+    advanceWithClock(60);
+    EXPECT_EQ(timeLabel(page), "12");
+    setClock(kStart + 120 + 45 * 60);
+    step();
+    EXPECT_EQ(timeLabel(page), "186");
+}
+
+TEST_F(TimeBonusTest, CollectingAddsTheCoinsOnceAndSavesThem) {
+    PageMain* page = openAfter(*this, 600);
+    step();
+    ASSERT_EQ(record()->bonusCoins, 66);
+    tap(page->getTimeButton());
+    EXPECT_EQ(record()->coins, 1066);
+    EXPECT_EQ(record()->bonusCoins, 0);
+    EXPECT_EQ(record()->bonusStartTime, kStart);
+    EXPECT_EQ(saved().coins, 1066);
+    EXPECT_EQ(saved().bonusCoins, 0);
+    EXPECT_EQ(saved().keepCurrentCity, 1);
+    EXPECT_EQ(coinLabel(page), "1000") << "the label catches up when the shower ends";
+    EXPECT_EQ(timeLabel(page), "02:00");
+    EXPECT_FALSE(page->getTimeButton()->isEnabled());
+
+    // A second tap on the greyed button collects nothing.
+    tap(page->getTimeButton());
+    EXPECT_EQ(record()->coins, 1066);
+
+    advance(2.0);
+    EXPECT_EQ(flyingCoins(page), 19);
+    EXPECT_EQ(coinLabel(page), "1066");
+    const auto& calls = engine::AudioEngine::instance().calls();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const engine::AudioEngine::Call& call) {
+                                return call.op == engine::AudioEngine::Op::PlayEffect &&
+                                       call.path == "music/mwin.wav";
+                            }),
+              1);
+}
+
+TEST_F(TimeBonusTest, CollectingWithSoundOffPlaysNothing) {
+    record()->soundOn = 0;
+    PageMain* page = openAfter(*this, 130);
+    step();
+    tap(page->getTimeButton());
+    EXPECT_EQ(record()->coins, 1000 + 18);
+    for (const auto& call : engine::AudioEngine::instance().calls())
+        EXPECT_NE(call.op, engine::AudioEngine::Op::PlayEffect);
+}
+
+TEST_F(TimeBonusTest, ClockSetBackRestartsTheCountdownAndNeverLowersTheCoins) {
+    PageMain* page = openAfter(*this, 30);
+    setClock(kStart - 3600);
+    advance(1.05);
+    EXPECT_EQ(record()->bonusStartTime, kStart - 3600);
+    EXPECT_EQ(saved().bonusStartTime, kStart - 3600);
+
+    // Coins waiting when the clock goes back stay at least the first six.
+    record()->bonusStartTime = kStart;
+    record()->bonusCoins = 66;
+    page = reopen<PageMain>();
+    setClock(kStart - 7200);
+    step();
+    EXPECT_EQ(record()->bonusCoins, 6);
+    EXPECT_EQ(timeLabel(page), "6");
+}
+
+}  // namespace
+}  // namespace game_test
