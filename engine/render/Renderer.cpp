@@ -209,6 +209,10 @@ void Renderer::beginFrame() {
 
 void Renderer::endFrame() {
     flush();
+    // Hands the frame to the driver. A headless frame is never swapped, and without this the
+    // driver keeps queueing frames, each with its own copy of the vertex buffer it rewrote:
+    // memory grew by a few hundred kilobytes a frame.
+    glFlush();
     last_ = current_;
 }
 

@@ -74,10 +74,16 @@ void TextureCache::removeAllTextures() {
 }
 
 size_t TextureCache::memoryBytes() const {
+    return memoryBytes(PixelFormat::RGBA8888) + memoryBytes(PixelFormat::RGB565) +
+           memoryBytes(PixelFormat::RGBA4444);
+}
+
+size_t TextureCache::memoryBytes(PixelFormat format) const {
     size_t bytes = 0;
     for (const auto& [key, tex] : textures_) {
+        if (tex->pixelFormat() != format) continue;
         bytes += static_cast<size_t>(tex->pixelsWide()) * static_cast<size_t>(tex->pixelsHigh()) *
-                 static_cast<size_t>(Texture2D::bytesPerPixel(tex->pixelFormat()));
+                 static_cast<size_t>(Texture2D::bytesPerPixel(format));
     }
     return bytes;
 }

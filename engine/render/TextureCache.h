@@ -35,6 +35,8 @@ public:
     size_t size() const { return textures_.size(); }
     // GPU bytes of all cached textures, from their sizes and pixel formats.
     size_t memoryBytes() const;
+    // The same for the textures stored in one pixel format.
+    size_t memoryBytes(PixelFormat format) const;
 
 private:
     TextureCache() = default;

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -69,14 +70,21 @@ public:
         zq_disable_FrameNameToPlist_check();
         director()->runWithScene(buildPageScene(&P::__scene1));
         step();
-        return page<P>();
+        return running<P>();
     }
     // A new instance of page P replaces the running one, as a page change does.
     template <class P>
     P* reopen() {
         director()->replaceScene(buildPageScene(&P::__scene1));
         step();
-        return page<P>();
+        return running<P>();
+    }
+    // The running page, which must be a P (a test that finds another one fails there).
+    template <class P>
+    P* running() const {
+        P* p = page<P>();
+        if (!p) throw std::runtime_error("the running scene is not the expected page");
+        return p;
     }
     // The running page as P, or null (another page, or a transition).
     template <class P>
@@ -91,14 +99,17 @@ public:
 
     void step(int frames = 1) { host_->step(frames); }
     void advance(double seconds) { step(static_cast<int>(seconds * 60 + 0.5)); }
-    // Frames and the wall clock move together, as they do in a running game.
+    // Frames and the wall clock move together, as they do in a running game. The frames are
+    // not drawn: minutes of game time stay quick, and nothing of the game's logic depends on it.
     void advanceWithClock(double seconds) {
         const int frames = static_cast<int>(seconds * 60 + 0.5);
+        director()->setRenderer(nullptr);
         for (int i = 0; i < frames; ++i) {
             // Three frames are exactly 50 ms.
             engine::Clock::advance(i % 3 == 2 ? 16'668 : 16'666);
             step();
         }
+        director()->setRenderer(host_->renderer());
     }
     static void setClock(int seconds) { engine::Clock::setTime({seconds, 0}); }
 
