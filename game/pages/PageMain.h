@@ -48,6 +48,8 @@ public:
     // Before every page change: the scroll offset into the record (the caller saves) and the
     // music stopped.
     void saveStatus();
+    // The mini-games button: the select page slides in from the right.
+    void doMiniGames(ZqMenu* button);
 
     // -- Counters and the time bonus --------------------------------------------------------
     void show_num();
