@@ -66,6 +66,7 @@ public:
     ZqScrollView* getMapView() const { return mapView; }
     ZqMenu* getTimeButton() const { return timeButton; }
     ZqMenu* getBuyButton() const { return buyButton; }
+    ZqMenu* getMiniGamesButton() const { return miniGamesButton; }
     ZqSprite* getBonusBadge() const { return bonusBadge; }
     int getLightCityTag() const { return lightCityTag; }
     // The city button of city k on the map, or null while its row is hidden.

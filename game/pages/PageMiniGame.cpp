@@ -155,6 +155,9 @@ void PageMiniGame::cometishi() {
     for (const char* frame : {"p13-09.png1", kClose}) {
         ZqMenu* b = ZqMenu::create(kShared, frame, this,
                                    menu_new_selector(nullptr, 0, nullptr, &PageMiniGame::doplay));
+        // Before the game's own buttons: the flying prizes stay live under the intro, and a
+        // tap on play must not pick the prize behind it.
+        b->setZqMenuPriority(ZqMenu::kDefaultPriority - 1);
         panel->addChild(b, 1);
         zq_a_to_b(intro.frame, picture, frame, b);
     }
