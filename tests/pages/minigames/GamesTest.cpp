@@ -4,80 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <string>
 
 #include "MiniGameFixture.h"
 #include "PageGame.h"
 #include "engine/scene/Label.h"
-#include "minigame/MiniGameCards.h"
-#include "minigame/MiniGamePick.h"
 #include "minigame/MiniGameQuiz.h"
 #include "minigame/Wheel.h"
 
 namespace game_test {
 namespace {
-
-// Plays a whole run by taps and returns the coins the replayed draws say it won.
-using Play = std::function<int(MiniGameTest&, PageMiniGame*)>;
-
-int playPicks(MiniGameTest& t, PageMiniGame* page, PickGame game, double reveal) {
-    const int tries = drawPickTries(game, t.replay);
-    EXPECT_EQ(page->getRun().triesTotal, tries);
-    int won = 0;
-    for (int k = 1; k <= tries; ++k) {
-        EXPECT_TRUE(page->item(k)->isEnabled()) << "item " << k;
-        t.tap(page->item(k));
-        t.advance(reveal);
-        won += drawPickPrize(game, t.replay);
-        EXPECT_FALSE(page->item(k)->isEnabled()) << "a picked item is picked once";
-    }
-    return won;
-}
-
-int playWheel(MiniGameTest& t, PageMiniGame* page) {
-    int spins = drawWheelSpinCount(t.replay);
-    int won = 0;
-    for (int spin = 0; spin < spins; ++spin) {
-        const int sector = drawWheelSector(t.replay);
-        EXPECT_TRUE(page->getSpinButton()->isEnabled());
-        t.tap(page->getSpinButton());
-        EXPECT_FALSE(page->getSpinButton()->isEnabled()) << "one spin at a time";
-        t.advance(9);
-        EXPECT_EQ(page->getLastSector(), sector);
-        const float angle = std::fmod(page->getWheel()->getRotation(), 360.0f);
-        EXPECT_NEAR(std::fmod(angle + 360.0f, 360.0f), WHEEL_ANGLES[sector], 0.01f)
-            << "the wheel stops with sector " << sector << " under the pointer";
-        won += WHEEL_PRIZES[sector].coins;
-        spins += WHEEL_PRIZES[sector].extraSpins;
-    }
-    return won;
-}
-
-int playCards(MiniGameTest& t, PageMiniGame* page) {
-    const int draws = drawCardCount(t.replay);
-    int won = 0;
-    // Taps faster than the cards fly, red and black in turn.
-    for (int k = 0; k < draws; ++k) {
-        t.tap(k % 2 ? page->getBlackButton() : page->getRedButton());
-        won += drawCard(t.replay).prize;
-        t.step(10);
-    }
-    EXPECT_FALSE(page->getRedButton()->isEnabled());
-    return won;
-}
-
-int playQuizRight(MiniGameTest& t, PageMiniGame* page) {
-    for (int k = 0; k < QUIZ_QUESTIONS; ++k) {
-        const QuizQuestion& q = page->getQuiz()->question();
-        // The right answer is the largest number shown.
-        EXPECT_GT(q.sum(), q.wrongAnswers[0]);
-        EXPECT_GT(q.sum(), q.wrongAnswers[1]);
-        t.tap(page->item(q.correctSlot));
-        t.advance(1.0);
-    }
-    return QUIZ_PRIZES[QUIZ_QUESTIONS];
-}
 
 struct Game {
     const char* name;
