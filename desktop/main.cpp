@@ -1,11 +1,13 @@
 // The Linux desktop program: the game in an SDL2 window, or headless on EGL.
 //
-//   tarvolo [--headless] [--size WxH] [--frames N] [--screenshot file.png] [--data-dir DIR]
+//   tarvolo [--headless] [--mute] [--size WxH] [--frames N] [--screenshot file.png]
+//           [--data-dir DIR]
 //
 // --size sets the window (or pbuffer) in pixels, 1280x768 by default; --frames stops after N
 // frames (the headless default is 600, ten seconds of game time; the window runs until it is
-// closed); --screenshot writes the last frame as PNG; --data-dir is where the game keeps its
-// settings and progress (the XDG data directory, ~/.local/share/tarvolo, by default).
+// closed); --screenshot writes the last frame as PNG; --mute keeps the window silent (headless
+// always is); --data-dir is where the game keeps its settings and progress (the XDG data
+// directory, ~/.local/share/tarvolo, by default).
 // The window is resizable and keeps the design-resolution policy; F11 or Alt+Enter switches
 // full screen. Closing it ends the game the way the director ends it.
 #include <cstdio>
@@ -26,8 +28,8 @@ constexpr uint64_t kDefaultHeadlessFrames = 600;
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: tarvolo [--headless] [--size WxH] [--frames N] [--screenshot file.png]"
-                 " [--data-dir DIR]\n");
+                 "usage: tarvolo [--headless] [--mute] [--size WxH] [--frames N] [--screenshot "
+                 "file.png] [--data-dir DIR]\n");
 }
 
 bool parseSize(const char* text, engine::Size* out) {
@@ -59,6 +61,8 @@ int main(int argc, char** argv) {
         const bool hasValue = i + 1 < argc;
         if (arg == "--headless") {
             headless = true;
+        } else if (arg == "--mute") {
+            options.mute = true;
         } else if (arg == "--size" && hasValue && parseSize(argv[i + 1], &options.frameSize)) {
             ++i;
         } else if (arg == "--frames" && hasValue && parseCount(argv[i + 1], &options.maxFrames)) {

@@ -8,6 +8,7 @@
 #include "engine/director/Director.h"
 #include "engine/host/ApplicationFactory.h"
 #include "engine/services/AudioEngine.h"
+#include "morvane_ad.h"
 #include "morvane_plist.h"
 #include "pages/PageBegin.h"
 
@@ -42,9 +43,11 @@ void AppDelegate::applicationDidEnterBackground() {
     engine::Director::getInstance()->stopAnimation();
     engine::AudioEngine& audio = engine::AudioEngine::instance();
     if (audio.isBackgroundMusicPlaying()) audio.pauseBackgroundMusic();
+    __doMyBGEvent();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     engine::Director::getInstance()->startAnimation();
     engine::AudioEngine::instance().resumeBackgroundMusic();
+    __doMyFGEvent();
 }

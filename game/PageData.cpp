@@ -2,11 +2,15 @@
 #include "PageData.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 #include "ZqHookClass.h"
 #include "engine/services/Clock.h"
+#include "engine/services/Log.h"
 #include "engine/services/SettingsStore.h"
 #include "morvane_data.h"
 #include "morvane_iap.h"
@@ -19,6 +23,17 @@ constexpr const char* kKey = "data";
 constexpr const char* kDefaultPrices[GameStateRecord::kCoinPacks] = {"$0.99",  "$4.99",  "$9.99",
                                                                      "$19.99", "$39.99", "$79.99"};
 
+constexpr const char* kRejectedKeyPrefix = "data.rejected-";
+
+bool inRange(int v, int lo, int hi) {
+    return v >= lo && v <= hi;
+}
+
+template <class Array>
+bool allInRange(const Array& values, int lo, int hi) {
+    return std::all_of(values.begin(), values.end(), [=](int v) { return inRange(v, lo, hi); });
+}
+
 void releasePageData(void*) {
     PageData* data = g_pageData;
     g_pageData = nullptr;
@@ -29,6 +44,13 @@ void releasePageData(void*) {
 
 const char* const PageData::kProductIds[GameStateRecord::kCoinPacks] = {
     "5318_01", "5318_02", "5318_03", "5318_04", "5318_05", "5318_06"};
+
+void recordIndexOutOfRange(int index, int first, int last) {
+    engine::logWrite(engine::LogPriority::Fatal, "PageData",
+                     "index " + std::to_string(index) + " outside " + std::to_string(first) + ".." +
+                         std::to_string(last) + " of a game record array");
+    std::abort();
+}
 
 PageData::PageData() = default;
 
@@ -56,8 +78,53 @@ int PageData::now_time() {
     return static_cast<int>(engine::Clock::now().seconds);
 }
 
+const char* PageData::fieldOutOfRange(const GameStateRecord& d) {
+    using R = GameStateRecord;
+    // Every bound is one the game itself keeps. Bets may exceed 3 (the spin with too few coins
+    // for the chosen bet sets coins / 10), so they only have to be positive; prices must end
+    // within their fields, since pages read them as C texts.
+    const auto terminated = [](const char(&text)[R::kPriceSize]) {
+        return std::memchr(text, '\0', R::kPriceSize) != nullptr;
+    };
+    const struct {
+        const char* field;
+        bool ok;
+    } checks[] = {
+        {"currentCity", inRange(d.currentCity, 1, R::kCities)},
+        {"cityLevel", allInRange(d.cityLevel, 0, 5)},
+        {"cityBet", allInRange(d.cityBet, 1, INT_MAX)},
+        {"cityLines", allInRange(d.cityLines, 1, 20)},
+        {"groupMaxLines", allInRange(d.groupMaxLines, 0, 20)},
+        {"pointsBoost", inRange(d.pointsBoost, 0, 6)},
+        {"selectedItem", inRange(d.selectedItem, 0, R::kItems)},
+        {"purchasePack", inRange(d.purchasePack, 0, R::kCoinPacks)},
+        {"returnPage", inRange(d.returnPage, 0, 4)},
+        {"shopReturnPage", inRange(d.shopReturnPage, 0, 4)},
+        {"miniGameIndex", inRange(d.miniGameIndex, 0, R::kMiniGames - 1)},
+        {"productPrice", std::all_of(d.productPrice.begin(), d.productPrice.end(), terminated)},
+    };
+    for (const auto& check : checks) {
+        if (!check.ok) return check.field;
+    }
+    return nullptr;
+}
+
 void PageData::load() {
-    if (zq_data_load(kKey, &data_, sizeof data_) != static_cast<int>(sizeof data_)) reset();
+    if (zq_data_load(kKey, &data_, sizeof data_) != static_cast<int>(sizeof data_)) {
+        reset();
+    } else if (const char* field = fieldOutOfRange(data_)) {
+        // Not a record this game wrote: start afresh as for any other unusable block, but
+        // keep the stored text, so that nothing the player had is lost without a trace.
+        engine::SettingsStore& store = engine::SettingsStore::instance();
+        const std::string kept = kRejectedKeyPrefix + std::to_string(now_time());
+        store.setString(kept, store.getString(kKey));
+        store.flush();
+        engine::logWrite(engine::LogPriority::Error, "PageData",
+                         std::string("stored game record rejected (") + field +
+                             " out of range); starting afresh, the stored text is kept as \"" +
+                             kept + "\"");
+        reset();
+    }
     std::set<std::string> ids(std::begin(kProductIds), std::end(kProductIds));
     zq_iap_getinfo(ids, this);
 }

@@ -10,14 +10,14 @@
 // Per-city, per-item and per-mini-game arrays are indexed by the number the game uses for
 // them: cityLevel[c] with c = currentCity 1..35, itemCount[k] with k 1..10, miniGamePlays[m]
 // with m 1..6 (a 0-based mini-game index i is m = i + 1). groupMaxLines[g] (g = (c-1)/5),
-// miniGameFlags[0..4] and productPrice[j] (pack j+1) are 0-based.
+// miniGameFlags[0..4] and productPrice[j] (pack j+1) are 0-based. Every array checks its
+// index, in release builds too; the numbers the pages index with are checked when loaded.
 //
 // The singleton also receives the coin packs' prices from the purchase service, which stores
 // them in productPrice. Main thread only.
 #pragma once
 
 #include <bit>
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -27,20 +27,36 @@
 static_assert(std::endian::native == std::endian::little, "the record is stored little-endian");
 static_assert(sizeof(int) == 4 && sizeof(float) == 4, "the record holds 32-bit ints and floats");
 
-// N values numbered 1..N, stored as a plain array (no gap before the first).
-template <class T, int N>
-struct Numbered {
+// Reports an index outside an array of the record and ends the program. Indexes come from
+// the record itself, which load() checks, or from the pages' own constants: one out of range
+// is a fault of the program, and stopping beats reading or writing beside the array.
+[[noreturn]] void recordIndexOutOfRange(int index, int first, int last);
+
+// N values indexed First..First+N-1, stored as a plain array (no gap before the first). The
+// index is checked in every build.
+template <class T, int N, int First>
+struct RecordArray {
     T value[N];
 
-    T& operator[](int number) {
-        assert(number >= 1 && number <= N && "number out of range");
-        return value[number - 1];
-    }
-    const T& operator[](int number) const {
-        assert(number >= 1 && number <= N && "number out of range");
-        return value[number - 1];
+    T& operator[](int index) { return value[checked(index)]; }
+    const T& operator[](int index) const { return value[checked(index)]; }
+    T* begin() { return value; }
+    T* end() { return value + N; }
+    const T* begin() const { return value; }
+    const T* end() const { return value + N; }
+
+private:
+    static int checked(int index) {
+        if (index < First || index >= First + N) recordIndexOutOfRange(index, First, First + N - 1);
+        return index - First;
     }
 };
+
+// Values numbered 1..N (cities, items, mini-games) and values indexed 0..N-1.
+template <class T, int N>
+using Numbered = RecordArray<T, N, 1>;
+template <class T, int N>
+using Indexed = RecordArray<T, N, 0>;
 
 struct GameStateRecord {
     static constexpr int kCities = 35;
@@ -78,24 +94,24 @@ struct GameStateRecord {
     int reserved888[2];
     int miniGameIndex;                           // 0-based game the mini-game page runs
     int miniGameWin;                             // coins won in the current mini-game
-    int miniGameFlags[5];                        // big-wheel prizes of the run; [0] is never set
+    Indexed<int, 5> miniGameFlags;               // big-wheel prizes of the run; [0] is never set
     Numbered<int, kItems> itemRewarded;          // 1 = unlocked once
     Numbered<int, kMiniGames> miniGameRewarded;  // 1 = unlocked once
     int reserved988[2];
-    int shopReturnPage;                  // the shop's returnPage while the store is over it
-    int groupMaxLines[kCityGroups];      // pay lines unlocked per city group, up to 20
-    Numbered<int, kCities> cityCleared;  // 1 = the upgrade was celebrated
-    int lastWin;                         // last non-zero spinWin
-    float coinShown;                     // coin count-up animation: shown, target, start
+    int shopReturnPage;                       // the shop's returnPage while the store is over it
+    Indexed<int, kCityGroups> groupMaxLines;  // pay lines unlocked per city group, up to 20
+    Numbered<int, kCities> cityCleared;       // 1 = the upgrade was celebrated
+    int lastWin;                              // last non-zero spinWin
+    float coinShown;                          // coin count-up animation: shown, target, start
     float coinTarget;
     float coinStart;
     uint8_t reserved1184;
     uint8_t jackpotPending;  // the last spin hit the jackpot
     uint8_t rewardPending;   // the last spin won a bonus
     uint8_t soundOn;
-    uint8_t carMovePending;                     // the next main page drives the car
-    char productPrice[kCoinPacks][kPriceSize];  // display price of pack j+1
-    uint8_t keepCurrentCity;                    // the next main page shows the car unmoved
+    uint8_t carMovePending;                              // the next main page drives the car
+    Indexed<char[kPriceSize], kCoinPacks> productPrice;  // display price of pack j+1
+    uint8_t keepCurrentCity;                             // the next main page shows the car unmoved
     uint8_t padding1490[2];
     float gameListOffsetY;    // mini-game select list offset; 0 = start
     float shopListOffsetY;    // item shop list offset; 0 = start
@@ -167,9 +183,14 @@ public:
     // The wall-clock time in whole seconds: the clock of the time bonus.
     static int now_time();
 
-    // Reads the record (a missing or wrongly sized block resets it), then asks the purchase
-    // service for the six coin packs' prices.
+    // Reads the record, then asks the purchase service for the six coin packs' prices. A
+    // missing or wrongly sized block resets it; so does a record with a number the pages use
+    // as an index or bound out of its range (see fieldOutOfRange), whose stored text is first
+    // kept under "data.rejected-<seconds>" and the rejection logged.
     void load();
+    // The first field of d that is out of the range the game gives it, or null when every
+    // checked field is in range.
+    static const char* fieldOutOfRange(const GameStateRecord& d);
     // The values of a fresh game. Does not save.
     void reset();
 

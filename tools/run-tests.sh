@@ -23,10 +23,14 @@ for fuzzer in build/fuzz/tests/fuzz_*; do
     name=${fuzzer##*/fuzz_}
     mkdir -p "$fuzz_dir/$name/corpus" "$fuzz_dir/$name/artifacts"
     [ -d "tests/fuzz/corpus/$name" ] && cp -r "tests/fuzz/corpus/$name/." "$fuzz_dir/$name/corpus/"
+    # A target with a dictionary of its format's tokens gets it; a single allocation above
+    # 512 MB is a fault (no input of ours needs one), so a header that claims a huge picture
+    # or count is caught even when the machine could give the memory.
+    options=(-max_total_time="$fuzz_seconds" -print_final_stats=0 -malloc_limit_mb=512)
+    [ -f "tests/fuzz/$name.dict" ] && options+=(-dict="tests/fuzz/$name.dict")
     echo "fuzzing $name for ${fuzz_seconds}s"
-    "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=0 \
-        -artifact_prefix="$fuzz_dir/$name/artifacts/" "$fuzz_dir/$name/corpus" \
-        >"$fuzz_dir/$name.log" 2>&1 &
+    "$fuzzer" "${options[@]}" -artifact_prefix="$fuzz_dir/$name/artifacts/" \
+        "$fuzz_dir/$name/corpus" >"$fuzz_dir/$name.log" 2>&1 &
     pids+=("$!:$name")
 done
 fuzz_failed=0

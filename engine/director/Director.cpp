@@ -123,12 +123,13 @@ void Director::end() {
 
 void Director::purge() {
     endRequested_ = false;
+    // The running scene exits before the teardown runs its listeners (the library's exit
+    // hooks release its singletons there): what a page does on its way out, such as saving,
+    // then still finds them instead of creating them anew after their release.
+    if (running_) running_->onExit();
     touchDispatcher_.teardown();
     keypadLayers_.clear();
-    if (running_) {
-        running_->onExit();
-        running_->cleanup();
-    }
+    if (running_) running_->cleanup();
     for (auto& scene : stack_)
         if (scene && scene != running_) scene->cleanup();
     stack_.clear();

@@ -26,9 +26,9 @@
 // exits and only then does the incoming scene hear onEnterTransitionDidFinish.
 //
 // Purge (at the end of the frame in which end() was called; at the start of the next
-// mainLoop() when it was called between frames): the TouchDispatcher's teardown runs its
-// listeners while all scenes still exist, the running scene exits and every scene is cleaned
-// up and released, schedules and actions are dropped and the pool is drained, so nothing is
+// mainLoop() when it was called between frames): the running scene exits, the
+// TouchDispatcher's teardown runs its listeners while all scenes still exist, every scene is
+// cleaned up and released, schedules and actions are dropped and the pool is drained, so nothing is
 // left behind. The Director can then run a new first scene (tests do).
 #pragma once
 

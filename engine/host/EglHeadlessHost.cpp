@@ -1,4 +1,4 @@
-// EGL set-up and the fixed-step loop of the headless host.
+// EGL set-up of the headless host.
 #include "engine/host/EglHeadlessHost.h"
 
 #include <EGL/egl.h>
@@ -7,9 +7,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/director/Application.h"
-#include "engine/director/Director.h"
-#include "engine/host/HostSupport.h"
 #include "engine/services/Log.h"
 
 namespace engine {
@@ -79,11 +76,8 @@ bool EglHeadlessHost::open(const HostOptions& options) {
     const auto w = static_cast<int>(std::lround(options.frameSize.width));
     const auto h = static_cast<int>(std::lround(options.frameSize.height));
     if (!createSurface(w, h)) return false;
-    renderer_ = std::make_unique<Renderer>();
-    if (!renderer_->valid()) return false;
     view_.setFrameSize(options.frameSize);
-    host_support::attach(view_, *renderer_);
-    return true;
+    return attach();
 }
 
 bool EglHeadlessHost::createSurface(int width, int height) {
@@ -117,41 +111,12 @@ bool EglHeadlessHost::resize(Size frame) {
         return false;
     }
     view_.setFrameSize(frame);
-    host_support::syncViewport(view_, *renderer_);
+    syncViewport();
     return true;
 }
 
-void EglHeadlessHost::step(int frames) {
-    if (!isOpen()) return;
-    Director* d = Director::getInstance();
-    for (int i = 0; i < frames && !d->isEnded(); ++i) {
-        host_support::syncViewport(view_, *renderer_);
-        d->mainLoop(kFrame);
-    }
-}
-
-int EglHeadlessHost::run(Application& app) {
-    if (!isOpen()) return 1;
-    if (!app.applicationDidFinishLaunching()) return 1;
-    Director* d = Director::getInstance();
-    for (uint64_t frame = 0;
-         !d->isEnded() && (options_.maxFrames == 0 || frame < options_.maxFrames); ++frame)
-        step();
-    if (!options_.screenshotPath.empty() && !saveScreenshot(options_.screenshotPath)) return 1;
-    return 0;
-}
-
-RefPtr<Image> EglHeadlessHost::captureFrame() {
-    return isOpen() ? renderer_->captureFrame() : RefPtr<Image>();
-}
-
-bool EglHeadlessHost::saveScreenshot(const std::string& path, bool withAlpha) {
-    return isOpen() && host_support::saveScreenshot(*renderer_, path, withAlpha);
-}
-
 EglHeadlessHost::~EglHeadlessHost() {
-    if (renderer_) host_support::shutDown(view_, *renderer_);
-    renderer_.reset();
+    close();
     if (!display_) return;
     EGLDisplay display = display_;
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);

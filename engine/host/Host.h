@@ -4,6 +4,7 @@
 // the TouchDispatcher), and calls Director::mainLoop(dt) once per frame until
 // Director::isEnded() or the platform closes; it reports going to the background and back.
 // The window host passes measured frame time (clamped), the headless host a fixed interval.
+// Both are built on HostBase, which holds the frame loop and the orderly close they share.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,7 @@ struct HostOptions {
     std::string title = "Tarvolo";
     uint64_t maxFrames = 0;      // 0: until the Director ends or the window closes
     std::string screenshotPath;  // when set, the last frame is written there as PNG
+    bool mute = false;           // the window host keeps the silent output instead of the mixer
 };
 
 class Host {

@@ -8,8 +8,9 @@
 
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
-#include "engine/host/HostSupport.h"
+#include "engine/services/AudioEngine.h"
 #include "engine/services/Log.h"
+#include "engine/services/MessageBox.h"
 
 namespace engine {
 
@@ -67,10 +68,11 @@ bool SdlWindowHost::open(const HostOptions& options) {
     }
     context_ = context;
     SDL_GL_SetSwapInterval(1);
-    renderer_ = std::make_unique<Renderer>();
-    if (!renderer_->valid()) return false;
     updateFrameSize();
-    host_support::attach(view_, *renderer_);
+    if (!attach()) return false;
+    MessageBox::setPresenter(MessageBox::sdlPresenter(window_));
+    // Without a sound device the game still runs, silent (the reason is logged).
+    if (!options.mute) AudioEngine::instance().useSdlMixer();
     return true;
 }
 
@@ -78,7 +80,7 @@ void SdlWindowHost::updateFrameSize() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     if (w > 0 && h > 0) view_.setFrameSize(Size(static_cast<float>(w), static_cast<float>(h)));
-    if (renderer_) host_support::syncViewport(view_, *renderer_);
+    if (isOpen()) syncViewport();
 }
 
 Vec2 SdlWindowHost::toDesign(float windowX, float windowY) const {
@@ -158,16 +160,30 @@ void SdlWindowHost::handle(const SDL_Event& e) {
     }
 }
 
-void SdlWindowHost::pumpEvents() {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
+float SdlWindowHost::frameTime() {
+    const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (lastFrame_ == 0) {
+        lastFrame_ = now;
+        return 0;
+    }
+    // Without vsync (or minimised) the loop would spin: wait out the frame interval.
+    const double wait = Director::getInstance()->getAnimationInterval() -
+                        static_cast<double>(now - lastFrame_) / frequency;
+    if (wait > 0.001) {
+        SDL_Delay(static_cast<uint32_t>(wait * 1000));
+        now = SDL_GetPerformanceCounter();
+    }
+    const auto dt = static_cast<float>(static_cast<double>(now - lastFrame_) / frequency);
+    lastFrame_ = now;
+    return std::min(kMaxFrameTime, dt);
 }
 
-void SdlWindowHost::frame(float dt) {
-    host_support::syncViewport(view_, *renderer_);
-    Director* d = Director::getInstance();
-    d->mainLoop(dt);
-    showStats(d->isDisplayStats(), dt);
+void SdlWindowHost::presentFrame(float dt) {
+    showStats(Director::getInstance()->isDisplayStats(), dt);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    SDL_GL_SwapWindow(window_);
 }
 
 void SdlWindowHost::showStats(bool on, float dt) {
@@ -180,7 +196,7 @@ void SdlWindowHost::showStats(bool on, float dt) {
     ++statsFrames_;
     // Twice a second is readable; every frame would flicker.
     if (statsShown_ && statsTime_ < 0.5f) return;
-    const FrameStats& f = renderer_->lastFrame();
+    const FrameStats& f = renderer()->lastFrame();
     const std::string title =
         options_.title + " - " +
         std::to_string(std::lround(statsFrames_ / std::max(statsTime_, 1e-3f))) + " fps, " +
@@ -191,56 +207,13 @@ void SdlWindowHost::showStats(bool on, float dt) {
     statsFrames_ = 0;
 }
 
-void SdlWindowHost::step(int frames, float dt) {
-    if (!isOpen()) return;
-    for (int i = 0; i < frames && !quit_ && !Director::getInstance()->isEnded(); ++i) {
-        frame(dt);
-        pumpEvents();
-        SDL_GL_SwapWindow(window_);
-    }
-}
-
-int SdlWindowHost::run(Application& app) {
-    if (!isOpen()) return 1;
-    app_ = &app;
-    if (!app.applicationDidFinishLaunching()) return 1;
-    Director* d = Director::getInstance();
-    const uint64_t frequency = SDL_GetPerformanceFrequency();
-    uint64_t last = SDL_GetPerformanceCounter();
-    for (uint64_t n = 0;
-         !quit_ && !d->isEnded() && (options_.maxFrames == 0 || n < options_.maxFrames); ++n) {
-        const uint64_t now = SDL_GetPerformanceCounter();
-        const float dt =
-            std::min(kMaxFrameTime, static_cast<float>(now - last) / static_cast<float>(frequency));
-        last = now;
-        frame(dt);
-        const bool lastFrame = options_.maxFrames != 0 && n + 1 == options_.maxFrames;
-        if (lastFrame && !options_.screenshotPath.empty()) saveScreenshot(options_.screenshotPath);
-        pumpEvents();
-        SDL_GL_SwapWindow(window_);
-        // Without vsync (or minimised) the loop would spin: wait out the frame interval.
-        const double spent =
-            static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
-        const double wait = d->getAnimationInterval() - spent;
-        if (wait > 0.001) SDL_Delay(static_cast<uint32_t>(wait * 1000));
-    }
-    if (options_.maxFrames == 0 && !options_.screenshotPath.empty())
-        saveScreenshot(options_.screenshotPath);
-    app_ = nullptr;
-    return 0;
-}
-
-RefPtr<Image> SdlWindowHost::captureFrame() {
-    return isOpen() ? renderer_->captureFrame() : RefPtr<Image>();
-}
-
-bool SdlWindowHost::saveScreenshot(const std::string& path, bool withAlpha) {
-    return isOpen() && host_support::saveScreenshot(*renderer_, path, withAlpha);
-}
-
 SdlWindowHost::~SdlWindowHost() {
-    if (renderer_) host_support::shutDown(view_, *renderer_);
-    renderer_.reset();
+    // The dialogs and the mixer go with the window: whatever the pages do on their way out
+    // must not open a box over a closing window.
+    if (isOpen()) MessageBox::setPresenter({});
+    close();
+    AudioEngine& audio = AudioEngine::instance();
+    if (audio.isUsingSdlMixer()) audio.useNullOutput();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
 }

@@ -16,6 +16,9 @@ namespace {
 // Larger than any texture GL ES gives us; a header claiming more is a broken or hostile file,
 // and decoding it would try to allocate gigabytes.
 constexpr png_uint_32 kMaxSide = 16384;
+// Pixels of one decoded image (256 MB of RGBA). Our largest sheet holds a few million; the
+// check runs on the header alone, so a short file that claims a huge picture costs nothing.
+constexpr uint64_t kMaxPixels = 64u << 20;
 
 }  // namespace
 
@@ -49,7 +52,8 @@ bool Image::initWithPngData(const uint8_t* data, size_t size) {
         logWrite(LogPriority::Error, "render", std::string("PNG decode: ") + img.message);
         return false;
     }
-    if (img.width == 0 || img.height == 0 || img.width > kMaxSide || img.height > kMaxSide) {
+    if (img.width == 0 || img.height == 0 || img.width > kMaxSide || img.height > kMaxSide ||
+        uint64_t{img.width} * img.height > kMaxPixels) {
         logWrite(
             LogPriority::Error, "render",
             "PNG of " + std::to_string(img.width) + "x" + std::to_string(img.height) + " refused");

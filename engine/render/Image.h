@@ -17,6 +17,8 @@ public:
     Image() = default;
 
     // Each init replaces the content; on failure the image is left empty and the reason logged.
+    // A PNG whose header claims more than 16384 pixels a side or 64 Mpixels in all is refused
+    // before anything is allocated for it.
     bool initWithPngFile(const std::string& path);
     bool initWithPngData(const uint8_t* data, size_t size);
     // rgba: width × height × 4 bytes, top row first. hasAlpha says whether the alpha channel

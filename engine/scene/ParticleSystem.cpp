@@ -36,7 +36,9 @@ float radians(float degrees) {
 }
 
 Color4F clamped(Color4F c) {
-    auto k = [](float v) { return std::clamp(v, 0.f, 1.f); };
+    // NaN (a description may hold one) becomes 0 here: it would survive std::clamp and make
+    // the conversion to bytes undefined.
+    auto k = [](float v) { return v > 0.f ? std::min(v, 1.f) : 0.f; };
     return {k(c.r), k(c.g), k(c.b), k(c.a)};
 }
 

@@ -8,8 +8,9 @@
 //
 // Effect ids start at 1 and are never reused; 0 means "nothing is playing" and stopping it
 // does nothing, so a page may stop an id it never got. end() stops everything and returns
-// to the null output (the application calls it at exit; the window host also calls it before
-// SDL_Quit, since the mixer must close while SDL is still up). Main thread only.
+// to the null output (the application calls it at exit). The window host returns to the null
+// output itself when its window closes, since the mixer's device belongs to the window's SDL
+// session. Main thread only.
 #pragma once
 
 #include <memory>

@@ -42,7 +42,9 @@ struct HttpClient::Transfer {
     CURL* easy;
     HttpResponse response;
     char errorText[CURL_ERROR_SIZE] = {};
-    bool tooLarge = false;
+    size_t headerBytes = 0;
+    // Set when the server sent more than the client keeps: the error of the answer.
+    const char* overflow = nullptr;
 };
 
 HttpClient& HttpClient::instance() {
@@ -90,6 +92,15 @@ void HttpClient::shutdown() {
     if (worker_.joinable()) worker_.join();
 }
 
+void HttpClient::cancelAll() {
+    std::unique_lock lock(mutex_);
+    if (stopping_) return;  // shutdown has answered everything already
+    cancelling_ = true;
+    wake_.notify_one();
+    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    cancelled_.wait(lock, [this] { return !cancelling_; });
+}
+
 void HttpClient::answer(Callback callback, HttpResponse response) {
     if (!callback) return;
     answers_.post(
@@ -104,8 +115,18 @@ void HttpClient::run() {
         {
             std::unique_lock lock(mutex_);
             // With nothing in flight curl has nothing to wait on.
-            if (active.empty()) wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (active.empty()) {
+                wake_.wait(lock, [this] { return stopping_ || cancelling_ || !jobs_.empty(); });
+            }
             if (stopping_) break;
+            if (cancelling_) {
+                lock.unlock();
+                cancel(active);
+                lock.lock();
+                cancelling_ = false;
+                cancelled_.notify_all();
+                continue;
+            }
             while (active.size() + ready.size() < kMaxTransfers && !jobs_.empty()) {
                 ready.push_back(std::move(jobs_.front()));
                 jobs_.pop_front();
@@ -122,6 +143,7 @@ void HttpClient::run() {
             }
             active.clear();
         }
+        const size_t before = active.size();
         int left = 0;
         while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
             if (message->msg != CURLMSG_DONE) continue;
@@ -134,9 +156,19 @@ void HttpClient::run() {
             finish(**it, result);
             active.erase(it);
         }
-        // Wakes on socket activity, on curl's own timers or on curl_multi_wakeup().
-        if (!active.empty()) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        // Wakes on socket activity, on curl's own timers or on curl_multi_wakeup(). A slot that
+        // just came free goes to a waiting request first, without waiting on the others.
+        if (!active.empty() && active.size() == before) {
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
     }
+    cancel(active);
+    std::lock_guard lock(mutex_);
+    cancelling_ = false;
+    cancelled_.notify_all();
+}
+
+void HttpClient::cancel(std::vector<std::unique_ptr<Transfer>>& active) {
     // Cancelled answers are not logged: without a host's shutdown this runs during static
     // destruction, when the log may be gone.
     for (auto& t : active) answer(std::move(t->job.callback), failure("cancelled"));
@@ -174,7 +206,7 @@ void HttpClient::start(Job job, std::vector<std::unique_ptr<Transfer>>& active) 
         const size_t n = size * count;
         // The body never exceeds the cap, so the subtraction cannot wrap.
         if (n > t->job.request.maxBodyBytes - t->response.body.size()) {
-            t->tooLarge = true;
+            t->overflow = "body too large";
             return 0;  // curl aborts the transfer
         }
         t->response.body.append(data, n);
@@ -182,6 +214,17 @@ void HttpClient::start(Job job, std::vector<std::unique_ptr<Transfer>>& active) 
     };
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, append);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    // curl keeps every header line it gets; a server that never ends its headers must not
+    // fill the memory before the time-out.
+    curl_write_callback countHeader = [](char*, size_t size, size_t count, void* user) -> size_t {
+        auto* t = static_cast<Transfer*>(user);
+        t->headerBytes += size * count;
+        if (t->headerBytes <= kMaxHeaderBytes) return size * count;
+        t->overflow = "headers too large";
+        return 0;
+    };
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, countHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
     if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
         logWrite(LogPriority::Warn, kTag, "POST " + request.url + ": cannot start the transfer");
@@ -193,8 +236,8 @@ void HttpClient::start(Job job, std::vector<std::unique_ptr<Transfer>>& active) 
 
 void HttpClient::finish(Transfer& t, int result) {
     HttpResponse response;
-    if (t.tooLarge) {
-        response = failure("body too large");
+    if (t.overflow) {
+        response = failure(t.overflow);
     } else if (result != CURLE_OK) {
         response =
             failure(*t.errorText ? t.errorText : curl_easy_strerror(static_cast<CURLcode>(result)));
@@ -202,7 +245,13 @@ void HttpClient::finish(Transfer& t, int result) {
         response = std::move(t.response);
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &response.code);
     }
-    if (!response.error.empty()) {
+    bool stopping = false;
+    {
+        std::lock_guard lock(mutex_);
+        stopping = stopping_;
+    }
+    // Once stopping, this may be static destruction, when the log may be gone.
+    if (!response.error.empty() && !stopping) {
         logWrite(LogPriority::Warn, kTag, "POST " + t.job.request.url + ": " + response.error);
     }
     answer(std::move(t.job.callback), std::move(response));

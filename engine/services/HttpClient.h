@@ -8,13 +8,16 @@
 //
 // A server cannot hold the client or its memory: the time-out bounds the whole exchange, the
 // body included, so a server that trickles bytes times out like a silent one; a body longer
-// than the request's maxBodyBytes is not kept, and the answer is the error "body too large".
+// than the request's maxBodyBytes is not kept, and the answer is the error "body too large";
+// headers past kMaxHeaderBytes in all end the exchange with "headers too large".
 //
 // Every request gets exactly one answer: a request still queued or in flight when the client
 // shuts down is answered with the error "cancelled", and shutdown() does not wait for a slow
 // server (the transfers in flight are aborted at once). Posting after shutdown answers "client
-// shut down". At exit the host calls shutdown() and then drains the answer queue, so that
-// cancelled answers run and release whatever their callbacks hold.
+// shut down". cancelAll() answers everything the same way but keeps the client: a host calls it
+// when it closes and then drains the answer queue, so that cancelled answers run and release
+// whatever their callbacks hold, while a later host of the same process (tests open many) can
+// still send. The process client shuts down for good at static destruction.
 #pragma once
 
 #include <chrono>
@@ -59,6 +62,8 @@ public:
     // Enough for the game's few requests; past it a flood of requests waits instead of opening
     // a socket each.
     static constexpr size_t kMaxTransfers = 8;
+    // Far more than any real reply's headers.
+    static constexpr size_t kMaxHeaderBytes = 64 << 10;
 
     // The process client, answering on TaskQueue::mainThread().
     static HttpClient& instance();
@@ -72,8 +77,11 @@ public:
     void post(HttpRequest request, Callback callback);
 
     // Stops the worker: aborts the transfer in flight, answers everything unsent with
-    // "cancelled", and joins. Idempotent; the host calls it at exit.
+    // "cancelled", and joins. Idempotent; the destructor calls it.
     void shutdown();
+    // Aborts every transfer in flight and answers it and everything queued with "cancelled";
+    // the answers are posted when it returns. The client stays usable. Any thread.
+    void cancelAll();
 
 private:
     struct Job {
@@ -87,13 +95,17 @@ private:
     // Adds the job to the multi handle, or answers it at once when curl cannot start it.
     void start(Job job, std::vector<std::unique_ptr<Transfer>>& active);
     void finish(Transfer& transfer, int result);
+    // Answers every transfer in flight and every queued job with "cancelled".
+    void cancel(std::vector<std::unique_ptr<Transfer>>& active);
     void answer(Callback callback, HttpResponse response);
 
     TaskQueue& answers_;
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable cancelled_;  // cancelAll() waits on it for the worker
     std::deque<Job> jobs_;
     bool stopping_ = false;
+    bool cancelling_ = false;
     void* multi_ = nullptr;  // the CURLM handle; opaque here so callers need no curl header
     std::thread worker_;
 };

@@ -3,8 +3,11 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
 #include "engine/services/Log.h"
@@ -16,6 +19,19 @@ namespace {
 const PlistValue kEmpty;
 const PlistValue::Array kEmptyArray;
 const PlistValue::Dict kEmptyDict;
+
+// A real as the integer type I: NaN is 0, and values beyond I's range (1e300, infinities)
+// stop at its ends. A plain cast of those is undefined behaviour.
+template <class I>
+I saturated(double d) {
+    if (std::isnan(d)) return 0;
+    // The bounds as doubles: the upper one rounds up to 2^63 for int64, so compare with >=.
+    constexpr double lo = static_cast<double>(std::numeric_limits<I>::min());
+    constexpr double hi = static_cast<double>(std::numeric_limits<I>::max());
+    if (d <= lo) return std::numeric_limits<I>::min();
+    if (d >= hi) return std::numeric_limits<I>::max();
+    return static_cast<I>(d);
+}
 
 std::string trimmed(const std::string& s) {
     const auto b = s.find_first_not_of(" \t\r\n");
@@ -190,15 +206,20 @@ int64_t PlistValue::asInteger() const {
     switch (type()) {
         case Type::Integer:
             return std::get<int64_t>(v_);
-        case Type::Real:
-            return static_cast<int64_t>(std::get<double>(v_));
         case Type::Boolean:
             return std::get<bool>(v_) ? 1 : 0;
+        case Type::Real:
         case Type::String:
-            return static_cast<int64_t>(std::strtod(std::get<std::string>(v_).c_str(), nullptr));
+            return saturated<int64_t>(asReal());
         default:
             return 0;
     }
+}
+
+int PlistValue::asInt() const {
+    const int64_t i = asInteger();
+    return static_cast<int>(
+        std::clamp<int64_t>(i, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 bool PlistValue::asBool() const {

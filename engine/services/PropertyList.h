@@ -55,8 +55,10 @@ public:
     size_t size() const;
 
     std::string asString() const;
+    // Reals and numeric texts convert saturating: NaN gives 0, anything beyond the type's
+    // range its nearest end, so a hostile file cannot make a count or index undefined.
     int64_t asInteger() const;
-    int asInt() const { return static_cast<int>(asInteger()); }
+    int asInt() const;
     double asReal() const;
     float asFloat() const { return static_cast<float>(asReal()); }
     bool asBool() const;

@@ -2,15 +2,21 @@
 #include "engine/services/SettingsStore.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "engine/services/Clock.h"
 #include "engine/services/FileUtils.h"
@@ -139,6 +145,54 @@ bool syncDirectory(const fs::path& dir) {
     return ok;
 }
 
+// Set-aside files kept per settings file; older ones go, so that a file damaged again and
+// again cannot fill the disk.
+constexpr size_t kKeptCorruptFiles = 3;
+
+// Parses the digits at the start of text; false when there are none.
+bool leadingNumber(std::string_view& text, long long& value) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc()) return false;
+    text.remove_prefix(static_cast<size_t>(end - text.data()));
+    return true;
+}
+
+// The files beside `file` named "<file's name><tag><rest>", each with its rest.
+std::vector<std::pair<std::string, fs::path>> filesBeside(const fs::path& file,
+                                                          std::string_view tag) {
+    const std::string prefix = file.filename().string() + std::string(tag);
+    std::vector<std::pair<std::string, fs::path>> found;
+    std::error_code ec;
+    const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) == 0)
+            found.emplace_back(name.substr(prefix.size()), entry.path());
+    }
+    return found;
+}
+
+// Removes all but the newest kKeptCorruptFiles of "<file>.corrupt-<seconds>[-<n>]".
+void pruneSetAside(const fs::path& path) {
+    std::vector<std::tuple<long long, long long, fs::path>> found;
+    for (const auto& [name, file] : filesBeside(path, ".corrupt-")) {
+        std::string_view rest = name;
+        long long seconds = 0, n = 0;
+        if (!leadingNumber(rest, seconds)) continue;
+        if (!rest.empty()) {
+            if (rest.front() != '-') continue;
+            rest.remove_prefix(1);
+            if (!leadingNumber(rest, n) || !rest.empty()) continue;
+        }
+        found.emplace_back(seconds, n, file);
+    }
+    if (found.size() <= kKeptCorruptFiles) return;
+    std::sort(found.begin(), found.end());
+    std::error_code ec;
+    for (size_t i = 0; i + kKeptCorruptFiles < found.size(); ++i)
+        fs::remove(std::get<2>(found[i]), ec);
+}
+
 // Moves a bad settings file out of the way under a name that does not exist yet.
 fs::path setAside(const fs::path& path) {
     const std::string base = path.string() + ".corrupt-" + std::to_string(Clock::now().seconds);
@@ -146,7 +200,77 @@ fs::path setAside(const fs::path& path) {
     std::error_code ec;
     for (int i = 1; fs::exists(target, ec); ++i) target = base + "-" + std::to_string(i);
     fs::rename(path, target, ec);
-    return ec ? fs::path() : target;
+    if (ec) return {};
+    pruneSetAside(path);
+    return target;
+}
+
+// An exclusive advisory lock on "<file>.lock", held while the object lives. Every copy of the
+// program that flushes or opens the same file takes it, so one copy's flush never runs into
+// another's, and a copy never sets aside a file another is replacing.
+class FileLock {
+public:
+    static constexpr int kLockWaitMs = 2000;
+
+    explicit FileLock(const fs::path& file) {
+        const std::string lockPath = file.string() + ".lock";
+        fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0) {
+            failure_ = errnoText("cannot open the lock", lockPath);
+            return;
+        }
+        // Another copy holds it for one flush, a few milliseconds; one that holds it far
+        // longer (stopped, or hung on a dead disk) must not freeze this copy's main thread.
+        for (int waited = 0; ::flock(fd_, LOCK_EX | LOCK_NB) != 0; ++waited) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || waited == kLockWaitMs) {
+                failure_ = errnoText("cannot lock", lockPath);
+                ::close(fd_);
+                fd_ = -1;
+                return;
+            }
+            ::usleep(1000);
+        }
+    }
+    ~FileLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing drops the lock
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    bool held() const { return fd_ >= 0; }
+    const std::string& failure() const { return failure_; }
+
+private:
+    int fd_ = -1;
+    std::string failure_;
+};
+
+// The temporary files of flushes are "<file>.tmp-<pid>-<n>": no two flushes, of this copy of
+// the program or another, ever write the same one.
+constexpr std::string_view kTemporaryTag = ".tmp-";
+
+// Creates a temporary file no other flush uses; -1 (errno set) when none can be created.
+int createTemporary(const fs::path& file, fs::path& temp) {
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = file.string() + std::string(kTemporaryTag) + std::to_string(::getpid()) + "-" +
+               std::to_string(++counter);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// Removes the temporary files that copies of the program which no longer run left behind
+// when they were killed in the middle of a flush.
+void removeStaleTemporaries(const fs::path& file) {
+    for (const auto& [name, temp] : filesBeside(file, kTemporaryTag)) {
+        std::string_view rest = name;
+        long long pid = 0;
+        if (!leadingNumber(rest, pid) || pid <= 0 || pid > INT32_MAX) continue;
+        std::error_code ec;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove(temp, ec);
+    }
 }
 
 }  // namespace
@@ -219,6 +343,10 @@ bool SettingsStore::open(const fs::path& file) {
     opened_ = true;
     path_ = file;
     values_.clear();
+    // Without the lock (a folder that is not there yet) the file is still read; only a copy
+    // that is flushing at this very moment could then be overtaken.
+    const FileLock lock(file);
+    removeStaleTemporaries(file);
     std::string text;
     std::string why;
     if (readAll(file, text)) {
@@ -293,11 +421,16 @@ bool SettingsStore::flush() {
     ensureOpen();
     const std::string text = serialize(values_);
     const fs::path dir = path_.parent_path();
-    const fs::path temp = path_.string() + ".tmp";
     std::error_code ec;
     if (!dir.empty()) fs::create_directories(dir, ec);
 
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const FileLock lock(path_);
+    if (!lock.held()) {
+        logWrite(LogPriority::Error, kTag, lock.failure() + "; the settings were not written");
+        return false;
+    }
+    fs::path temp;
+    const int fd = createTemporary(path_, temp);
     if (fd < 0) {
         logWrite(LogPriority::Error, kTag, errnoText("cannot create", temp));
         return false;

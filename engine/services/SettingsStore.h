@@ -3,13 +3,18 @@
 // Values live in memory; flush() writes them all to one file, durably: the new contents go to
 // a temporary file in the same directory, which is synced, renamed over the old file, and the
 // directory is synced too. A crash or power loss at any moment therefore leaves either the old
-// or the new file, never a torn or empty one. The file is a line format with a header, one
+// or the new file, never a torn or empty one. Each flush has a temporary file of its own and
+// holds an advisory lock ("settings.txt.lock", flock) from writing to renaming, so two running
+// copies of the program cannot tear the file either: the last flush wins whole. Temporary
+// files of copies killed mid-flush are removed at the next open. The file is a line format
+// with a header, one
 // escaped "key=value" line per entry (any bytes round-trip: newlines, quotes, '=', UTF-8) and
 // a trailer with the entry count and a CRC-32, so damage is detected rather than half-read.
 //
 // A file that cannot be read or does not check out at open is not silently dropped: the store
 // starts empty, the bad file is kept beside it ("settings.txt.corrupt-<seconds>") and the log
-// says so. A missing file is simply an empty store.
+// says so; only the newest three such files are kept. A missing file is simply an empty
+// store.
 //
 // The process store, instance(), uses <writable path>/settings.txt (FileUtils) unless the host
 // or a test calls open() with another file first; other instances serve tests and tools.
@@ -50,7 +55,9 @@ public:
     void setInt(std::string_view key, int value);
 
     // Writes every value to the file as described above. Returns false (and logs why) when
-    // the file could not be written; the old file is then left as it was.
+    // the file could not be written, or its lock not taken; the old file is then left as it
+    // was. Waits while another copy of the program holds the lock (for its one flush), two
+    // seconds at the most.
     bool flush();
 
     // Syncing is what makes a flush survive power loss, and most of its cost. Only the

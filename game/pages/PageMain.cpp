@@ -15,11 +15,13 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/services/AudioEngine.h"
+#include "morvane_ad.h"
 #include "morvane_cache.h"
 #include "morvane_iap.h"
 #include "morvane_layout.h"
 #include "morvane_plist.h"
 #include "morvane_random.h"
+#include "morvane_share.h"
 
 namespace {
 
@@ -78,16 +80,16 @@ bool PageMain::init() {
         return ZqMenu::create(kPageSheet, frame, this,
                               handler ? menu_new_selector(nullptr, 0, nullptr, handler) : nullptr);
     };
-    // The store, shop, help, share and more-apps pages are not part of the game yet:
-    // their buttons are shown but lead nowhere.
+    // The store, shop and help pages are not part of the game yet: their buttons are shown but
+    // lead nowhere.
     buyButton = button("p5-05.png1", nullptr);
     shopButton = button("p5-06.png1", nullptr);
     miniGamesButton = button("p5-07.png1", &PageMain::doMiniGames);
     helpButton = button("p5-01.png1", nullptr);
     timeButton = button("p5-02.png1", &PageMain::doTime);
     bonusBadge = ZqSprite::ddcreate(nullptr, 0, kPageSheet, "p5-03.png");
-    shareButton = button("p5-04.png1", nullptr);
-    moreAppsButton = button("p5-08.png1", nullptr);
+    shareButton = button("p5-04.png1", &PageMain::doShare);
+    moreAppsButton = button("p5-08.png1", &PageMain::Moreapp);
     addChild(moreAppsButton, 11);
     for (ZqMenu* b : {buyButton, shopButton, miniGamesButton, helpButton, timeButton}) {
         addChild(b, 10);
@@ -464,4 +466,14 @@ void PageMain::jinbi_donghuaClean1() {
 
 void PageMain::jinbi_donghuaClean() {
     removeChildByTag(kTimeSparkleTag);
+}
+
+// -- Buttons ---------------------------------------------------------------------------------
+
+void PageMain::doShare(ZqMenu*) {
+    zq_share_image_gbk("nihao", zq_screen_image());
+}
+
+void PageMain::Moreapp(ZqMenu*) {
+    zq_show_moreapps();
 }

@@ -63,6 +63,12 @@ public:
     void jinbi_donghuaClean1();
     void jinbi_donghuaClean();
 
+    // -- Buttons ----------------------------------------------------------------------------
+    // Shares the current screen.
+    void doShare(ZqMenu* button);
+    // The ad network's more-apps offer.
+    void Moreapp(ZqMenu* button);
+
     ZqScrollView* getMapView() const { return mapView; }
     ZqMenu* getTimeButton() const { return timeButton; }
     ZqMenu* getBuyButton() const { return buyButton; }

@@ -108,8 +108,9 @@ void ZqPositionsOfPlist::addPng1s(const char* plistName, const engine::PlistValu
         if (format == 0) {
             rect = {d["x"].asFloat(), d["y"].asFloat(), d["width"].asFloat(),
                     d["height"].asFloat()};
-            untrimmed = {static_cast<float>(std::abs(d["originalWidth"].asInt())),
-                         static_cast<float>(std::abs(d["originalHeight"].asInt()))};
+            // Taken absolute as floats: the absolute value of the lowest int is no int.
+            untrimmed = {std::fabs(static_cast<float>(d["originalWidth"].asInt())),
+                         std::fabs(static_cast<float>(d["originalHeight"].asInt()))};
             offset = {d["offsetX"].asFloat(), d["offsetY"].asFloat()};
         } else {
             rect = parseRect(d["frame"]);

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "engine/director/Director.h"
 #include "engine/core/GLView.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Node.h"
 #include "morvane_init.h"
 #include "morvane_log.h"
@@ -440,8 +440,11 @@ void zq_set_node_auto_scale(engine::Node* node, bool byHeight) {
         __zq_end_program();
         return;
     }
-    engine::Rect c = zq_get_content_rect();
-    node->setScale(byHeight ? zq_view_height() / c.size.height : zq_view_width() / c.size.width);
+    // The view is read first: its accessor runs zq_init, which fills the default content rect
+    // when this is the program's first layout call.
+    const engine::Size view = zq_view_size();
+    const engine::Rect c = zq_get_content_rect();
+    node->setScale(byHeight ? view.height / c.size.height : view.width / c.size.width);
 }
 
 float zq_get_node_auto_scale(float wideScale, float squareScale) {

@@ -12,8 +12,9 @@ constexpr char kTypeLetters[] = "NZBCSIJFDLV";
 constexpr int kMaxRecords = 12;
 constexpr int kMaxDepth = 15;
 
-// Reused by every build, as the header says.
-std::string g_signature;
+// Reused by every build, as the header says. A fixed array rather than a string, so that a
+// pointer kept past the next build reads another signature, never freed memory.
+char g_signature[1024];
 
 JavaVM* g_vm = nullptr;
 jobject g_bridge = nullptr;
@@ -47,31 +48,37 @@ jclass findClass(JNIEnv* env, const char* className) {
 }  // namespace
 
 const char* jni_get_sig(const _JAVA_SIG* list) {
-    g_signature.clear();
+    std::string sig;
     int n = 0;
     while (list[n].type != JSIG_END) ++n;
     for (int i = 0; i < n; ++i) {
         const _JAVA_SIG& record = list[i];
         if (record.type < 0 || record.type > JSIG_VOID ||
             (record.type == JSIG_OBJECT && !record.className)) {
-            g_signature.clear();
-            return g_signature.c_str();
+            sig.clear();
+            break;
         }
-        if (i == 0) g_signature += '(';
-        if (i == n - 1) g_signature += ')';
-        g_signature.append(static_cast<size_t>(std::clamp(record.depth, 0, kMaxDepth)), '[');
-        g_signature += kTypeLetters[record.type];
-        if (record.type == JSIG_OBJECT) g_signature += slashed(record.className) + ';';
+        if (i == 0) sig += '(';
+        if (i == n - 1) sig += ')';
+        sig.append(static_cast<size_t>(std::clamp(record.depth, 0, kMaxDepth)), '[');
+        sig += kTypeLetters[record.type];
+        if (record.type == JSIG_OBJECT) sig += slashed(record.className) + ';';
     }
-    return g_signature.c_str();
+    if (sig.size() >= sizeof(g_signature)) {
+        engine::logWrite(engine::LogPriority::Error, kTag, "a signature longer than its buffer");
+        sig.clear();
+    }
+    std::copy(sig.begin(), sig.end(), g_signature);
+    g_signature[sig.size()] = '\0';
+    return g_signature;
 }
 
 const char* jni_get_sig_va_list(int n, va_list args) {
     if (n < 0 || n > kMaxRecords) {
         engine::logWrite(engine::LogPriority::Error, kTag,
                          "a signature of " + std::to_string(n) + " records");
-        g_signature.clear();
-        return g_signature.c_str();
+        g_signature[0] = '\0';
+        return g_signature;
     }
     _JAVA_SIG list[kMaxRecords + 1] = {};
     for (int i = 0; i < n; ++i) {

@@ -8,6 +8,8 @@
 //   cached(int first)      the interstitial network has an ad at "AAAA" (non-zero) or "BBBB"
 // TarvoloRenderer, the GL surface's renderer (static methods, on the GL thread, which is the
 // engine's main thread; the activity queues touches and its pause and resume onto it):
+//   nativeSetPaths(resources, writable)  where the unpacked resources are and where the app
+//                          saves (both folders, with a trailing slash); before nativeInit
 //   nativeInit(w, h)       the first call makes the GL view, creates the application and
 //                          launches it; later calls do nothing
 //   nativeRender()         one frame
@@ -38,6 +40,9 @@ JNIEXPORT jstring JNICALL Java_org_tarvolo_game_RaVavad_getAdmobID(JNIEnv* env, 
 JNIEXPORT jstring JNICALL Java_org_tarvolo_game_RaVavad_getAdmobSign(JNIEnv* env, jobject self);
 JNIEXPORT void JNICALL Java_org_tarvolo_game_RaVavad_cached(JNIEnv* env, jobject self, jint first);
 
+JNIEXPORT void JNICALL Java_org_tarvolo_game_TarvoloRenderer_nativeSetPaths(JNIEnv* env, jclass cls,
+                                                                            jstring resourceDir,
+                                                                            jstring writableDir);
 JNIEXPORT void JNICALL Java_org_tarvolo_game_TarvoloRenderer_nativeInit(JNIEnv* env, jclass cls,
                                                                         jint width, jint height);
 JNIEXPORT void JNICALL Java_org_tarvolo_game_TarvoloRenderer_nativeRender(JNIEnv* env, jclass cls);

@@ -96,17 +96,14 @@ std::wstring zq_platform_getSDCardPath(const std::wstring& name, bool* ok) {
 }
 
 void __zq_platform_do_share(const std::wstring& message, const std::wstring* imagePath) {
-    call_zq_callback();
     ZqPlatform::current().doShare(message, imagePath);
 }
 
 bool zq_platform_show_admob() {
-    call_zq_callback();
     return ZqPlatform::current().showAdmob();
 }
 
 bool zq_platform_show_inmobi() {
-    call_zq_callback();
     return ZqPlatform::current().showInmobi();
 }
 
@@ -115,7 +112,6 @@ bool zq_platform_interstitial_has_cached(const std::wstring& location) {
 }
 
 void zq_platform_interstitial_show(const std::wstring& location) {
-    call_zq_callback();
     ZqPlatform::current().interstitialShow(location);
 }
 

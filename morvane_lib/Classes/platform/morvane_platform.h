@@ -76,8 +76,7 @@ enum class ZqPlatformFact {
     DeviceManufacturer,
 };
 
-// What a platform implements; the zq_platform_* functions call the current one. The
-// configuration call-back has already run when showAd*, interstitialShow and doShare are called.
+// What a platform implements; the zq_platform_* functions call the current one.
 class ZqPlatform {
 public:
     virtual ~ZqPlatform() = default;

@@ -39,7 +39,7 @@ int leadingInt(const std::string& text) {
     return static_cast<int>(value);
 }
 
-const std::string* find(const ZQ_HTTP_MAP& map, const std::string& key) {
+const std::string* lookup(const ZQ_HTTP_MAP& map, const std::string& key) {
     const auto it = map.find(key);
     return it == map.end() ? nullptr : &it->second;
 }
@@ -62,8 +62,8 @@ void storeAdSettings(const AD_SETTINGS& s) {
 
 // Step 4 of a reply: a new promotion list. Returns whether the reply carried one.
 bool applyPromotions(const ZQ_HTTP_MAP& reply) {
-    const std::string* size = find(reply, "promote_infos_size");
-    const std::string* alert = find(reply, "alert_count");
+    const std::string* size = lookup(reply, "promote_infos_size");
+    const std::string* alert = lookup(reply, "alert_count");
     const int n = size ? leadingInt(*size) : 0;
     if ((alert && *alert == "0") || n == 0) return false;
     auto& list = zq_promote_list();
@@ -73,7 +73,7 @@ bool applyPromotions(const ZQ_HTTP_MAP& reply) {
         const std::string* fields[6];
         bool complete = true;
         for (int f = 0; f < 6; ++f) {
-            fields[f] = find(reply, prefix + kPromoteFields[f]);
+            fields[f] = lookup(reply, prefix + kPromoteFields[f]);
             complete = complete && fields[f];
         }
         if (complete) {
@@ -224,7 +224,7 @@ void ZqHttpManager::onHttpPostDone(const engine::HttpResponse& response, ZQ_HTTP
 }
 
 void ZqHttpManager::onManagerPostDone(void*, const ZQ_HTTP_MAP& reply) {
-    const std::string* stop = find(reply, kZqStopSwitchKey);
+    const std::string* stop = lookup(reply, kZqStopSwitchKey);
     if (stop && *stop != kZqStopSwitchRun) {
         // The scheduler does not own its targets: the timer's function holds this manager.
         engine::RefPtr<ZqHttpManager> self(this);
@@ -235,14 +235,14 @@ void ZqHttpManager::onManagerPostDone(void*, const ZQ_HTTP_MAP& reply) {
     }
 
     AD_SETTINGS& s = zq_ad_settings();
-    if (const std::string* v = find(reply, "server_ad")) s.server_ad = *v == "true";
+    if (const std::string* v = lookup(reply, "server_ad")) s.server_ad = *v == "true";
     const std::pair<const char*, int*> numbers[] = {
         {"after_count", &s.after_count},   {"sec_between_ad", &s.sec_between_ad},
         {"rate_count", &s.rate_count},     {"admob_percent", &s.admob_percent},
         {"admob_enable", &s.admob_enable}, {"inmobi_enable", &s.inmobi_enable},
     };
     for (const auto& [key, field] : numbers) {
-        if (const std::string* v = find(reply, key)) *field = leadingInt(*v);
+        if (const std::string* v = lookup(reply, key)) *field = leadingInt(*v);
     }
     storeAdSettings(s);
 

@@ -8,6 +8,8 @@
 namespace {
 
 ZqHookClass* g_hooks = nullptr;
+// The instance whose hooks are running, while they run.
+ZqHookClass* g_running = nullptr;
 
 }  // namespace
 
@@ -17,13 +19,23 @@ ZqHookClass::ZqHookClass() {
 }
 
 ZqHookClass::~ZqHookClass() {
-    // Forget the instance first: a hook that registers another hook starts a new instance
-    // instead of growing the lists being walked here.
     if (g_hooks == this) g_hooks = nullptr;
-    for (size_t i = 0; i < functions_.size(); ++i) functions_[i](data_[i]);
+    // A hook registered while the hooks run joins this pass and runs at its end: a singleton
+    // that a page's exit work (run by an earlier hook) created again after its release is
+    // released again, rather than kept alive past this teardown by a new instance.
+    ZqHookClass* outer = g_running;
+    g_running = this;
+    for (size_t i = 0; i < functions_.size(); ++i) {
+        // Copied: the call may append to the lists.
+        const ZQ_HOOK_FUNCTION function = functions_[i];
+        void* const data = data_[i];
+        function(data);
+    }
+    g_running = outer;
 }
 
 ZqHookClass* ZqHookClass::shareZqHookClass() {
+    if (g_running) return g_running;
     if (!g_hooks) {
         g_hooks = new ZqHookClass();
         engine::Director::getInstance()->getTouchDispatcher().addTargetedDelegate(g_hooks, INT_MAX,

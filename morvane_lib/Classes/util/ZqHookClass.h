@@ -4,7 +4,8 @@
 // lowest priority, never claiming a touch (so input is as if it did not exist), and the
 // dispatcher is its only owner. When the dispatcher is torn down at exit it releases the
 // instance, whose destructor runs every registered function with its data, in registration
-// order. A hook added after that point starts a new instance. Main thread only.
+// order; one added while they run joins the end of that pass. A hook added after the pass
+// starts a new instance. Main thread only.
 #pragma once
 
 #include <vector>
@@ -16,7 +17,8 @@ using ZQ_HOOK_FUNCTION = void (*)(void* data);
 
 class ZqHookClass : public engine::Ref, public engine::TouchDelegate {
 public:
-    // The single instance, created (and registered with the touch dispatcher) on first use.
+    // The single instance, created (and registered with the touch dispatcher) on first use;
+    // while the hooks run, the instance running them.
     static ZqHookClass* shareZqHookClass();
     void addHook(ZQ_HOOK_FUNCTION function, void* data);
 

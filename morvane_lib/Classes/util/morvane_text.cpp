@@ -217,6 +217,11 @@ std::wstring zq_string_replace_all(std::wstring text, std::string fromGbk, std::
 }
 
 int zq_string_split(std::string text, std::string separators, std::vector<std::string>& list) {
+    // Text without a separator is one piece, whatever the list held before.
+    if (text.find_first_of(separators) == std::string::npos) {
+        list.push_back(std::move(text));
+        return 1;
+    }
     size_t start = 0;
     for (size_t pos = text.find_first_of(separators); pos != std::string::npos;
          pos = text.find_first_of(separators, start)) {

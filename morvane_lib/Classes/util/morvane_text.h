@@ -31,5 +31,6 @@ std::string zq_string_replace_all(std::string text, std::string from, std::strin
 std::wstring zq_string_replace_all(std::wstring text, std::string fromGbk, std::string toGbk);
 
 // Appends the pieces of `text` between any of the characters of `separators` (empty pieces
-// included) to `list` and returns the list's size; a text without separators is one piece.
+// included) to `list` and returns the list's size; a text without separators is appended
+// whole and the result is 1.
 int zq_string_split(std::string text, std::string separators, std::vector<std::string>& list);

@@ -198,7 +198,7 @@ TEST(DirectorLoop, PauseStopsTimeAndStopAnimationStopsFrames) {
     EXPECT_EQ(ticks, 5);
 }
 
-TEST(DirectorLoop, EndPurgesAtTheEndOfTheFrameAfterTheTeardownListeners) {
+TEST(DirectorLoop, EndPurgesAtTheEndOfTheFrameAroundTheTeardownListeners) {
     Journal journal;
     HeadlessDriver driver;
     RefPtr<NamedScene> a = NamedScene::create(&journal, "a");
@@ -212,7 +212,9 @@ TEST(DirectorLoop, EndPurgesAtTheEndOfTheFrameAfterTheTeardownListeners) {
     journal.clear();
     driver.step();
     EXPECT_TRUE(director().isEnded());
-    EXPECT_EQ(journal, (Journal{"teardown with a", "a:exit", "a:cleanup"}));
+    // The scene has exited (its exit work may still use what the listeners release) but is
+    // not cleaned up yet.
+    EXPECT_EQ(journal, (Journal{"a:exit", "teardown with a", "a:cleanup"}));
     EXPECT_EQ(a->referenceCount(), 1u);  // only this test holds it now
     EXPECT_EQ(engine::AutoreleasePool::instance().size(), 0u);
 }

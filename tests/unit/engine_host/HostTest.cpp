@@ -1,14 +1,21 @@
 // The two hosts: the same scene gives the same picture in the SDL window (SDL's offscreen
 // driver) and in the EGL pbuffer; the window re-applies the design policy on a resize and
 // turns mouse and finger events into touches; run() drives an application and writes the
-// screenshot.
+// screenshot; the window brings real dialogs and sound, and closing either host answers
+// whatever is still owed.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "engine/base/TaskQueue.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/host/EglHeadlessHost.h"
@@ -18,8 +25,11 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/HttpClient.h"
 #include "engine/services/Log.h"
+#include "engine/services/MessageBox.h"
 #include "support/SceneFixture.h"
 
 namespace render_test {
@@ -29,10 +39,13 @@ using engine::Director;
 using engine::HostOptions;
 using engine::Scene;
 
-// A window host that runs without a display server.
+// A window host that runs without a display server or a sound card.
 class OffscreenWindowHost : public engine::SdlWindowHost {
 public:
-    OffscreenWindowHost() { SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen"); }
+    OffscreenWindowHost() {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    }
 };
 
 HostOptions sized(float w, float h) {
@@ -261,6 +274,107 @@ TEST_F(HostTest, MinimisingTheWindowSendsTheAppToTheBackgroundAndRestoringBrings
     host.step();
     EXPECT_EQ(app.foregrounds, 1);
     EXPECT_EQ(app.backgrounds, 1);
+}
+
+TEST_F(HostTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    HostOptions options = sized(64, 64);
+    options.maxFrames = 2;
+    options.screenshotPath = (dir_.path() / "no-such-folder" / "shot.png").string();
+    engine::LogCapture log;
+    for (int kind = 0; kind < 2; ++kind) {
+        SCOPED_TRACE(kind == 0 ? "headless" : "window");
+        std::unique_ptr<engine::Host> host;
+        if (kind == 0)
+            host = std::make_unique<engine::EglHeadlessHost>();
+        else
+            host = std::make_unique<OffscreenWindowHost>();
+        ASSERT_TRUE(host->open(options));
+        TestApp app([] { return testScene(); });
+        EXPECT_NE(host->run(app), 0);
+    }
+}
+
+// A loopback listener that never accepts: the kernel completes the handshake, takes the
+// request, and no answer ever comes.
+class SilentServer {
+public:
+    SilentServer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(fd_, 8);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        url_ = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
+    }
+    ~SilentServer() { ::close(fd_); }
+    const std::string& url() const { return url_; }
+
+private:
+    int fd_ = -1;
+    std::string url_;
+};
+
+TEST_F(HostTest, EachHostWiresDialogsAndSoundAndAnswersWhatIsOwedAtClose) {
+    using engine::AudioEngine;
+    using engine::MessageBox;
+    struct Case {
+        const char* name;
+        bool window;
+        bool mute;
+        bool presenter;  // message boxes and questions are real dialogs
+        bool mixer;      // sound goes to SDL2_mixer
+    };
+    const Case cases[] = {
+        {"window", true, false, true, true},
+        {"muted window", true, true, true, false},
+        {"headless", false, false, false, false},
+    };
+    SilentServer silent;
+    engine::LogCapture log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<engine::HttpResponse> owed;
+        std::vector<bool> question;
+        {
+            std::unique_ptr<engine::HostBase> host;
+            if (c.window)
+                host = std::make_unique<OffscreenWindowHost>();
+            else
+                host = std::make_unique<engine::EglHeadlessHost>();
+            HostOptions options = sized(64, 64);
+            options.mute = c.mute;
+            ASSERT_TRUE(host->open(options));
+            EXPECT_EQ(MessageBox::hasPresenter(), c.presenter);
+            EXPECT_EQ(AudioEngine::instance().isUsingSdlMixer(), c.mixer);
+
+            engine::HttpRequest request;
+            request.url = silent.url();
+            engine::HttpClient::instance().post(
+                request, [&](const engine::HttpResponse& r) { owed.push_back(r); });
+            // A dialog on a real display would wait for a player; only headless asks here.
+            if (!c.presenter) {
+                MessageBox::ask("", "Leave?", "Yes", "No",
+                                [&](bool yes) { question.push_back(yes); });
+            }
+            Director::getInstance()->runWithScene(Scene::create());
+            host->step(3);
+            EXPECT_TRUE(owed.empty());
+            EXPECT_TRUE(question.empty());
+        }
+        ASSERT_EQ(owed.size(), 1u);
+        EXPECT_EQ(owed[0].error, "cancelled");
+        if (!c.presenter) {
+            EXPECT_EQ(question, std::vector<bool>{false});
+        }
+        EXPECT_FALSE(MessageBox::hasPresenter());
+        EXPECT_FALSE(AudioEngine::instance().isUsingSdlMixer());
+        // Everything was delivered by the close itself, once.
+        EXPECT_EQ(engine::TaskQueue::mainThread().runPending(), 0u);
+        EXPECT_EQ(owed.size(), 1u);
+    }
 }
 
 TEST_F(HostTest, HostsThatCannotOpenSayNo) {

@@ -3,8 +3,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include "engine/services/Log.h"
 #include "support/RenderFixture.h"
@@ -21,6 +21,28 @@ RefPtr<Image> load(const std::string& path) {
     image->release();
     image->initWithPngFile(path);
     return image;
+}
+
+// A valid 1 x 1 PNG whose header is rewritten to claim width x height (CRC fixed), less its
+// last `cut` bytes.
+std::string pngClaiming(const std::filesystem::path& path, uint32_t width, uint32_t height,
+                        size_t cut = 0) {
+    auto small = makeImage(1, 1, [](int, int) { return Color4B{1, 2, 3, 4}; });
+    EXPECT_TRUE(small->saveToFile(path.string(), true));
+    std::vector<unsigned char> bytes(std::filesystem::file_size(path));
+    std::ifstream(path, std::ios::binary)
+        .read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    auto put = [&](int at, uint32_t v) {  // IHDR fields are big-endian
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<unsigned char>(v >> (24 - 8 * i));
+    };
+    put(16, width);
+    put(20, height);
+    put(29, static_cast<uint32_t>(crc32(0, bytes.data() + 12, 17)));
+    bytes.resize(bytes.size() - cut);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return path.string();
 }
 
 TEST(ImageTest, SavedPngLoadsBackWithOrWithoutAlpha) {
@@ -57,33 +79,21 @@ TEST(ImageTest, MissingOrCorruptFilesGiveAnEmptyImageAndALogEntry) {
         ASSERT_TRUE(good->saveToFile(truncated, true));
         std::filesystem::resize_file(truncated, 60);
     }
-    // A well-formed header that claims 100000 × 100000 pixels (40 GB of RGBA).
-    const std::string huge = (dir.path() / "huge.png").string();
-    {
-        auto small = makeImage(1, 1, [](int, int) { return Color4B{1, 2, 3, 4}; });
-        ASSERT_TRUE(small->saveToFile(huge, true));
-        std::fstream f(huge, std::ios::in | std::ios::out | std::ios::binary);
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(f)),
-                                         std::istreambuf_iterator<char>());
-        for (int at : {16, 20}) {  // IHDR width and height, big-endian
-            const uint32_t v = 100000;
-            bytes[at] = v >> 24, bytes[at + 1] = (v >> 16) & 255, bytes[at + 2] = (v >> 8) & 255,
-            bytes[at + 3] = v & 255;
-        }
-        const uint32_t crc = static_cast<uint32_t>(crc32(0, bytes.data() + 12, 17));
-        for (int i = 0; i < 4; ++i) bytes[29 + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
-        f.seekp(0);
-        f.write(reinterpret_cast<const char*>(bytes.data()),
-                static_cast<std::streamsize>(bytes.size()));
-    }
-    for (const std::string& path : {(dir.path() / "none.png").string(), junk, truncated, huge}) {
+    // Well-formed headers that claim too much: 100000 x 100000 (40 GB of RGBA), 16000 x 16000
+    // (each side allowed, 1 GB in all), and the latter without its end chunk.
+    const std::string huge = pngClaiming(dir.path() / "huge.png", 100000, 100000);
+    const std::string wide = pngClaiming(dir.path() / "wide.png", 16000, 16000);
+    const std::string cutShort = pngClaiming(dir.path() / "cut-short.png", 16000, 16000, 12);
+    const std::vector<std::string> refused = {huge, wide, cutShort};
+    for (const std::string& path :
+         {(dir.path() / "none.png").string(), junk, truncated, huge, wide, cutShort}) {
         engine::LogCapture log;
         auto image = load(path);
         EXPECT_TRUE(image->empty()) << path;
         EXPECT_EQ(image->width(), 0) << path;
         EXPECT_FALSE(log.entries().empty()) << path;
-        if (path == huge) {
-            EXPECT_TRUE(log.contains("refused"));
+        if (std::find(refused.begin(), refused.end(), path) != refused.end()) {
+            EXPECT_TRUE(log.contains("refused")) << path;
         }
     }
     RefPtr<Image> empty(new Image);

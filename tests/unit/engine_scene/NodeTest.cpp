@@ -350,10 +350,11 @@ TEST(NodeVisit, TreeChangesFromInsideADrawAreRefused) {
         SCOPED_TRACE(c.name);
         HeadlessDriver driver;
         auto* scene = engine::Scene::create();
-        Node* parent = Node::create();
-        DrawHook* hook = DrawHook::create();
-        Node* own = Node::create();
-        Node* sibling = Node::create();
+        // Held here too: the change made outside the draw may take them off the tree.
+        engine::RefPtr<Node> parent(Node::create());
+        engine::RefPtr<DrawHook> hook(DrawHook::create());
+        engine::RefPtr<Node> own(Node::create());
+        engine::RefPtr<Node> sibling(Node::create());
         hook->addChild(own);
         parent->addChild(hook, 0);
         parent->addChild(sibling, 1);
@@ -361,7 +362,7 @@ TEST(NodeVisit, TreeChangesFromInsideADrawAreRefused) {
         driver.run(scene);
         const auto before = childLists({scene, parent, hook});
 
-        hook->change = [&](DrawHook* self) { c.change(self, sibling); };
+        hook->change = [&](DrawHook* self) { c.change(self, sibling.get()); };
         engine::LogCapture log;
         driver.step();
         EXPECT_EQ(hook->change, nullptr) << "the hook was not drawn";
@@ -371,7 +372,7 @@ TEST(NodeVisit, TreeChangesFromInsideADrawAreRefused) {
         EXPECT_TRUE(own->isRunning() && sibling->isRunning());
 
         // Outside the draw the same change goes through.
-        c.change(hook, sibling);
+        c.change(hook.get(), sibling.get());
         EXPECT_NE(childLists({scene, parent, hook}), before);
     }
 }

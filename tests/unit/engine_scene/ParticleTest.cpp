@@ -58,6 +58,13 @@ protected:
         const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)),
                                        std::istreambuf_iterator<char>());
         embedded_ = base64(gzip(png));
+        // The same picture with a header claiming 16000 x 16000 pixels (1 GB of RGBA).
+        std::vector<uint8_t> huge = png;
+        for (int at : {16, 20})
+            for (int i = 0; i < 4; ++i) huge[at + i] = static_cast<uint8_t>(16000 >> (24 - 8 * i));
+        const uint32_t crc = static_cast<uint32_t>(crc32(0, huge.data() + 12, 17));
+        for (int i = 0; i < 4; ++i) huge[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+        embeddedHuge_ = base64(gzip(huge));
         frame();
     }
 
@@ -108,6 +115,7 @@ protected:
     }
 
     std::string embedded_;
+    std::string embeddedHuge_;
 };
 
 TEST_F(ParticleTest, EmitsAtItsRateUpToItsTotalAndStopsAfterItsDuration) {
@@ -211,6 +219,8 @@ TEST_F(ParticleTest, BadDescriptionsAreReportedAndGiveNoSystem) {
           {"textureImageData", "<string>bm90IGd6aXA=</string>"}}},
         {"no particles", {{"maxParticles", "<integer>0</integer>"}}},
         {"absurdly many particles", {{"maxParticles", "<integer>2000000000</integer>"}}},
+        {"a particle count no int holds", {{"maxParticles", "<real>1e300</real>"}}},
+        {"a particle count that is no number", {{"maxParticles", "<real>nan</real>"}}},
         {"unknown emitter type", {{"emitterType", "<integer>7</integer>"}}},
     };
     for (const auto& [what, overrides] : cases) {
@@ -218,8 +228,28 @@ TEST_F(ParticleTest, BadDescriptionsAreReportedAndGiveNoSystem) {
         EXPECT_EQ(load(overrides), nullptr) << what;
         EXPECT_FALSE(log.entries().empty()) << what;
     }
+    {
+        // An embedded picture that claims too many pixels is refused on its header alone.
+        engine::LogCapture log;
+        EXPECT_EQ(load({{"textureFileName", "<string>huge.png</string>"},
+                        {"textureImageData", "<string>" + embeddedHuge_ + "</string>"}}),
+                  nullptr);
+        EXPECT_TRUE(log.contains("refused"));
+    }
     engine::LogCapture log;
     EXPECT_EQ(ParticleSystem::create("none.plist"), nullptr);
+}
+
+// Numbers that are no numbers must not reach the byte conversion of colours undefined (the
+// sanitizer builds stop on that); such particles just draw as if the channel were 0.
+TEST_F(ParticleTest, NonFiniteColoursAndSizesDrawWithoutFault) {
+    ParticleSystem* p = load({{"startColorRed", "<real>nan</real>"},
+                              {"finishColorGreen", "<real>inf</real>"},
+                              {"startColorVarianceBlue", "<real>-inf</real>"},
+                              {"startParticleSize", "<real>1e300</real>"}});
+    ASSERT_NE(p, nullptr);
+    frame(20);
+    EXPECT_GT(p->getParticleCount(), 0u);
 }
 
 // A library copies systems field by field, mode blocks included; the copy must behave alike.

@@ -44,6 +44,11 @@ public:
             for (int i = 0; i < 500 && !release_; ++i) std::this_thread::sleep_for(10ms);
             res.set_content("late", "text/plain");
         });
+        server_.Post("/headers", [](const httplib::Request&, httplib::Response& res) {
+            for (int i = 0; i < 1000; ++i)
+                res.set_header("X-Filler-" + std::to_string(i), std::string(100, 'h'));
+            res.set_content("ok", "text/plain");
+        });
         // One byte every 20 ms for five seconds: never silent long enough for a stall limit.
         server_.Post("/trickle", [this](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("text/plain",
@@ -70,6 +75,8 @@ public:
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
     bool slowStarted() const { return slowStarted_; }
+    // Lets the held answers go, so the server's threads are free again.
+    void release() { release_ = true; }
 
     static const std::string& largeBody() {
         static const std::string body = [] {
@@ -164,6 +171,27 @@ struct HttpClientTest : ::testing::Test {
     std::optional<HttpResponse> answer;
     std::thread::id answeredOn;
 
+    // Silent servers take every transfer slot, so one more request waits in the queue.
+    struct Stalled {
+        std::vector<std::string> inFlight;
+        std::optional<HttpResponse> queued;
+    };
+    void stall(Stalled& stalled) {
+        for (size_t i = 0; i < HttpClient::kMaxTransfers; ++i) {
+            client.post(post(server.url("/slow")),
+                        [&](const HttpResponse& r) { stalled.inFlight.push_back(r.error); });
+        }
+        client.post(post(server.url("/echo")), [&](const HttpResponse& r) { stalled.queued = r; });
+        for (int i = 0; i < 500 && !server.slowStarted(); ++i) std::this_thread::sleep_for(2ms);
+        ASSERT_TRUE(server.slowStarted());
+    }
+    void expectCancelled(Stalled& stalled) {
+        ASSERT_TRUE(awaitAnswer(queue, stalled.queued, 1s));
+        EXPECT_EQ(stalled.queued->error, "cancelled");
+        EXPECT_EQ(stalled.inFlight,
+                  std::vector<std::string>(HttpClient::kMaxTransfers, "cancelled"));
+    }
+
     void send(HttpRequest request) {
         client.post(std::move(request), [this](const HttpResponse& r) {
             answer = r;
@@ -220,6 +248,7 @@ TEST_F(HttpClientTest, TransportFailuresAreAnswersWithAnError) {
         {"a body that trickles past the time-out", post(server.url("/trickle"), 300ms), ""},
         {"one byte over the cap", overCap, "body too large"},
         {"the default cap", post(server.url("/large")), "body too large"},
+        {"headers past their cap", post(server.url("/headers")), "headers too large"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,6 +287,21 @@ TEST_F(HttpClientTest, ASilentServerDoesNotDelayTheNextRequest) {
     EXPECT_FALSE(answer) << "the silent server answered";
 }
 
+TEST_F(HttpClientTest, AWaitingRequestTakesTheFirstSlotThatComesFree) {
+    // Every slot but one is held by a silent server; the last request waits for the free one.
+    for (size_t i = 1; i < HttpClient::kMaxTransfers; ++i)
+        client.post(post(server.url("/slow")), [](const HttpResponse&) {});
+    std::optional<HttpResponse> first, waiting;
+    client.post(post(server.url("/echo")), [&](const HttpResponse& r) { first = r; });
+    client.post(post(server.url("/echo")), [&](const HttpResponse& r) { waiting = r; });
+    ASSERT_TRUE(awaitAnswer(queue, first, 2s));
+    const auto freed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(awaitAnswer(queue, waiting, 2s));
+    // Not after the silent transfers' next poll round (a second).
+    EXPECT_LT(std::chrono::steady_clock::now() - freed, 500ms);
+    EXPECT_TRUE(waiting->ok());
+}
+
 TEST_F(HttpClientTest, EveryRequestIsAnsweredExactlyOnce) {
     // More requests than run side by side, of every outcome, some still open at shutdown.
     const std::string refused = "http://127.0.0.1:" + std::to_string(closedPort()) + "/echo";
@@ -284,34 +328,35 @@ TEST_F(HttpClientTest, EveryRequestIsAnsweredExactlyOnce) {
     EXPECT_EQ(slowCalls, 1);
 }
 
-TEST_F(HttpClientTest, ShutdownAbortsTheRequestInFlightAndAnswersEveryRequest) {
-    // Silent servers take every transfer slot, so the last request is still queued.
-    send(post(server.url("/slow")));
-    std::vector<std::string> inFlight;
-    for (size_t i = 1; i < HttpClient::kMaxTransfers; ++i) {
-        client.post(post(server.url("/slow")),
-                    [&](const HttpResponse& r) { inFlight.push_back(r.error); });
-    }
-    std::optional<HttpResponse> queued;
-    client.post(post(server.url("/echo")), [&](const HttpResponse& r) { queued = r; });
-    for (int i = 0; i < 500 && !server.slowStarted(); ++i) std::this_thread::sleep_for(2ms);
-    ASSERT_TRUE(server.slowStarted());
-
-    // The server would hold the answer for five seconds; shutdown must not wait for it.
+TEST_F(HttpClientTest, ShutdownAbortsWhatIsInFlightAndAnswersEveryRequest) {
+    Stalled stalled;
+    stall(stalled);
+    // The server would hold the answers for five seconds; shutdown must not wait for them.
     const auto start = std::chrono::steady_clock::now();
     client.shutdown();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
-
-    ASSERT_TRUE(awaitAnswer(queue, answer, 1s));
-    ASSERT_TRUE(awaitAnswer(queue, queued, 1s));
-    EXPECT_EQ(answer->error, "cancelled");
-    EXPECT_EQ(queued->error, "cancelled");
-    EXPECT_EQ(inFlight, std::vector<std::string>(HttpClient::kMaxTransfers - 1, "cancelled"));
+    expectCancelled(stalled);
 
     std::optional<HttpResponse> late;
     client.post(post(server.url("/echo")), [&](const HttpResponse& r) { late = r; });
     ASSERT_TRUE(awaitAnswer(queue, late, 1s));
     EXPECT_EQ(late->error, "client shut down");
+}
+
+TEST_F(HttpClientTest, CancelAllAnswersEverythingAndKeepsTheClient) {
+    Stalled stalled;
+    stall(stalled);
+    const auto start = std::chrono::steady_clock::now();
+    client.cancelAll();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_EQ(queue.pending(), HttpClient::kMaxTransfers + 1) << "answers not posted on return";
+    expectCancelled(stalled);
+
+    server.release();
+    std::optional<HttpResponse> later;
+    client.post(post(server.url("/echo")), [&](const HttpResponse& r) { later = r; });
+    ASSERT_TRUE(awaitAnswer(queue, later));
+    EXPECT_TRUE(later->ok());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The plist reader: every value type, lenient conversions, and malformed input.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/services/Log.h"
 #include "engine/services/PropertyList.h"
 
@@ -50,6 +52,37 @@ TEST(PropertyListTest, ConvertsBetweenNumbersAndTextAndAnswersEmptyForWhatIsMiss
     EXPECT_TRUE(root["missing"]["deeper"][3].empty());
     EXPECT_EQ(root["missing"].asInt(), 0);
     EXPECT_EQ(root["s"][0].size(), 0u);
+}
+
+// Numbers a reader takes as counts or sizes: values no int can hold stop at its ends and NaN
+// is 0, rather than an undefined conversion.
+TEST(PropertyListTest, NumbersBeyondTheIntegerRangeSaturate) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    constexpr int64_t kMax64 = std::numeric_limits<int64_t>::max();
+    struct Case {
+        const char* element;
+        int asInt;
+        int64_t asInteger;
+    };
+    const Case cases[] = {
+        {"<real>1e300</real>", kMax, kMax64},
+        {"<real>-1e300</real>", kMin, std::numeric_limits<int64_t>::min()},
+        {"<real>9.3e18</real>", kMax, kMax64},
+        {"<real>inf</real>", kMax, kMax64},
+        {"<real>-inf</real>", kMin, std::numeric_limits<int64_t>::min()},
+        {"<real>nan</real>", 0, 0},
+        {"<string>nan</string>", 0, 0},
+        {"<string>1e300</string>", kMax, kMax64},
+        {"<integer>99999999999</integer>", kMax, 99999999999},
+        {"<integer>-99999999999</integer>", kMin, -99999999999},
+        {"<real>-2147483648.5</real>", kMin, -2147483648},
+    };
+    for (const Case& c : cases) {
+        const PlistValue root = PropertyList::parseText(
+            wrap(std::string("<dict><key>n</key>") + c.element + "</dict>"));
+        EXPECT_EQ(root["n"].asInt(), c.asInt) << c.element;
+        EXPECT_EQ(root["n"].asInteger(), c.asInteger) << c.element;
+    }
 }
 
 TEST(PropertyListTest, MalformedInputIsLoggedAndGivesAnEmptyValue) {

@@ -1,9 +1,15 @@
 // The settings store: typed values, the file format, durability and recovery from bad files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/services/Clock.h"
 #include "engine/services/Log.h"
 #include "engine/services/SettingsStore.h"
 #include "support/TestPaths.h"
@@ -26,14 +32,20 @@ void writeFile(const fs::path& path, std::string_view text) {
         .write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-std::vector<fs::path> setAsideFiles(const fs::path& dir) {
+// The files of dir whose names hold `part`, by name.
+std::vector<fs::path> filesWith(const fs::path& dir, std::string_view part) {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(dir)) {
-        if (entry.path().filename().string().find(".corrupt-") != std::string::npos) {
+        if (entry.path().filename().string().find(part) != std::string::npos) {
             found.push_back(entry.path());
         }
     }
+    std::sort(found.begin(), found.end());
     return found;
+}
+
+std::vector<fs::path> setAsideFiles(const fs::path& dir) {
+    return filesWith(dir, ".corrupt-");
 }
 
 TEST(SettingsStore, ValuesSurviveAFlushAndReopen) {
@@ -60,7 +72,7 @@ TEST(SettingsStore, ValuesSurviveAFlushAndReopen) {
     EXPECT_EQ(store.getString("empty", "default"), "");
     EXPECT_FALSE(store.getBool("server_ad", true));
     EXPECT_EQ(store.getInt("after_count", 2), -42);
-    EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+    EXPECT_TRUE(filesWith(file.parent_path(), ".tmp").empty());
 }
 
 TEST(SettingsStore, GettersFallBackToTheirDefaults) {
@@ -138,6 +150,109 @@ TEST(SettingsStore, DamagedFileIsSetAsideAndLogged) {
     }
 }
 
+// A file damaged again and again keeps only the newest few copies of itself.
+TEST(SettingsStore, OnlyTheNewestSetAsideFilesAreKept) {
+    TempDir dir;
+    const fs::path file = dir.path() / "settings.txt";
+    std::vector<std::string> contents;
+    for (int i = 0; i < 5; ++i) {
+        // Two in the same second: the second one's name gets a counter.
+        engine::Clock::setTime({1700000000 + i / 2 * 10, 0});
+        contents.push_back("damage " + std::to_string(i));
+        writeFile(file, contents.back());
+        engine::LogCapture log;
+        SettingsStore store;
+        EXPECT_FALSE(store.open(file));
+    }
+    engine::Clock::useSystemTime();
+    const auto aside = setAsideFiles(dir.path());
+    ASSERT_EQ(aside.size(), 3u);
+    std::vector<std::string> kept;
+    for (const fs::path& p : aside) kept.push_back(readFile(p));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"damage 2", "damage 3", "damage 4"}));
+}
+
+// Two running copies of the program flushing one file: every state the file passes through
+// is whole (it opens without being set aside), and no temporary file is left behind.
+TEST(SettingsStore, TwoWritersNeverTearTheFile) {
+    TempDir dir;
+    const fs::path file = dir.path() / "settings.txt";
+    auto write = [&file](const char* who) {
+        SettingsStore store;
+        store.setSyncEnabled(false);  // the rename, not the sync, is what must not interleave
+        if (!store.open(file)) return false;
+        for (int i = 0; i < 300; ++i) {
+            store.setString("writer", who);
+            store.setString("blob", std::string(4000 + i, who[0]));
+            if (!store.flush()) return false;
+            SettingsStore reader;
+            if (!reader.open(file) || reader.getString("blob").size() < 4000) return false;
+        }
+        return true;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(write("B") ? 0 : 1);
+    const bool parentOk = write("A");
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(parentOk);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    SettingsStore last;
+    EXPECT_TRUE(last.open(file));
+    EXPECT_TRUE(last.getString("writer") == "A" || last.getString("writer") == "B");
+    EXPECT_TRUE(setAsideFiles(dir.path()).empty());
+    EXPECT_TRUE(filesWith(dir.path(), ".tmp").empty());
+}
+
+// A copy of the program killed in the middle of a flush leaves its temporary file; the next
+// open removes it, while one of a copy still running stays.
+TEST(SettingsStore, OpenRemovesTemporariesOfCopiesNoLongerRunning) {
+    TempDir dir;
+    const fs::path file = dir.path() / "settings.txt";
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) _exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const fs::path stale = file.string() + ".tmp-" + std::to_string(gone) + "-1";
+    const fs::path live = file.string() + ".tmp-" + std::to_string(::getppid()) + "-1";
+    writeFile(stale, "half a flush");
+    writeFile(live, "a flush in progress");
+    SettingsStore store;
+    EXPECT_TRUE(store.open(file));
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(live));
+}
+
+// A copy that holds the lock far longer than a flush (stopped, or hung) makes a flush give
+// up with a report instead of freezing the program; once the lock is free, flushes go on.
+TEST(SettingsStore, FlushGivesUpOnALockHeldTooLong) {
+    TempDir dir;
+    const fs::path file = dir.path() / "settings.txt";
+    SettingsStore store;
+    store.open(file);
+    store.setInt("n", 1);
+    ASSERT_TRUE(store.flush());
+    const std::string before = readFile(file);
+
+    const int held = ::open((file.string() + ".lock").c_str(), O_RDWR);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    store.setInt("n", 2);
+    {
+        engine::LogCapture log;
+        EXPECT_FALSE(store.flush());
+        EXPECT_TRUE(log.contains("cannot lock"));
+    }
+    EXPECT_EQ(readFile(file), before);
+    ::close(held);
+    EXPECT_TRUE(store.flush());
+    SettingsStore again;
+    again.open(file);
+    EXPECT_EQ(again.getInt("n"), 2);
+}
+
 TEST(SettingsStore, FailedFlushReportsAndKeepsTheOldFile) {
     TempDir dir;
     const fs::path file = dir.path() / "settings.txt";
@@ -147,8 +262,9 @@ TEST(SettingsStore, FailedFlushReportsAndKeepsTheOldFile) {
     ASSERT_TRUE(store.flush());
     const std::string before = readFile(file);
 
-    // A folder where the temporary file should go makes its creation fail.
-    fs::create_directory(file.string() + ".tmp");
+    // A folder where the lock file should be makes the lock fail: nothing is written then.
+    fs::remove(file.string() + ".lock");
+    fs::create_directory(file.string() + ".lock");
     store.setInt("n", 2);
     engine::LogCapture log;
     EXPECT_FALSE(store.flush());

@@ -2,14 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <climits>
 #include <cstring>
 #include <vector>
 
 #include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/services/Clock.h"
+#include "engine/services/Log.h"
 #include "engine/services/SettingsStore.h"
 #include "game/PageData.h"
 #include "morvane_data.h"
+#include "support/HeadlessDriver.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -34,6 +38,12 @@ protected:
     void restart() {
         shutDown();
         openSettings();
+    }
+    // The bytes of a fresh game's record.
+    static std::vector<unsigned char> defaultBlock() {
+        PageData::shareInstance()->reset();
+        const auto* bytes = reinterpret_cast<const unsigned char*>(PageData::shareData());
+        return {bytes, bytes + sizeof(GameStateRecord)};
     }
     // Stores a block of n bytes under "data" as an older or other build would have.
     static void storeBlock(const std::vector<unsigned char>& block) {
@@ -151,12 +161,92 @@ TEST_F(PageDataTest, StoredBlocksOfAnotherSizeStartAfresh) {
     const Case cases[] = {
         {"one byte short", 1503, false}, {"one byte long", 1505, false}, {"exact", 1504, true}};
     for (const Case& c : cases) {
-        std::vector<unsigned char> block(c.size, 0);
+        std::vector<unsigned char> block = defaultBlock();
+        block.resize(c.size);
         std::memcpy(block.data() + 444, "\x07\x00\x00\x00", 4);  // coins = 7
         storeBlock(block);
         restart();
         EXPECT_EQ(PageData::shareData()->coins, c.kept ? 7 : 1000) << c.name;
     }
+}
+
+// A record whose numbers the pages index with or loop to are out of their ranges is not one
+// the game wrote: the game starts afresh, but the stored text is kept aside and the reason
+// logged. The ends of every range are still a record.
+TEST_F(PageDataTest, RecordsWithNumbersOutOfRangeAreKeptAsideAndStartAfresh) {
+    struct Case {
+        const char* field;
+        void (*change)(GameStateRecord&);
+        bool kept;
+    };
+    const Case cases[] = {
+        {"currentCity", [](GameStateRecord& d) { d.currentCity = 0; }, false},
+        {"currentCity", [](GameStateRecord& d) { d.currentCity = 36; }, false},
+        {"currentCity", [](GameStateRecord& d) { d.currentCity = 35; }, true},
+        {"cityLevel", [](GameStateRecord& d) { d.cityLevel[7] = 6; }, false},
+        {"cityLevel", [](GameStateRecord& d) { d.cityLevel[7] = -1; }, false},
+        {"cityBet", [](GameStateRecord& d) { d.cityBet[2] = 0; }, false},
+        {"cityBet", [](GameStateRecord& d) { d.cityBet[2] = 1000; }, true},
+        {"cityLines", [](GameStateRecord& d) { d.cityLines[3] = 21; }, false},
+        {"groupMaxLines", [](GameStateRecord& d) { d.groupMaxLines[6] = 22; }, false},
+        {"groupMaxLines", [](GameStateRecord& d) { d.groupMaxLines[6] = 20; }, true},
+        {"pointsBoost", [](GameStateRecord& d) { d.pointsBoost = 7; }, false},
+        {"pointsBoost", [](GameStateRecord& d) { d.pointsBoost = INT_MIN; }, false},
+        {"selectedItem", [](GameStateRecord& d) { d.selectedItem = 11; }, false},
+        {"selectedItem", [](GameStateRecord& d) { d.selectedItem = 10; }, true},
+        {"purchasePack", [](GameStateRecord& d) { d.purchasePack = 7; }, false},
+        {"returnPage", [](GameStateRecord& d) { d.returnPage = 5; }, false},
+        {"shopReturnPage", [](GameStateRecord& d) { d.shopReturnPage = -1; }, false},
+        {"miniGameIndex", [](GameStateRecord& d) { d.miniGameIndex = 6; }, false},
+        {"miniGameIndex", [](GameStateRecord& d) { d.miniGameIndex = 5; }, true},
+        {"productPrice",
+         [](GameStateRecord& d) {
+             std::memset(d.productPrice[5], 'x', GameStateRecord::kPriceSize);
+         },
+         false},
+    };
+    int second = 1700000000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        std::vector<unsigned char> block = defaultBlock();
+        GameStateRecord record;
+        std::memcpy(&record, block.data(), sizeof record);
+        record.coins = 4242;
+        c.change(record);
+        std::memcpy(block.data(), &record, sizeof record);
+        storeBlock(block);
+        const std::string stored = engine::SettingsStore::instance().getString("data");
+        restart();
+        engine::Clock::setTime({++second, 0});
+        engine::LogCapture log;
+        const GameStateRecord& d = *PageData::shareData();
+        const std::string rejectedKey = "data.rejected-" + std::to_string(second);
+        if (c.kept) {
+            EXPECT_EQ(d.coins, 4242);
+            EXPECT_FALSE(engine::SettingsStore::instance().contains(rejectedKey));
+            EXPECT_TRUE(log.entries().empty());
+            continue;
+        }
+        expectDefaults(d, second);
+        EXPECT_EQ(engine::SettingsStore::instance().getString(rejectedKey), stored);
+        EXPECT_TRUE(log.contains(c.field));
+        EXPECT_TRUE(log.contains(rejectedKey));
+        // Kept in the file too, before anything else is saved.
+        openSettings();
+        EXPECT_EQ(engine::SettingsStore::instance().getString(rejectedKey), stored);
+    }
+}
+
+// Indexes outside the record's arrays stop the program in every build, rather than reading
+// or writing beside them.
+TEST_F(PageDataTest, ArrayIndexesAreCheckedInEveryBuild) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GameStateRecord& d = *PageData::shareData();
+    EXPECT_DEATH(d.cityLevel[0] = 1, "index 0 outside 1..35");
+    EXPECT_DEATH(d.cityLevel[36] = 1, "index 36 outside 1..35");
+    EXPECT_DEATH(d.groupMaxLines[7] = 1, "index 7 outside 0..6");
+    EXPECT_DEATH((void)d.productPrice[-1][0], "index -1 outside 0..5");
+    EXPECT_DEATH(d.miniGameFlags[5] = 1, "index 5 outside 0..4");
 }
 
 TEST_F(PageDataTest, UndecodableOrEmptyDataStartsAfresh) {
@@ -166,6 +256,46 @@ TEST_F(PageDataTest, UndecodableOrEmptyDataStartsAfresh) {
         restart();
         expectDefaults(*PageData::shareData(), 1700000000);
     }
+}
+
+// A page that changes the record on its way out, as the coin store does with returnPage.
+class SavingOnExit : public engine::Scene {
+public:
+    static SavingOnExit* create() {
+        auto* s = new SavingOnExit;
+        return engine::autoreleasedIf(s, s->init());
+    }
+    void onExit() override {
+        PageData::shareData()->returnPage = 4;
+        PageData::save();
+        engine::Scene::onExit();
+    }
+};
+
+// At exit the running page's exit work still reaches the one record, which is then released
+// with the other singletons; none is made anew that would outlive the run with stale data.
+TEST_F(PageDataTest, ExitWorkOfTheRunningPageFindsTheRecordBeforeItsRelease) {
+    PageData::save();
+    {
+        testing_support::HeadlessDriver driver;
+        driver.run(SavingOnExit::create());
+        PageData::shareData()->coins = 55;
+        engine::Director::getInstance()->end();
+        driver.step();
+        ASSERT_TRUE(engine::Director::getInstance()->isEnded());
+    }
+    std::vector<unsigned char> stored(1504);
+    ASSERT_EQ(zq_data_load("data", stored.data(), 1504), 1504);
+    int returnPage = 0, coins = 0;
+    std::memcpy(&returnPage, stored.data() + 828, 4);
+    std::memcpy(&coins, stored.data() + 444, 4);
+    EXPECT_EQ(returnPage, 4);
+    EXPECT_EQ(coins, 55) << "the exit work saved the record the run had";
+
+    // What is stored now is what the next run reads: no singleton survived the teardown.
+    std::memcpy(stored.data() + 444, "\x09\x00\x00\x00", 4);
+    storeBlock(stored);
+    EXPECT_EQ(PageData::shareData()->coins, 9);
 }
 
 TEST_F(PageDataTest, PricesComeByProductIdentifier) {

@@ -18,8 +18,8 @@
 #include "morvane_random.h"
 #include "morvane_server.h"
 #include "morvane_share.h"
+#include "support/RecordingPlatform.h"
 #include "support/TestPaths.h"
-#include "support/platform/RecordingPlatform.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         call_zq_callback();  // done now, so that the identifiers a case sets stay
         store().open(dir_.path() / "settings.txt");
-        platform().reset();
+        recorder_ = &RecordingPlatform::use();
         zq_ad_state() = {};
         zq_ad_settings() = {};
         zq_promote_list().clear();
@@ -42,6 +42,7 @@ protected:
         director()->resume();
     }
     void TearDown() override {
+        ZqPlatform::install(nullptr);
         director()->resume();
         engine::Clock::useSystemTime();
     }
@@ -51,9 +52,9 @@ protected:
                              zqBase64Encode(sign.data(), sign.size()).c_str());
     }
     static engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
-    static RecordingPlatform& platform() { return RecordingPlatform::instance(); }
+    RecordingPlatform& platform() { return *recorder_; }
     static engine::Director* director() { return engine::Director::getInstance(); }
-    static std::vector<std::wstring> takeCalls() { return std::exchange(platform().calls, {}); }
+    std::vector<std::wstring> takeCalls() { return std::exchange(platform().calls, {}); }
 
     // No rate prompts and no gap between ads: every entry past the threshold tries an ad.
     static void adsOnly() {
@@ -62,6 +63,7 @@ protected:
     }
 
     testing_support::TempDir dir_;
+    RecordingPlatform* recorder_ = nullptr;
 };
 
 TEST_F(AdPointTest, EntriesBeforeTheThresholdShowNothingAndAreCounted) {

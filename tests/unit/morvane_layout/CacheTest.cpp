@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
-#include "support/LayoutFixture.h"
 #include "ZqParticleQuad.h"
 #include "morvane_cache.h"
+#include "support/LayoutFixture.h"
 
 namespace layout_test {
 namespace {
@@ -61,10 +62,19 @@ TEST_F(CacheTest, AllEntriesComeInNameOrder) {
     EXPECT_EQ(names, (std::vector<std::string>{a, b}));
 }
 
-// Reads a system's emitter-mode block as the library's clone does.
+// Reads a system's emitter-mode blocks as the library's clone does.
 struct ModeProbe : ZqParticleQuad {
     static float speed(engine::ParticleSystem& p) { return gravityModeOf(p).speed; }
+    static std::vector<float> radius(engine::ParticleSystem& p) {
+        const RadiusMode& m = radiusModeOf(p);
+        return {m.startRadius,  m.startRadiusVar,  m.endRadius,
+                m.endRadiusVar, m.rotatePerSecond, m.rotatePerSecondVar};
+    }
 };
+
+std::vector<float> channels(engine::Color4F c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 TEST_F(CacheTest, ParticleClonesAreIndependentCopiesOfTheFile) {
     std::string name = unique("coins.plist");
@@ -118,6 +128,43 @@ TEST_F(CacheTest, ParticleClonesAreIndependentCopiesOfTheFile) {
     EXPECT_EQ(b->getAngle(), 90.f);
     EXPECT_EQ(b->getStartColor().r, 1.f);
     EXPECT_EQ(zq_particle_clone(name.c_str())->getAngle(), 90.f) << "the cached system changed";
+}
+
+// A circling effect (radius mode) copies its radius block, its end colours and its spins.
+TEST_F(CacheTest, RadiusModeCloneCopiesRadiiEndColoursAndSpins) {
+    std::string name = unique("lights.plist");
+    std::string texture = unique("dot.png");
+    writeSheet(unique("dot-sheet.plist"), {}, 2, 8, 8);
+    std::filesystem::rename(dir_.path() / (unique("dot-sheet") + ".png"), dir_.path() / texture);
+    auto real = [](const char* key, float v) {
+        return std::string("<key>") + key + "</key><real>" + std::to_string(v) + "</real>";
+    };
+    write(name,
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+          "<key>maxParticles</key><integer>12</integer>"
+          "<key>emitterType</key><integer>1</integer>" +
+              real("maxRadius", 150) + real("maxRadiusVariance", 15) + real("minRadius", 30) +
+              real("minRadiusVariance", 3) + real("rotatePerSecond", 90) +
+              real("rotatePerSecondVariance", 9) + real("finishColorRed", 0.25f) +
+              real("finishColorGreen", 0.5f) + real("finishColorBlue", 0.75f) +
+              real("finishColorAlpha", 0.125f) + real("finishColorVarianceRed", 0.5f) +
+              real("finishColorVarianceAlpha", 0.25f) + real("rotationStart", 10) +
+              real("rotationStartVariance", 2) + real("rotationEnd", 720) +
+              real("rotationEndVariance", 45) + real("particleLifespan", 2) +
+              "<key>textureFileName</key><string>" + texture + "</string></dict></plist>");
+
+    engine::ParticleSystem* source = zq_particle_clone(name.c_str());
+    ASSERT_NE(source, nullptr);
+    engine::ParticleSystem* c = zq_particle_clone(source);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->getEmitterMode(), engine::ParticleSystem::EmitterMode::Radius);
+    EXPECT_EQ(ModeProbe::radius(*c), (std::vector<float>{150, 15, 30, 3, 90, 9}));
+    EXPECT_EQ(channels(c->getEndColor()), (std::vector<float>{0.25f, 0.5f, 0.75f, 0.125f}));
+    EXPECT_EQ(channels(c->getEndColorVar()), (std::vector<float>{0.5f, 0, 0, 0.25f}));
+    EXPECT_EQ(c->getStartSpin(), 10.f);
+    EXPECT_EQ(c->getStartSpinVar(), 2.f);
+    EXPECT_EQ(c->getEndSpin(), 720.f);
+    EXPECT_EQ(c->getEndSpinVar(), 45.f);
 }
 
 TEST_F(CacheTest, MissingParticleFileGivesNoClone) {

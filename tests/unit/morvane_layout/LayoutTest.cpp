@@ -2,9 +2,11 @@
 // GL view set to a few frame sizes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/base/Ref.h"
-#include "engine/director/Director.h"
 #include "engine/core/GLView.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/services/MessageBox.h"
 #include "morvane_layout.h"
@@ -183,6 +185,21 @@ TEST_F(LayoutTest, NodeAutoScaleFillsTheViewWithTheContentRect) {
     zq_set_node_auto_scale(node, true);
     EXPECT_FLOAT_EQ(node->getScale(), 768.f / 720.f);
     EXPECT_TRUE(engine::MessageBox::shown().empty());
+}
+
+// As the program's first layout call it must see the default content rect, which zq_init
+// fills. zq_init runs once a process, so the check runs in a fresh copy of this test binary.
+TEST_F(LayoutTest, NodeAutoScaleAsTheFirstLayoutCallSeesTheDefaultContentRect) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            view_.setFrameSize({1024, 768});
+            view_.setDesignResolutionSize(1280, 768, engine::ResolutionPolicy::NoBorder);
+            engine::Node* node = engine::Node::create();
+            zq_set_node_auto_scale(node, true);
+            std::exit(node->getScale() == 768.f / 720.f ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // Misuse ends the program through the director after its message.

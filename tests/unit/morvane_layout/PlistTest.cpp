@@ -2,11 +2,12 @@
 // range, the frame-to-sheet registry, and the dropping of frames nobody uses.
 #include <gtest/gtest.h>
 
-#include "support/LayoutFixture.h"
 #include "ZqPositionsOfPlist.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/services/PropertyList.h"
 #include "morvane_plist.h"
+#include "support/LayoutFixture.h"
 
 namespace layout_test {
 namespace {
@@ -50,6 +51,22 @@ TEST_F(PlistTest, Png1FramesStandAtTheirTrimmedCentre) {
     }
     EXPECT_EQ(zq_point_of("no-such-frame.png1"), Vec2());
     EXPECT_EQ(zq_size_of("no-such-frame.png1"), Size());
+}
+
+// Untrimmed sizes of format 0 are taken as absolute values, also at the ends of the int
+// range, where the absolute value of the lowest int is no int at all.
+TEST_F(PlistTest, Format0SizesAtTheEndsOfTheIntRange) {
+    std::string k = unique("edge.png");
+    const engine::PlistValue sheet = engine::PropertyList::parseText(
+        "<plist><dict><key>frames</key><dict><key>" + k +
+        "</key><dict><key>width</key><real>8</real><key>height</key><real>8</real>"
+        "<key>originalWidth</key><integer>-2147483648</integer>"
+        "<key>originalHeight</key><real>1e300</real></dict></dict></dict></plist>");
+    engine::RefPtr<engine::Texture2D> texture(new engine::Texture2D);
+    texture->release();
+    positions()->addPng1s(unique("edge.plist").c_str(), sheet, texture.get());
+    EXPECT_EQ(zq_point_of(k.c_str()), Vec2(1073741824.f, 1073741824.f));
+    EXPECT_EQ(zq_size_of((k + "1").c_str()), Size(8, 8));
 }
 
 TEST_F(PlistTest, AddPlistFormatsEachNameOfARange) {

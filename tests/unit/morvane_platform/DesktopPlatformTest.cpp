@@ -24,11 +24,6 @@ namespace fs = std::filesystem;
 using engine::MessageBox;
 using testing_support::TempDir;
 
-int g_callbackRuns = 0;
-void call_zq_callback() {
-    ++g_callbackRuns;
-}
-
 namespace {
 
 // Sets (or, with a null value, unsets) an environment variable for one test.
@@ -255,11 +250,9 @@ TEST_F(DesktopDialogs, RatingOpensTheStoreAndStopsThePromptForGood) {
 }
 
 TEST_F(DesktopDialogs, ShareSaysWhereThePictureIs) {
-    const int runsBefore = g_callbackRuns;
     const std::wstring saved = L"/home/p/Pictures/Tarvolo/share.png";
     __zq_platform_do_share(L"Check out Tarvolo", &saved);
     __zq_platform_do_share(L"Check out Tarvolo", nullptr);
-    EXPECT_EQ(g_callbackRuns, runsBefore + 2) << "the configuration is asked for before a share";
     ASSERT_EQ(MessageBox::shown().size(), 2u);
     EXPECT_EQ(MessageBox::shown()[0].text,
               "Check out Tarvolo\n\nYour picture is saved as /home/p/Pictures/Tarvolo/share.png.");

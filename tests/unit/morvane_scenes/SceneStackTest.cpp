@@ -2,12 +2,12 @@
 // what the Director shows (which slide, how long, which seam), and the refusals.
 #include <gtest/gtest.h>
 
-#include "support/PageFixture.h"
 #include "ZqTransitionSlideInB.h"
 #include "ZqTransitionSlideInL.h"
 #include "ZqTransitionSlideInR.h"
 #include "ZqTransitionSlideInT.h"
 #include "morvane_text.h"
+#include "support/PageFixture.h"
 
 namespace scenes_test {
 namespace {

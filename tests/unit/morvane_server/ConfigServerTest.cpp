@@ -20,8 +20,8 @@
 #include "morvane_init.h"
 #include "morvane_server.h"
 #include "support/HeadlessDriver.h"
+#include "support/RecordingPlatform.h"
 #include "support/TestPaths.h"
-#include "support/platform/RecordingPlatform.h"
 
 namespace {
 
@@ -110,10 +110,14 @@ class ConfigServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         store().open(dir_.path() / "settings.txt");
-        RecordingPlatform::instance().reset();
+        recorder_ = &RecordingPlatform::use();
         zq_manager_set_server(server_.url());
     }
-    void TearDown() override { zq_manager_set_server(""); }
+    void TearDown() override {
+        zq_manager_set_server("");
+        ZqPlatform::install(nullptr);
+    }
+    RecordingPlatform& platform() { return *recorder_; }
 
     static engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 
@@ -154,6 +158,7 @@ protected:
 
     testing_support::TempDir dir_;
     ConfigServer server_;
+    RecordingPlatform* recorder_ = nullptr;
 };
 
 TEST(RequestBody, KeysAscendingEachSidePercentEncodedAsUtf8) {
@@ -276,7 +281,7 @@ TEST_F(ConfigServerTest, FirstFilledListRunsThePromotionPointOnce) {
     server_.answer({200, "alert_count=0\npromote_infos_size=1\n" + promotion(0)});
     sendAndApply();
     EXPECT_TRUE(zq_promote_list().empty()) << "alert_count 0 leaves the list as it was";
-    EXPECT_TRUE(RecordingPlatform::instance().calls.empty());
+    EXPECT_TRUE(platform().calls.empty());
 
     for (int round = 0; round < 2; ++round) {
         store().open(dir_.path() / ("round" + std::to_string(round) + ".txt"));
@@ -284,9 +289,8 @@ TEST_F(ConfigServerTest, FirstFilledListRunsThePromotionPointOnce) {
         sendAndApply();
         EXPECT_EQ(zq_promote_list().size(), 1u);
     }
-    EXPECT_EQ(RecordingPlatform::instance().callsStartingWith(L"confirm ").size(), 1u);
-    EXPECT_EQ(RecordingPlatform::instance().calls.front(),
-              L"confirm Title 0|Try it|https://example.org/0|Yes|No");
+    EXPECT_EQ(platform().callsStartingWith(L"confirm ").size(), 1u);
+    EXPECT_EQ(platform().calls.front(), L"confirm Title 0|Try it|https://example.org/0|Yes|No");
 }
 
 // Servers that do not give a reply: the settings stay what they were, the list too.

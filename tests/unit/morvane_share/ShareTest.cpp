@@ -18,8 +18,8 @@
 #include "morvane_platform.h"
 #include "morvane_share.h"
 #include "morvane_text.h"
+#include "support/RecordingPlatform.h"
 #include "support/TestPaths.h"
-#include "support/platform/RecordingPlatform.h"
 
 namespace {
 
@@ -35,9 +35,13 @@ protected:
         // Sharing runs the configuration call-back first; run it now, so that the texts a
         // case sets are the ones it shares with.
         call_zq_callback();
-        RecordingPlatform::instance().reset();
+        recorder_ = &RecordingPlatform::use();
         engine::MessageBox::clearShown();
     }
+    void TearDown() override { ZqPlatform::install(nullptr); }
+    RecordingPlatform& platform() { return *recorder_; }
+
+    RecordingPlatform* recorder_ = nullptr;
 };
 
 // The configuration call-back registers the build's values, once however often it is asked.
@@ -166,7 +170,7 @@ TEST_F(CaptureTest, ImageIsTheFrameTopRowFirst) {
 
 TEST_F(CaptureTest, SharedScreenshotIsSavedAsRgbAndHandedToTheShareSheet) {
     testing_support::TempDir dir;
-    RecordingPlatform::instance().sdCardDir = dir.path().wstring();
+    platform().sdCardDir = dir.path().wstring();
     zq_set_share_url_android("Tarvolo", "https://play.example/t");
     const auto gl = glRows();
     zq_share_screen_gbk("nihao");
@@ -177,7 +181,7 @@ TEST_F(CaptureTest, SharedScreenshotIsSavedAsRgbAndHandedToTheShareSheet) {
     ASSERT_TRUE(saved->initWithPngFile(file.string()));
     EXPECT_FALSE(saved->hasAlpha());
     EXPECT_TRUE(sameAsFrame(*saved, gl));
-    EXPECT_EQ(RecordingPlatform::instance().calls,
+    EXPECT_EQ(platform().calls,
               std::vector<std::wstring>{L"share Check out Tarvolo on Google Play! "
                                         L"https://play.example/t|" +
                                         file.wstring()});
@@ -193,10 +197,10 @@ TEST_F(CaptureTest, WithoutAPathTheShareSheetGetsNoPicture) {
     // No path at all, and a path where nothing can be written.
     const Case cases[] = {{std::nullopt}, {L"/nonexistent-folder/for-sure"}};
     for (const auto& c : cases) {
-        RecordingPlatform::instance().calls.clear();
-        RecordingPlatform::instance().sdCardDir = c.dir;
+        platform().calls.clear();
+        platform().sdCardDir = c.dir;
         zq_share_screen_utf8(nullptr);
-        EXPECT_EQ(RecordingPlatform::instance().calls,
+        EXPECT_EQ(platform().calls,
                   std::vector<std::wstring>{
                       L"share Check out Tarvolo on Google Play! https://play.example/t|(null)"});
     }

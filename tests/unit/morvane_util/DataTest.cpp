@@ -109,6 +109,17 @@ TEST(ScrambledBase64, RoundTripsEveryByteAndHidesThePlainEncoding) {
     EXPECT_EQ(zqBase64Decode(""), "");
 }
 
+// Stored scrambled values (server address, ad identifiers) must stay readable by every later
+// build, so the scramble's constants are pinned by one known pair; the first byte folds.
+TEST(ScrambledBase64, KnownPairStaysStable) {
+    const std::string plain(
+        "\xff\x00"
+        "abc",
+        5);
+    EXPECT_EQ(zqBase64Encode(plain.data(), static_cast<unsigned>(plain.size())), "WXf1EzE=");
+    EXPECT_EQ(zqBase64Decode("WXf1EzE="), plain);
+}
+
 class DataBlockTest : public testing::Test {
 protected:
     void SetUp() override {

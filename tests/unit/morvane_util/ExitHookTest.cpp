@@ -34,6 +34,25 @@ TEST(ExitHooks, RunInRegistrationOrderAtTeardownOnly) {
     EXPECT_EQ(calls, "ABB");
 }
 
+std::string* g_calls = nullptr;
+void registerB(void*) {
+    zq_atexit(recordB, g_calls);
+}
+
+// A hook whose work registers another (a singleton made anew by exit work that an earlier
+// hook ran) has it run in the same pass, and leaves no instance behind for a later one.
+TEST(ExitHooks, HookRegisteredWhileTheHooksRunJoinsThePass) {
+    std::string calls;
+    g_calls = &calls;
+    zq_atexit(record, &calls);
+    zq_atexit(registerB, nullptr);
+    zq_atexit(record, &calls);
+    dispatcher().teardown();
+    EXPECT_EQ(calls, "AAB");
+    dispatcher().teardown();
+    EXPECT_EQ(calls, "AAB");
+}
+
 struct Claimer : engine::TouchDelegate {
     int began = 0, ended = 0;
     bool ccTouchBegan(engine::Touch*) override {

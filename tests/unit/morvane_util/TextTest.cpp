@@ -190,8 +190,12 @@ TEST(StringSplit, KeepsEmptyPieces) {
         EXPECT_EQ(zq_string_split(c.text, c.separators, list), static_cast<int>(c.pieces.size()));
         EXPECT_EQ(list, c.pieces) << c.text;
     }
+    // Pieces are appended: the count is the list's size, except that text without a
+    // separator counts as the one piece it is.
     std::vector<std::string> list{"x"};
     EXPECT_EQ(zq_string_split("a,b", ",", list), 3);
+    EXPECT_EQ(zq_string_split("abc", ",", list), 1);
+    EXPECT_EQ(list, (std::vector<std::string>{"x", "a", "b", "abc"}));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The paged scroll layer: which page a swipe ends on, the snap back, the pull past the ends,
 // the delegate, and the page list.
-#include "support/WidgetFixture.h"
 #include "ZqScrollLayer.h"
+#include "support/WidgetFixture.h"
 
 namespace widgets_test {
 namespace {

@@ -2,8 +2,8 @@
 // and which touches it takes.
 #include <cmath>
 
-#include "support/WidgetFixture.h"
 #include "ZqScrollView.h"
+#include "support/WidgetFixture.h"
 
 namespace widgets_test {
 namespace {

@@ -1,10 +1,10 @@
 // Buttons under real touches: pressed and released on their own, inside a scroll view (the
 // 30-point rule, the visible rectangle, a second finger) and on a paged layer that swipes.
-#include "support/WidgetFixture.h"
 #include "ZqScrollLayer.h"
 #include "ZqScrollView.h"
 #include "morvane_layout.h"
 #include "morvane_plist.h"
+#include "support/WidgetFixture.h"
 
 namespace widgets_test {
 namespace {

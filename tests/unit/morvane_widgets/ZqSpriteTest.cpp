@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "support/LayoutFixture.h"
 #include "MyZqSpriteLayerForNameBG.h"
 #include "ZqSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "morvane_plist.h"
+#include "support/LayoutFixture.h"
 
 namespace layout_test {
 namespace {
@@ -140,6 +140,26 @@ TEST_F(SpriteTest, StateAdvancesByItsDelaysAndLoopsWithTheLoopCallBack) {
     // One frame per update, however long the update.
     s->update(5.f);
     EXPECT_EQ(s->getFrameIndex(), 1);
+}
+
+// Pages never call update themselves: a state of several frames must animate on the stage
+// through the engine's own per-frame update.
+TEST_F(SpriteTest, MultiFrameStateAnimatesOnTheStage) {
+    engine::Scene* scene = engine::Scene::create();
+    ZqSprite* s = ZqSprite::ddcreate(nullptr, 0);
+    s->__addState2(nullptr, 0, nullptr, "a", frame("f1.png"), 0.1, nullptr, nullptr);
+    s->__addState2(nullptr, 0, nullptr, "a", frame("f2.png"), 0.1, nullptr, nullptr);
+    scene->addChild(s);
+    engine::Director* director = engine::Director::getInstance();
+    director->runWithScene(scene);
+    for (int i = 0; i < 9; ++i) director->mainLoop(1.f / 60);  // 0.15 s
+    EXPECT_EQ(s->getFrameIndex(), 1);
+    EXPECT_TRUE(s->isFrameDisplayed(frame("f2.png")));
+    for (int i = 0; i < 6; ++i) director->mainLoop(1.f / 60);  // 0.25 s: looped
+    EXPECT_EQ(s->getFrameIndex(), 0);
+    EXPECT_TRUE(s->isFrameDisplayed(frame("f1.png")));
+    director->end();
+    director->mainLoop(1.f / 60);
 }
 
 TEST_F(SpriteTest, LoopWithoutLoopCallBackCallsTheFirstFramesCallBack) {

@@ -1,0 +1,121 @@
+// The frames, screenshots and session end that both hosts share.
+#include "engine/host/HostBase.h"
+
+#include "engine/base/Ref.h"
+#include "engine/base/TaskQueue.h"
+#include "engine/director/Application.h"
+#include "engine/director/Director.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/BitmapFont.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/services/HttpClient.h"
+#include "engine/services/Log.h"
+#include "engine/services/MessageBox.h"
+
+namespace engine {
+
+namespace {
+
+void dropCaches() {
+    SpriteFrameCache::instance().removeAllSpriteFrames();
+    BitmapFont::purgeCache();
+    TextureCache::instance().removeAllTextures();
+}
+
+}  // namespace
+
+bool HostBase::attach() {
+    renderer_ = std::make_unique<Renderer>();
+    if (!renderer_->valid()) return false;
+    // Whatever was cached before belongs to no context or to another one.
+    dropCaches();
+    Director* d = Director::getInstance();
+    d->setOpenGLView(&view_);
+    d->setRenderer(renderer_.get());
+    syncViewport();
+    return true;
+}
+
+void HostBase::syncViewport() {
+    renderer_->setViewport(view_.getFrameSize(), {view_.getScaleX(), view_.getScaleY()},
+                           view_.getViewPortRect().origin);
+}
+
+void HostBase::frame(float dt) {
+    syncViewport();
+    Director::getInstance()->mainLoop(dt);
+}
+
+void HostBase::step(int frames, float dt) {
+    if (!isOpen()) return;
+    Director* d = Director::getInstance();
+    for (int i = 0; i < frames && !closeRequested() && !d->isEnded(); ++i) {
+        frame(dt);
+        presentFrame(dt);
+    }
+}
+
+int HostBase::run(Application& app) {
+    if (!isOpen()) return 1;
+    app_ = &app;
+    if (!app.applicationDidFinishLaunching()) {
+        app_ = nullptr;
+        return 1;
+    }
+    Director* d = Director::getInstance();
+    const uint64_t last = options_.maxFrames;
+    bool owed = !options_.screenshotPath.empty();
+    bool written = true;
+    for (uint64_t n = 0; !closeRequested() && !d->isEnded() && (last == 0 || n < last); ++n) {
+        const float dt = frameTime();
+        frame(dt);
+        if (owed && n + 1 == last) {
+            written = saveScreenshot(options_.screenshotPath);
+            owed = false;
+        }
+        presentFrame(dt);
+    }
+    // Ended before its last frame, or run until closed: the screen as it was left.
+    if (owed) written = saveScreenshot(options_.screenshotPath);
+    app_ = nullptr;
+    return written ? 0 : 1;
+}
+
+RefPtr<Image> HostBase::captureFrame() {
+    return isOpen() ? renderer_->captureFrame() : RefPtr<Image>();
+}
+
+bool HostBase::saveScreenshot(const std::string& path, bool withAlpha) {
+    const RefPtr<Image> image = captureFrame();
+    if (!image) {
+        logWrite(LogPriority::Error, "host", "no frame to write to " + path);
+        return false;
+    }
+    return image->saveToFile(path, withAlpha);
+}
+
+void HostBase::close() {
+    if (!renderer_) return;
+    // Owed answers first, while the pages their callbacks reach are still on stage.
+    HttpClient::instance().cancelAll();
+    MessageBox::closePending();
+    TaskQueue& tasks = TaskQueue::mainThread();
+    tasks.runPending();
+    Director* d = Director::getInstance();
+    if (d->getRunningScene() || d->getSceneCount() > 0) {
+        d->startAnimation();
+        d->end();
+        d->mainLoop(0);
+    }
+    // What the ending scenes posted on their way out, and any question they asked.
+    MessageBox::closePending();
+    tasks.runPending();
+    if (d->getRenderer() == renderer_.get()) d->setRenderer(nullptr);
+    if (d->getOpenGLView() == &view_) d->setOpenGLView(nullptr);
+    AutoreleasePool::instance().drain();
+    dropCaches();
+    renderer_.reset();
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+// HostBase: what the window host and the headless host share. A host opens its platform's GL
+// context and then calls attach(), which creates the Renderer and ties it and the view to the
+// Director. The base runs the frames (run() and step()), writes screenshots, and ends the
+// engine session in close(), which the host calls while its context is still current.
+//
+// A frame is: the renderer's viewport follows the view's mapping, Director::mainLoop(dt), then
+// the host's presentFrame() (events and the buffer swap in a window, nothing headless). run()
+// launches the application and runs frames of frameTime() seconds, maxFrames of them or until
+// the Director ends or the host is asked to close; the screenshot, when one was asked for, is
+// the last frame drawn, taken before it is presented.
+//
+// close() ends the session in an order that loses no answer and leaves nothing behind: HTTP
+// requests still in flight are answered "cancelled" and questions still open are answered
+// "no", and those answers run while the pages they call back into still exist; then the
+// Director ends its scenes, view and renderer are detached, and every texture, frame and font
+// is dropped with the context that owns them.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/base/RefPtr.h"
+#include "engine/core/GLView.h"
+#include "engine/host/Host.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class HostBase : public Host {
+public:
+    static constexpr float kFrame = 1.f / 60;
+
+    int run(Application& app) override;
+    GLView& getView() override { return view_; }
+
+    bool isOpen() const { return renderer_ != nullptr && renderer_->valid(); }
+    Renderer* renderer() const { return renderer_.get(); }
+    // Runs `frames` frames of `dt` seconds each, without an application or pacing.
+    void step(int frames = 1, float dt = kFrame);
+    // The frame just drawn, before it is presented.
+    RefPtr<Image> captureFrame();
+    // Writes the frame just drawn to `path` as PNG; false (logged) on failure.
+    bool saveScreenshot(const std::string& path, bool withAlpha = true);
+
+protected:
+    HostBase() = default;
+    HostBase(const HostBase&) = delete;
+    HostBase& operator=(const HostBase&) = delete;
+
+    // With the host's context current: creates the renderer and sets view and renderer on the
+    // Director, with empty caches. False when the renderer cannot start.
+    bool attach();
+    // The renderer draws design points where the view's policy puts them.
+    void syncViewport();
+    // Ends the session (see above); does nothing when attach() never ran.
+    void close();
+
+    // The dt of the next frame of run(); may wait to keep the frame interval.
+    virtual float frameTime() { return kFrame; }
+    // After a frame is drawn: show it, and take the platform's events.
+    virtual void presentFrame(float /*dt*/) {}
+    // Whether the platform asked to close (the window's close button).
+    virtual bool closeRequested() const { return false; }
+
+    HostOptions options_;
+    GLView view_;
+    // The application run() drives, for the host's background and foreground reports.
+    Application* app_ = nullptr;
+
+private:
+    void frame(float dt);
+
+    std::unique_ptr<Renderer> renderer_;
+};
+
+}  // namespace engine
