@@ -257,7 +257,7 @@ void PageMiniGame::pagePage() {
 
 void PageMiniGame::pagePage(float) {
     GameStateRecord* d = PageData::shareData();
-    const MiniGameResults results = miniGameResults(d->miniGameWin, d->miniGameFlags);
+    const MiniGameResults results = miniGameResults(d->miniGameWin, d->miniGameFlags.value);
     engine::AudioEngine& audio = engine::AudioEngine::instance();
 
     dimLayer = engine::LayerColor::create({0, 0, 0, 148});

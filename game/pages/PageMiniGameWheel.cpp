@@ -58,7 +58,7 @@ void PageMiniGame::lastZhuanPan() {
     const WheelPrize& prize = WHEEL_PRIZES[lastSector];
     applyWheelPrize(prize, d->miniGameWin, run.triesTotal,
                     d->cityPoints[std::clamp(d->currentCity, 1, GameStateRecord::kCities)],
-                    d->itemCount.value, d->miniGameFlags);
+                    d->itemCount.value, d->miniGameFlags.value);
     if (prize.savesRecord()) PageData::save();
     show_Cishu(1);
     if (run.triesDone()) {
