@@ -14,17 +14,26 @@ namespace {
 
 constexpr const char* kGameNames[6] = {"chests", "cards", "jigsaw", "wheel", "quiz", "flying"};
 
-class Shots : public MiniGameTest,
-              public testing::WithParamInterface<std::tuple<int, engine::Size>> {
-protected:
-    Shots() : MiniGameTest(std::get<1>(GetParam())) {}
+// Writes the frame as <what>-<width>x<height>.png.
+void shoot(MiniGameTest& t, engine::Size screen, const std::string& what) {
+    const std::string name = what + "-" + std::to_string(static_cast<int>(screen.width)) + "x" +
+                             std::to_string(static_cast<int>(screen.height)) + ".png";
+    EXPECT_TRUE(t.host().saveScreenshot((testing_support::outputDir() / name).string(), false));
+}
 
-    void shoot(const std::string& what) {
-        const engine::Size s = std::get<1>(GetParam());
-        const std::string name = what + "-" + std::to_string(static_cast<int>(s.width)) + "x" +
-                                 std::to_string(static_cast<int>(s.height)) + ".png";
-        EXPECT_TRUE(host().saveScreenshot((testing_support::outputDir() / name).string(), false));
-    }
+const auto kScreens = testing::Values(engine::Size(1280, 768), engine::Size(1024, 768));
+
+class GameShots : public MiniGameTest,
+                  public testing::WithParamInterface<std::tuple<int, engine::Size>> {
+protected:
+    GameShots() : MiniGameTest(std::get<1>(GetParam())) {}
+    void shoot(const std::string& what) { game_test::shoot(*this, std::get<1>(GetParam()), what); }
+};
+
+class PageShots : public MiniGameTest, public testing::WithParamInterface<engine::Size> {
+protected:
+    PageShots() : MiniGameTest(GetParam()) {}
+    void shoot(const std::string& what) { game_test::shoot(*this, GetParam(), what); }
 };
 
 // Mid-play: a pick revealed, a card on its way, the wheel stopped on its first sector, a
@@ -57,7 +66,7 @@ void midPlay(MiniGameTest& t, PageMiniGame* page) {
     }
 }
 
-TEST_P(Shots, GameMidPlayAndResults) {
+TEST_P(GameShots, MidPlayAndResults) {
     const int index = std::get<0>(GetParam());
     record()->coins = 12345;
     PageMiniGame* page = openGame(index);
@@ -77,8 +86,7 @@ TEST_P(Shots, GameMidPlayAndResults) {
 }
 
 // The win panel with items and no coins, and the nothing-won panel.
-TEST_P(Shots, OtherPanels) {
-    if (std::get<0>(GetParam()) != 0) GTEST_SKIP() << "one of each per screen";
+TEST_P(PageShots, OtherPanels) {
     // Two spins, each on an item or points sector of another icon.
     chooseSeed([](ZqGenerator& g) {
         if (drawWheelSpinCount(g) != 2) return false;
@@ -105,8 +113,7 @@ TEST_P(Shots, OtherPanels) {
     shoot("quiz-nothing-results");
 }
 
-TEST_P(Shots, SelectPage) {
-    if (std::get<0>(GetParam()) != 0) GTEST_SKIP() << "one select page per screen";
+TEST_P(PageShots, SelectPage) {
     record()->coins = 12345;
     record()->miniGameUnlocked[1] = 1;
     record()->miniGamePlays[1] = 3;
@@ -118,10 +125,8 @@ TEST_P(Shots, SelectPage) {
     shoot("select-unlock");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, Shots,
-                         testing::Combine(testing::Range(0, 6),
-                                          testing::Values(engine::Size(1280, 768),
-                                                          engine::Size(1024, 768))));
+INSTANTIATE_TEST_SUITE_P(Screens, GameShots, testing::Combine(testing::Range(0, 6), kScreens));
+INSTANTIATE_TEST_SUITE_P(Screens, PageShots, kScreens);
 
 }  // namespace
 }  // namespace game_test
