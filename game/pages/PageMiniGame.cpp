@@ -98,6 +98,21 @@ ZqMenu* PageMiniGame::item(int tag) const {
     return dynamic_cast<ZqMenu*>(getChildByTag(tag));
 }
 
+ZqSprite* PageMiniGame::addBoard(const char* sheet, const char* background, const char* board) {
+    addChild(ZqSprite::ddcreate(nullptr, 0, sheet, background));
+    ZqSprite* b = ZqSprite::ddcreate(nullptr, 0, sheet, board);
+    addChild(b);
+    return b;
+}
+
+ZqSprite* PageMiniGame::addBeside(const char* sheet, const char* frame, engine::Node* reference,
+                                  const char* referenceFrame, int z) {
+    ZqSprite* s = ZqSprite::ddcreate(nullptr, 0, sheet, frame);
+    addChild(s, z);
+    zq_a_to_b(referenceFrame, reference, frame, s);
+    return s;
+}
+
 void PageMiniGame::greyOut(ZqMenu* button, bool grey) {
     button->setEnabled(!grey);
     button->setColor(grey ? engine::Color3B{127, 127, 127} : engine::Color3B::white());
@@ -132,12 +147,8 @@ void PageMiniGame::cometishi() {
             break;
         case MiniGame::Quiz: {
             constexpr const char* kSheet = "game/shuanshi.plist";
-            addChild(ZqSprite::ddcreate(nullptr, 0, kSheet, "p17-01.png"));
-            quizBoard = ZqSprite::ddcreate(nullptr, 0, kSheet, "p17-02.png1");
-            addChild(quizBoard);
-            timerFrame = ZqSprite::ddcreate(nullptr, 0, kSheet, "p17-06.png1");
-            addChild(timerFrame, 2);
-            zq_a_to_b("p17-02.png1", quizBoard, "p17-06.png1", timerFrame);
+            quizBoard = addBoard(kSheet, "p17-01.png", "p17-02.png1");
+            timerFrame = addBeside(kSheet, "p17-06.png1", quizBoard, "p17-02.png1", 2);
             break;
         }
         case MiniGame::Flying:

@@ -117,6 +117,13 @@ private:
     // The coins of a chest or a tile, shown at p: the label and, for a prize, the coin icon
     // and particles.
     void revealPrize(engine::Vec2 p, int prize, bool chestGame);
+    // The game's background picture and its board, which the game's other pictures are placed
+    // from; returns the board.
+    ZqSprite* addBoard(const char* sheet, const char* background, const char* board);
+    // A picture of the sheet at z-order z, placed by the sheet positions from `reference` (whose
+    // frame is referenceFrame).
+    ZqSprite* addBeside(const char* sheet, const char* frame, engine::Node* reference,
+                        const char* referenceFrame, int z);
     // Items 1..count on or off, grey when off and `grey`.
     void setItemsEnabled(int count, bool enabled, bool grey);
     static void greyOut(ZqMenu* button, bool grey);

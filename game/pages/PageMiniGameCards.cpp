@@ -17,12 +17,8 @@ constexpr const char* kSheet = "game/poker.plist";
 
 void PageMiniGame::poker() {
     run.triesTotal = drawCardCount(zq_generator());
-    addChild(ZqSprite::ddcreate(nullptr, 0, kSheet, "p14-01.png"));
-    boardSprite = ZqSprite::ddcreate(nullptr, 0, kSheet, "p14-02.png1");
-    addChild(boardSprite);
-    cardMarker = ZqSprite::ddcreate(nullptr, 0, kSheet, "p14-05.png1");
-    addChild(cardMarker, 1);
-    zq_a_to_b("p14-02.png1", boardSprite, "p14-05.png1", cardMarker);
+    boardSprite = addBoard(kSheet, "p14-01.png", "p14-02.png1");
+    cardMarker = addBeside(kSheet, "p14-05.png1", boardSprite, "p14-02.png1", 1);
     redButton = ZqMenu::create(kSheet, "p14-03.png1", this,
                                menu_new_selector(nullptr, 0, nullptr, &PageMiniGame::pokeeRed));
     blackButton = ZqMenu::create(kSheet, "p14-04.png1", this,

@@ -67,9 +67,7 @@ void PageMiniGame::revealPrize(engine::Vec2 p, int prize, bool chestGame) {
 // -- Treasure chests -------------------------------------------------------------------------
 
 void PageMiniGame::chest() {
-    addChild(ZqSprite::ddcreate(nullptr, 0, kChestSheet, "p13-01.png"));
-    boardSprite = ZqSprite::ddcreate(nullptr, 0, kChestSheet, "p13-02.png1");
-    addChild(boardSprite);
+    boardSprite = addBoard(kChestSheet, "p13-01.png", "p13-02.png1");
     for (int k = 1; k <= kChests; ++k) {
         const std::string frame = page_format("p13-%02d.png1", k + 2);
         ZqMenu* c = ZqMenu::create(kChestSheet, frame.c_str(), this,
@@ -117,15 +115,9 @@ void PageMiniGame::kaibaoxaing(ZqMenu* chest) {
 // -- Jigsaw ----------------------------------------------------------------------------------
 
 void PageMiniGame::jigsaw() {
-    addChild(ZqSprite::ddcreate(nullptr, 0, kJigsawSheet, "p15-01.png"));
-    boardSprite = ZqSprite::ddcreate(nullptr, 0, kJigsawSheet, "p15-02.png1");
-    addChild(boardSprite);
-    ZqSprite* picture = ZqSprite::ddcreate(nullptr, 0, kJigsawSheet, "p15-03.png1");
-    addChild(picture, 1);
-    zq_a_to_b("p15-02.png1", boardSprite, "p15-03.png1", picture);
-    ZqSprite* frame = ZqSprite::ddcreate(nullptr, 0, kJigsawSheet, "p15-04.png1");
-    addChild(frame, 1);
-    zq_a_to_b("p15-02.png1", boardSprite, "p15-04.png1", frame);
+    boardSprite = addBoard(kJigsawSheet, "p15-01.png", "p15-02.png1");
+    ZqSprite* picture = addBeside(kJigsawSheet, "p15-03.png1", boardSprite, "p15-02.png1", 1);
+    addBeside(kJigsawSheet, "p15-04.png1", boardSprite, "p15-02.png1", 1);
     run.triesTotal = drawPickTries(PickGame::Jigsaw, zq_generator());
 
     const engine::Vec2 at = picture->getPosition();

@@ -20,14 +20,10 @@ constexpr const char* kSheet = "game/bigWheel.plist";
 
 void PageMiniGame::zhuanpan() {
     run.triesTotal = drawWheelSpinCount(zq_generator());
-    addChild(ZqSprite::ddcreate(nullptr, 0, kSheet, "p16-01.png"));
-    boardSprite = ZqSprite::ddcreate(nullptr, 0, kSheet, "p16-02.png1");
-    addChild(boardSprite);
+    boardSprite = addBoard(kSheet, "p16-01.png", "p16-02.png1");
     wheelSprite = ZqSprite::ddcreate(nullptr, 0, kSheet, "p16-04.png1");
     addChild(wheelSprite, 1);
-    ZqSprite* pointer = ZqSprite::ddcreate(nullptr, 0, kSheet, "p16-05.png1");
-    addChild(pointer, 2);
-    zq_a_to_b("p16-04.png1", wheelSprite, "p16-05.png1", pointer);
+    addBeside(kSheet, "p16-05.png1", wheelSprite, "p16-04.png1", 2);
     spinButton = ZqMenu::create(kSheet, "p16-03.png1", this,
                                 menu_new_selector(nullptr, 0, nullptr, &PageMiniGame::dialdodo));
     addChild(spinButton, 2);
