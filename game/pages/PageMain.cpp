@@ -9,6 +9,7 @@
 #include "PageData.h"
 #include "PageGame.h"
 #include "PageScene.h"
+#include "PageShow.h"
 #include "TimeBonus.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -306,7 +307,7 @@ void PageMain::doMap(ZqMenu* button) {
     }
     PageData::save();
     saveStatus();
-    // The slot page is not part of the game yet: the choice is kept and the page stays.
+    zq_replace_scene_from_right(buildPageScene(&PageShow::__scene1), 0.5f, 8.0f);
 }
 
 void PageMain::doMiniGames(ZqMenu*) {
