@@ -5,9 +5,12 @@
 #include "PageData.h"
 #include "PageGame.h"
 #include "PageScene.h"
+#include "PageShow.h"
 #include "PageText.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/director/Director.h"
+#include "engine/scene/TransitionSlideIn.h"
 #include "engine/services/AudioEngine.h"
 #include "morvane_plist.h"
 #include "morvane_random.h"
@@ -62,6 +65,7 @@ bool PageMiniGame::init() {
     d->miniGameWin = 0;
     for (int& flag : d->miniGameFlags) flag = 0;
     zq_reg_back_to_scene(this, &PageGame::zq_clone, SLIDE_LEFT, "PageGame");
+    zq_reg_back_to_scene(this, &PageShow::zq_clone, SLIDE_LEFT, "PageShow");
     zq_srand_now();
 
     switch (game_) {
@@ -347,9 +351,14 @@ void PageMiniGame::doOverOk(ZqMenu*) {
     if (leaving) return;
     GameStateRecord* d = PageData::shareData();
     for (int& flag : d->miniGameFlags) flag = 0;
-    // 2 leads back to the slot page, which is not part of the game yet; other values stay.
     if (d->returnPage == 1) {
         leaving = true;
         zq_replace_scene_from_left(buildPageScene(&PageGame::__scene1), 0.5f, 8.0f);
+    } else if (d->returnPage == 2) {
+        leaving = true;
+        // Straight through the director: the slot page's record on the scene stack stays as
+        // it was when it opened this page.
+        engine::Director::getInstance()->replaceScene(
+            engine::TransitionMoveInB::create(0.5f, buildPageScene(&PageShow::__scene1)));
     }
 }

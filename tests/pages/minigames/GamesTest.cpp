@@ -101,6 +101,21 @@ TEST_F(MiniGameTest, IntroCloseButtonStartsTheGameLikePlay) {
     for (int k = 1; k <= PageMiniGame::kChests; ++k) EXPECT_TRUE(page->item(k)->isEnabled());
 }
 
+// A run the slot page opened (a reward, no play used) goes back there, moving in from below.
+TEST_F(MiniGameTest, ResultsLeadBackToTheSlotPage) {
+    record()->coins = 500;
+    PageMiniGame* page = openGame(0);
+    record()->returnPage = 2;
+    startGame(page);
+    const int won = playToEnd(*this, page);
+    ASSERT_TRUE(waitForResults(page, 2.1));
+    advance(0.3);
+    tap(buttonsIn(page->getPanel()).front());
+    advance(0.6);
+    EXPECT_EQ(runningName(), "PageShow");
+    EXPECT_EQ(saved().coins, 500 + won);
+}
+
 TEST_F(MiniGameTest, OutOfRangeIndexRunsTheChests) {
     PageMiniGame* page = openGame(9);
     EXPECT_EQ(page->game(), MiniGame::Chests);
