@@ -141,6 +141,7 @@ bool SessionLog::replayText(std::string_view text, std::string_view name, std::s
         return false;
     }
     if (initialSettings_) {
+        std::filesystem::create_directories(settings.parent_path(), ec);
         std::ofstream out(settings, std::ios::binary);
         out << *initialSettings_;
         if (!out.flush()) {

@@ -69,6 +69,8 @@ int main(int argc, char** argv) {
         options.dataDir = dir;
     }
     if (options.record.empty()) options.record = options.dataDir / "monkey.log";
+    std::error_code ec;
+    std::filesystem::create_directories(options.record.parent_path(), ec);
 
     monkey::Monkey player(options);
     const monkey::Report report = player.run();
