@@ -47,7 +47,7 @@ bool HostBase::frame(float dt) {
     SessionLog& log = SessionLog::instance();
     Director* d = Director::getInstance();
     if (log.isReplaying()) {
-        const std::optional<float> logged = log.replayFrame([d](const SessionLog::Input& in) {
+        const std::optional<float> logged = log.replayFrame([this, d](const SessionLog::Input& in) {
             TouchDispatcher& touches = d->getTouchDispatcher();
             switch (in.kind) {
                 case SessionLog::Input::Kind::Back:
@@ -55,6 +55,12 @@ bool HostBase::frame(float dt) {
                     break;
                 case SessionLog::Input::Kind::Answer:
                     MessageBox::answerPending(in.yes);
+                    break;
+                case SessionLog::Input::Kind::Background:
+                    if (app_) app_->applicationDidEnterBackground();
+                    break;
+                case SessionLog::Input::Kind::Foreground:
+                    if (app_) app_->applicationWillEnterForeground();
                     break;
                 case SessionLog::Input::Kind::Touch:
                     switch (in.phase) {

@@ -229,9 +229,11 @@ bool SessionLog::start(std::string_view text, std::string_view name, std::string
             }
             ok = ok && parseNumber(w[2], e.input.id) && parseNumber(w[3], e.input.point.x) &&
                  parseNumber(w[4], e.input.point.y);
-        } else if (kind == "back" && fields(0)) {
-            e.kind = Event::Kind::Back;
-            e.input.kind = Input::Kind::Back;
+        } else if ((kind == "back" || kind == "background" || kind == "foreground") && fields(0)) {
+            e.kind = Event::Kind::Input;
+            e.input.kind = kind == "back"         ? Input::Kind::Back
+                           : kind == "background" ? Input::Kind::Background
+                                                  : Input::Kind::Foreground;
             ok = true;
         } else if (kind == "request" && fields(2)) {
             e.kind = Event::Kind::Request;
@@ -315,9 +317,9 @@ void SessionLog::fail(const std::string& message) {
 }
 
 std::string SessionLog::describe(const Event& e) {
-    static constexpr const char* kNames[] = {"a clock read", "a frame",     "a touch",
-                                             "the back key", "a request",   "an HTTP answer",
-                                             "an answer",    "the end line"};
+    static constexpr const char* kNames[] = {"a clock read",       "a frame",     "a touch",
+                                             "a key or app event", "a request",   "an HTTP answer",
+                                             "an answer",          "the end line"};
     return number(e.line) + ": the log has " + kNames[static_cast<int>(e.kind)];
 }
 
@@ -376,7 +378,7 @@ std::optional<float> SessionLog::replayFrame(const std::function<void(const Inpu
                 ++frames_;
                 return e.value;
             case Event::Kind::Touch:
-            case Event::Kind::Back:
+            case Event::Kind::Input:
             case Event::Kind::Answer:
                 ++next_;
                 injecting_ = true;
@@ -428,8 +430,16 @@ bool SessionLog::touch(TouchPhase phase, int id, Vec2 point) {
 }
 
 bool SessionLog::backKey() {
+    return input("back");
+}
+
+bool SessionLog::appState(bool background) {
+    return input(background ? "background" : "foreground");
+}
+
+bool SessionLog::input(const char* word) {
     std::lock_guard lock(mutex_);
-    if (mode_ == Mode::Recording) write("back");
+    if (mode_ == Mode::Recording) write(word);
     return mode_ != Mode::Replaying || injecting_;
 }
 

@@ -2,7 +2,8 @@
 //
 // A session of the game is a pure function of what it reads from outside: the settings file
 // it starts from, the frame times, every wall-clock read (the game's random generator is
-// reseeded from the clock), the touches and the back key with the frames they came before,
+// reseeded from the clock), the touches, the back key and the app going to the background and
+// back, with the frames they came before,
 // the answers of HTTP requests and the player's choices in questions. While recording, the
 // engine reports each of these here as it happens and the log writes it as one line; while
 // replaying, the same places read them from the log instead of from the outside, so the
@@ -14,6 +15,7 @@
 //                                the input that came before that frame
 //   TouchDispatcher, Director    touch(), backKey(): record input; outside input is dropped
 //                                while replaying
+//   the window host              appState(): minimised and restored
 //   HttpClient::post()           request(): the log decides when the answer arrives
 //   MessageBox                   answer(), takeAnswer(): the player's yes or no
 // Reads must come from the main thread; a clock read from another thread would land in the log
@@ -33,6 +35,7 @@
 //   frame DT                        a frame of DT seconds starts
 //   touch began|moved|ended|cancelled ID X Y    in design points
 //   back                            the back key
+//   background, foreground          the app went to the background, came back
 //   request N URL                   the game posted request N (0, 1, ...)
 //   http N CODE ERROR BODY          the answer of request N arrives
 //   answer yes|no                   the player answered the oldest open question
@@ -67,7 +70,7 @@ public:
     enum class TouchPhase { Began, Moved, Ended, Cancelled };
     // Input that the host applies in a replay, in the order it came.
     struct Input {
-        enum class Kind { Touch, Back, Answer } kind = Kind::Touch;
+        enum class Kind { Touch, Back, Answer, Background, Foreground } kind = Kind::Touch;
         TouchPhase phase = TouchPhase::Began;
         int id = 0;
         Vec2 point;
@@ -113,6 +116,8 @@ public:
     // False when the touch must be dropped: outside input while replaying.
     bool touch(TouchPhase phase, int id, Vec2 point);
     bool backKey();
+    // The app goes to the background (or comes back); false: drop it, as outside input.
+    bool appState(bool background);
     // Called by HttpClient::post(). Returns the callback to hand to the worker: `callback`
     // when no session runs, one that holds the answer for the next frame while recording, and
     // nullopt while replaying: the log answers, and the request is not sent.
@@ -125,7 +130,7 @@ public:
 
 private:
     struct Event {
-        enum class Kind { Clock, Frame, Touch, Back, Request, Http, Answer, End } kind{};
+        enum class Kind { Clock, Frame, Touch, Input, Request, Http, Answer, End } kind{};
         int line = 0;
         int64_t seconds = 0;
         int32_t micros = 0;
@@ -140,6 +145,8 @@ private:
 
     SessionLog() = default;
     void write(const std::string& line);
+    // An input of one word (the back key, background, foreground).
+    bool input(const char* word);
     // The next event when it is of `kind`, else a failure naming `what` the game did.
     const Event* expect(Event::Kind kind, const std::string& what);
     void fail(const std::string& message);

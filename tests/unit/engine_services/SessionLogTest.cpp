@@ -81,6 +81,7 @@ TEST_F(SessionLogTest, ARecordedSessionReplaysWithTheSameInputAndAnswers) {
     engine::TaskQueue::mainThread().runPending();
     EXPECT_EQ(recorded, std::vector<std::string>{"|a=1\nb=two words %\n-"});
     EXPECT_TRUE(log_.backKey());
+    EXPECT_TRUE(log_.appState(true));
     engine::SettingsStore::instance().setString("data", "after");
     engine::SettingsStore::instance().flush();
     log_.stop();
@@ -121,8 +122,9 @@ TEST_F(SessionLogTest, ARecordedSessionReplaysWithTheSameInputAndAnswers) {
     engine::SettingsStore::instance().setString("data", "after");
     engine::SettingsStore::instance().flush();
     EXPECT_EQ(log_.replayFrame(apply), std::nullopt);
-    ASSERT_EQ(applied.size(), 2u);
+    ASSERT_EQ(applied.size(), 3u);
     EXPECT_EQ(applied[1].kind, Input::Kind::Back);
+    EXPECT_EQ(applied[2].kind, Input::Kind::Background);
     EXPECT_TRUE(log_.finished());
     EXPECT_EQ(log_.failure(), "");
     EXPECT_EQ(log_.frames(), 2u);
@@ -134,6 +136,7 @@ TEST_F(SessionLogTest, OutsideInputIsDroppedWhileReplaying) {
         << error;
     EXPECT_FALSE(log_.touch(SessionLog::TouchPhase::Began, 0, {1, 1}));
     EXPECT_FALSE(log_.backKey());
+    EXPECT_FALSE(log_.appState(true));
 }
 
 TEST_F(SessionLogTest, DamagedLogsAreRefusedWithTheirLine) {
