@@ -306,8 +306,9 @@ bool SessionLog::isReplaying() const {
     return mode_ == Mode::Replaying;
 }
 
-void SessionLog::write(const std::string& line) {
+void SessionLog::write(const std::string& line, bool flush) {
     out_ << line << '\n';
+    if (flush) out_.flush();
 }
 
 void SessionLog::fail(const std::string& message) {
@@ -358,10 +359,8 @@ void SessionLog::recordFrame(float dt) {
             [cb = std::move(h.callback), r = std::move(h.response)] { cb(r); });
     }
     held_.clear();
-    write("frame " + number(dt));
+    write("frame " + number(dt), true);
     ++frames_;
-    // A session that ends in a crash keeps every frame but the last.
-    out_.flush();
 }
 
 std::optional<float> SessionLog::replayFrame(const std::function<void(const Input&)>& apply) {
@@ -424,7 +423,8 @@ bool SessionLog::touch(TouchPhase phase, int id, Vec2 point) {
     std::lock_guard lock(mutex_);
     if (mode_ == Mode::Recording) {
         write(std::string("touch ") + kPhases[static_cast<int>(phase)] + " " + number(id) + " " +
-              number(point.x) + " " + number(point.y));
+                  number(point.x) + " " + number(point.y),
+              true);
     }
     return mode_ != Mode::Replaying || injecting_;
 }
@@ -439,7 +439,7 @@ bool SessionLog::appState(bool background) {
 
 bool SessionLog::input(const char* word) {
     std::lock_guard lock(mutex_);
-    if (mode_ == Mode::Recording) write(word);
+    if (mode_ == Mode::Recording) write(word, true);
     return mode_ != Mode::Replaying || injecting_;
 }
 
@@ -475,7 +475,7 @@ std::optional<HttpClient::Callback> SessionLog::request(const std::string& url,
 
 void SessionLog::answer(bool yes) {
     std::lock_guard lock(mutex_);
-    if (mode_ == Mode::Recording) write(yes ? "answer yes" : "answer no");
+    if (mode_ == Mode::Recording) write(yes ? "answer yes" : "answer no", true);
 }
 
 std::optional<bool> SessionLog::takeAnswer() {

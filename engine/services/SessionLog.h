@@ -144,7 +144,9 @@ private:
     enum class Mode { Off, Recording, Replaying };
 
     SessionLog() = default;
-    void write(const std::string& line);
+    // Frames and input are flushed at once: the log of a session that crashes holds what led
+    // up to the crash, and its replay crashes the same way.
+    void write(const std::string& line, bool flush = false);
     // An input of one word (the back key, background, foreground).
     bool input(const char* word);
     // The next event when it is of `kind`, else a failure naming `what` the game did.

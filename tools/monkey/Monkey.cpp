@@ -3,8 +3,12 @@
 
 #include <GLES2/gl2.h>
 
+#include <unistd.h>
 #include <algorithm>
+
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 
 #include "AppDelegate.h"
@@ -60,6 +64,45 @@ void collectButtons(const engine::Node* node, std::vector<engine::Vec2>& out) {
         }
     }
     for (const engine::Node* child : node->getChildren()) collectButtons(child, out);
+}
+
+// What a crash report needs, kept where a signal handler can read it.
+struct CrashNote {
+    uint32_t seed = 0;
+    volatile uint64_t frame = 0;
+    char log[512] = {};
+} crashNote;
+
+void writeText(const char* text) {
+    ssize_t ignored = write(STDERR_FILENO, text, std::strlen(text));
+    (void)ignored;
+}
+
+void writeNumber(uint64_t n) {
+    char digits[24];
+    char* p = digits + sizeof digits;
+    *--p = '\0';
+    do {
+        *--p = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n);
+    writeText(p);
+}
+
+// A crash is a failure like any other: the seed, the frame and the log, whose frames up to the
+// crash are on disk, then the signal's default action.
+void onCrash(int signal) {
+    writeText("FAILED: crashed (signal ");
+    writeNumber(static_cast<uint64_t>(signal));
+    writeText("): seed ");
+    writeNumber(crashNote.seed);
+    writeText(", frame ");
+    writeNumber(crashNote.frame);
+    writeText("\nreplay: tarvolo --headless --replay ");
+    writeText(crashNote.log);
+    writeText("\n");
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
 }
 
 std::string runningPageName() {
@@ -252,9 +295,14 @@ Report Monkey::run() {
         report.failure = "the game did not launch";
         return report;
     }
+    crashNote.seed = options_.seed;
+    std::snprintf(crashNote.log, sizeof crashNote.log, "%s", options_.record.c_str());
+    for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        std::signal(signal, onCrash);
     engine::Director* d = engine::Director::getInstance();
     const auto frames = static_cast<uint64_t>(options_.minutes * kFramesPerMinute);
-    for (frame_ = 0; frame_ < frames && !d->isEnded(); ++frame_) {
+    for (frame_ = 0; frame_ < frames; ++frame_) {
+        crashNote.frame = frame_;
         act(report);
         const auto start = std::chrono::steady_clock::now();
         host.step();
@@ -269,6 +317,12 @@ Report Monkey::run() {
             if (!name.empty()) ++report.visits[name];
         }
         report.failure = checkInvariants();
+        // The game ends itself only on a misuse of its library, which it has shown.
+        if (report.failure.empty() && d->isEnded()) {
+            const auto& shown = engine::MessageBox::shown();
+            report.failure = "the game ended itself" +
+                             (shown.empty() ? std::string() : ": " + shown.back().text);
+        }
         if (!report.failure.empty()) break;
     }
     report.frames = frame_ + (report.failure.empty() ? 0 : 1);

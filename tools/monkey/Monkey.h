@@ -17,8 +17,10 @@
 //   - node count and texture memory of a page, a second after it arrived, stay within bounds of
 //     its first visits (a page that leaks grows with every visit);
 //   - no GL error.
+//   - the game does not end itself (it does on a misuse of its library) nor crash.
 // The first violation stops the run: the seed, the frame and what broke are printed, and the
-// log is closed so that it replays up to that frame.
+// log is closed so that it replays up to that frame. A crash prints the same from a signal
+// handler; the log then holds every frame before the one that crashed.
 #pragma once
 
 #include <cstdint>
