@@ -250,9 +250,6 @@ void PageGame::doUnblock(ZqMenu* button) {
     }
     dialog->runAction(engine::Sequence::create(
         {engine::ScaleTo::create(0.5f, 0), engine::CallFunc::create([this] { unblockOvre(); })}));
-    for (int m = 1; m <= MINI_GAME_COUNT; ++m) {
-        if (auto* buy = dynamic_cast<ZqMenu*>(listNode(m))) buy->setEnabled(true);
-    }
 }
 
 void PageGame::unblockOvre() {
