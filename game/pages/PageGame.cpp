@@ -248,11 +248,11 @@ void PageGame::doUnblock(ZqMenu* button) {
     for (engine::Node* child : dialog->getChildren()) {
         if (auto* b = dynamic_cast<ZqMenu*>(child)) b->setEnabled(false);
     }
+    // The list's buttons come back only when the dialog is gone (unblockOvre): live at once, a
+    // second dialog could open while this one closes, and this close would take that one's
+    // layer with it.
     dialog->runAction(engine::Sequence::create(
         {engine::ScaleTo::create(0.5f, 0), engine::CallFunc::create([this] { unblockOvre(); })}));
-    for (int m = 1; m <= MINI_GAME_COUNT; ++m) {
-        if (auto* buy = dynamic_cast<ZqMenu*>(listNode(m))) buy->setEnabled(true);
-    }
 }
 
 void PageGame::unblockOvre() {
