@@ -1,13 +1,15 @@
 // The Linux desktop program: the game in an SDL2 window, or headless on EGL.
 //
 //   tarvolo [--headless] [--mute] [--size WxH] [--frames N] [--screenshot file.png]
-//           [--data-dir DIR]
+//           [--data-dir DIR] [--store=delayed]
 //
 // --size sets the window (or pbuffer) in pixels, 1280x768 by default; --frames stops after N
 // frames (the headless default is 600, ten seconds of game time; the window runs until it is
 // closed); --screenshot writes the last frame as PNG; --mute keeps the window silent (headless
 // always is); --data-dir is where the game keeps its settings and progress (the XDG data
-// directory, ~/.local/share/tarvolo, by default).
+// directory, ~/.local/share/tarvolo, by default); --store=delayed makes the coin store ask for a
+// confirmation and answer a moment later, as a platform store does (it answers at once
+// otherwise).
 // The window is resizable and keeps the design-resolution policy; F11 or Alt+Enter switches
 // full screen. Closing it ends the game the way the director ends it.
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <string>
 
 #include "WindowControls.h"
+#include "morvane_iap.h"
 #include "engine/host/ApplicationFactory.h"
 #include "engine/host/EglHeadlessHost.h"
 #include "engine/host/SdlWindowHost.h"
@@ -29,7 +32,7 @@ constexpr uint64_t kDefaultHeadlessFrames = 600;
 void usage() {
     std::fprintf(stderr,
                  "usage: tarvolo [--headless] [--mute] [--size WxH] [--frames N] [--screenshot "
-                 "file.png] [--data-dir DIR]\n");
+                 "file.png] [--data-dir DIR] [--store=delayed]\n");
 }
 
 bool parseSize(const char* text, engine::Size* out) {
@@ -61,6 +64,8 @@ int main(int argc, char** argv) {
         const bool hasValue = i + 1 < argc;
         if (arg == "--headless") {
             headless = true;
+        } else if (arg == "--store=delayed") {
+            zq_iap_use_delayed_store(true);
         } else if (arg == "--mute") {
             options.mute = true;
         } else if (arg == "--size" && hasValue && parseSize(argv[i + 1], &options.frameSize)) {

@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <string>
 
+#include "PageBuy.h"
 #include "PageData.h"
+#include "PageHelp.h"
 #include "PageScene.h"
+#include "PageShop.h"
 #include "TimeBonus.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -79,12 +82,11 @@ bool PageMain::init() {
         return ZqMenu::create(kPageSheet, frame, this,
                               handler ? menu_new_selector(nullptr, 0, nullptr, handler) : nullptr);
     };
-    // The store, shop, mini-game and help pages are not part of the game yet: their buttons
-    // are shown but lead nowhere.
-    buyButton = button("p5-05.png1", nullptr);
-    shopButton = button("p5-06.png1", nullptr);
+    // The mini-game pages are not part of the game yet: their button is shown but leads nowhere.
+    buyButton = button("p5-05.png1", &PageMain::doBuy);
+    shopButton = button("p5-06.png1", &PageMain::doShop);
     miniGamesButton = button("p5-07.png1", nullptr);
-    helpButton = button("p5-01.png1", nullptr);
+    helpButton = button("p5-01.png1", &PageMain::doHelp);
     timeButton = button("p5-02.png1", &PageMain::doTime);
     bonusBadge = ZqSprite::ddcreate(nullptr, 0, kPageSheet, "p5-03.png");
     shareButton = button("p5-04.png1", &PageMain::doShare);
@@ -460,6 +462,29 @@ void PageMain::jinbi_donghuaClean() {
 }
 
 // -- Buttons ---------------------------------------------------------------------------------
+
+void PageMain::leavePage() {
+    PageData::shareData()->keepCurrentCity = 1;
+    saveStatus();
+    PageData::save();
+}
+
+void PageMain::doBuy(ZqMenu*) {
+    PageData::shareData()->returnPage = 1;
+    leavePage();
+    zq_replace_scene_from_normal(buildPageScene(&PageBuy::__scene1));
+}
+
+void PageMain::doShop(ZqMenu*) {
+    PageData::shareData()->returnPage = 1;
+    leavePage();
+    zq_replace_scene_from_normal(buildPageScene(&PageShop::__scene1));
+}
+
+void PageMain::doHelp(ZqMenu*) {
+    leavePage();
+    zq_replace_scene_from_right(buildPageScene(&PageHelp::__scene1), 0.5f, 8.0f);
+}
 
 void PageMain::doShare(ZqMenu*) {
     zq_share_image_gbk("nihao", zq_screen_image());
