@@ -66,7 +66,7 @@ void PageBuy::buy() {
     frame = ZqSprite::ddcreate(nullptr, 0, kSheet, kFrame);
     pageLayer->addChild(frame);
 
-    ZqMenu* backButton = ZqMenu::create(kSheet, "p9-01.png1", this,
+    backButton = ZqMenu::create(kSheet, "p9-01.png1", this,
                                         menu_new_selector(nullptr, 0, nullptr, &PageBuy::back));
     pageLayer->addChild(backButton);
     zq_a_to_b(kFrame, frame, "p9-01.png1", backButton);

@@ -50,6 +50,7 @@ public:
     void back(ZqMenu* button);
 
     engine::Node* getPageLayer() const { return pageLayer; }
+    ZqMenu* getBackButton() const { return backButton; }
     bool isPurchasing() const { return purchasing; }
 
 protected:
@@ -62,6 +63,7 @@ private:
 
     engine::Layer* pageLayer = nullptr;
     ZqSprite* frame = nullptr;
+    ZqMenu* backButton = nullptr;
     // A purchase was started and the service has not ended it yet.
     bool purchasing = false;
     // The pack of the product delivered and not yet credited; 0 when none is.
