@@ -186,6 +186,7 @@ TEST_F(ShopTest, RoundTripThroughTheStore) {
     advance(2.5);
     tap(store->getBackButton());
     step(3);
+    advance(0.5);
     shop = running<PageShop>();
     EXPECT_EQ(saved().returnPage, 1);
     EXPECT_EQ(saved().shopReturnPage, 0);

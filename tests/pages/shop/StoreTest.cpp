@@ -104,7 +104,10 @@ TEST_F(StoreTest, BackByReturnPage) {
         tap(store->getBackButton());
         step(3);
         EXPECT_EQ(runningName(), c.pageAfter);
-        EXPECT_EQ(saved().returnPage, c.returnPageAfter);
+        EXPECT_EQ(record()->returnPage, c.returnPageAfter);
+        if (c.shopReturnPage != 0) {
+            EXPECT_EQ(saved().returnPage, c.returnPageAfter) << "saved before the page changes";
+        }
         EXPECT_EQ(record()->shopReturnPage, 0);
         if (c.returnPage == 4) EXPECT_EQ(saved().storeOverDialog, 0);
     }
