@@ -210,6 +210,8 @@ fs::path setAside(const fs::path& path) {
 // another's, and a copy never sets aside a file another is replacing.
 class FileLock {
 public:
+    static constexpr int kLockWaitMs = 2000;
+
     explicit FileLock(const fs::path& file) {
         const std::string lockPath = file.string() + ".lock";
         fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -217,12 +219,16 @@ public:
             failure_ = errnoText("cannot open the lock", lockPath);
             return;
         }
-        while (::flock(fd_, LOCK_EX) != 0) {
-            if (errno == EINTR) continue;
-            failure_ = errnoText("cannot lock", lockPath);
-            ::close(fd_);
-            fd_ = -1;
-            return;
+        // Another copy holds it for one flush, a few milliseconds; one that holds it far
+        // longer (stopped, or hung on a dead disk) must not freeze this copy's main thread.
+        for (int waited = 0; ::flock(fd_, LOCK_EX | LOCK_NB) != 0; ++waited) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || waited == kLockWaitMs) {
+                failure_ = errnoText("cannot lock", lockPath);
+                ::close(fd_);
+                fd_ = -1;
+                return;
+            }
+            ::usleep(1000);
         }
     }
     ~FileLock() {

@@ -56,7 +56,8 @@ public:
 
     // Writes every value to the file as described above. Returns false (and logs why) when
     // the file could not be written, or its lock not taken; the old file is then left as it
-    // was. Waits while another copy of the program holds the lock (for its one flush).
+    // was. Waits while another copy of the program holds the lock (for its one flush), two
+    // seconds at the most.
     bool flush();
 
     // Syncing is what makes a flush survive power loss, and most of its cost. Only the

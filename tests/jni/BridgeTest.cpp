@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TestJvm.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/director/Director.h"
 #include "engine/host/ApplicationFactory.h"
@@ -22,29 +23,6 @@
 #include "morvane_platform.h"
 #include "morvane_text.h"
 #include "support/TestPaths.h"
-
-// The JVM takes this program as the "tarvolo" library built into it.
-extern "C" JNIEXPORT jint JNICALL JNI_OnLoad_tarvolo(JavaVM*, void*) {
-    return JNI_VERSION_1_8;
-}
-
-// The JVM looks the natives up by name at run time; naming them here links them in.
-using AnyFunction = void (*)();
-[[gnu::used]] const AnyFunction kNatives[] = {
-    reinterpret_cast<AnyFunction>(&Java_org_tarvolo_game_RaVavad_init),
-    reinterpret_cast<AnyFunction>(&Java_org_tarvolo_game_RaVavad_pauseGame),
-    reinterpret_cast<AnyFunction>(&Java_org_tarvolo_game_RaVavad_resumeGame),
-    reinterpret_cast<AnyFunction>(&Java_org_tarvolo_game_RaVavad_neverRate),
-    reinterpret_cast<AnyFunction>(&Java_org_tarvolo_game_RaVavad_getAdmobID),
-    reinterpret_cast<AnyFunction>(&Java_org_tarvolo_game_RaVavad_getAdmobSign),
-    reinterpret_cast<AnyFunction>(&Java_org_tarvolo_game_RaVavad_cached),
-    reinterpret_cast<AnyFunction>(&Java_org_tarvolo_game_TarvoloRenderer_nativeSetPaths),
-    reinterpret_cast<AnyFunction>(&Java_org_tarvolo_game_TarvoloRenderer_nativeInit),
-    reinterpret_cast<AnyFunction>(&Java_org_tarvolo_game_TarvoloRenderer_nativeRender),
-    reinterpret_cast<AnyFunction>(&Java_org_tarvolo_game_TarvoloRenderer_nativeTouch),
-    reinterpret_cast<AnyFunction>(&Java_org_tarvolo_game_TarvoloRenderer_nativeOnPause),
-    reinterpret_cast<AnyFunction>(&Java_org_tarvolo_game_TarvoloRenderer_nativeOnResume),
-};
 
 namespace {
 
@@ -72,48 +50,6 @@ std::unique_ptr<Application> createApplication() {
 }  // namespace engine
 
 namespace {
-
-// One JVM for the process (a process can create only one), with the test's classes.
-struct Jvm {
-    JavaVM* vm = nullptr;
-    JNIEnv* env = nullptr;
-    jclass bridgeClass = nullptr, rendererClass = nullptr, sdkClass = nullptr;
-    jobject bridge = nullptr;
-
-    static Jvm& get() {
-        static Jvm jvm;
-        return jvm;
-    }
-
-private:
-    Jvm() {
-        std::string classPath = std::string("-Djava.class.path=") + TARVOLO_JNI_TEST_CLASSES;
-        JavaVMOption options[] = {{classPath.data(), nullptr},
-                                  {const_cast<char*>("-Xcheck:jni"), nullptr}};
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_8;
-        args.nOptions = 2;
-        args.options = options;
-        if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) return;
-        bridgeClass = global(env->FindClass("org/tarvolo/game/RaVavad"));
-        rendererClass = global(env->FindClass("org/tarvolo/game/TarvoloRenderer"));
-        sdkClass = global(env->FindClass("com/chartboost/sdk/Chartboost"));
-        if (!bridgeClass) return;
-        jobject local = env->NewObject(bridgeClass, env->GetMethodID(bridgeClass, "<init>", "()V"));
-        bridge = env->NewGlobalRef(local);
-        env->DeleteLocalRef(local);
-    }
-    jclass global(jclass local) {
-        if (!local) {
-            env->ExceptionDescribe();
-            env->ExceptionClear();
-            return nullptr;
-        }
-        auto ref = static_cast<jclass>(env->NewGlobalRef(local));
-        env->DeleteLocalRef(local);
-        return ref;
-    }
-};
 
 // A Java string made from UTF-16 units here, independently of the bridge's own conversion.
 jstring javaString(JNIEnv* env, std::u16string_view units) {
@@ -182,7 +118,7 @@ protected:
     }
     std::vector<std::wstring> takeCalls() { return takeCallsOf(env, jvm.bridgeClass, jvm.bridge); }
 
-    Jvm& jvm = Jvm::get();
+    Jvm& jvm = Jvm::get(true);
     JNIEnv* env = jvm.env;
 };
 

@@ -16,6 +16,13 @@
 #include "morvane_platform.h"
 #include "morvane_text.h"
 
+namespace engine {
+// A weak reference: every program that links the library gets these natives, but only the app's
+// own library (and the bridge's test) has an application to create, and a weak reference does
+// not pull the game's application object into the others.
+[[gnu::weak]] std::unique_ptr<Application> createApplication();
+}  // namespace engine
+
 namespace {
 
 // The app's surface as a host: Java owns the GL context and asks for each frame. It never
@@ -92,6 +99,8 @@ JNIEXPORT void JNICALL Java_org_tarvolo_game_TarvoloRenderer_nativeSetPaths(JNIE
                                                                             jstring resourceDir,
                                                                             jstring writableDir) {
     engine::FileUtils& files = engine::FileUtils::instance();
+    // A new surface (after the context was lost) sets the same paths again.
+    files.clearSearchPaths();
     files.addSearchPath(zq_wchar_to_utf8(__zq_jni_get_string(env, resourceDir)));
     files.setWritablePath(zq_wchar_to_utf8(__zq_jni_get_string(env, writableDir)));
 }
@@ -100,6 +109,10 @@ JNIEXPORT void JNICALL Java_org_tarvolo_game_TarvoloRenderer_nativeInit(JNIEnv*,
                                                                         jint height) {
     engine::Director* director = engine::Director::getInstance();
     if (director->getOpenGLView()) return;
+    if (!engine::createApplication) {
+        engine::logWrite(engine::LogPriority::Error, "JNI", "this program has no application");
+        return;
+    }
     Surface& s = surface();
     engine::HostOptions options;
     options.frameSize = {static_cast<float>(width), static_cast<float>(height)};

@@ -34,6 +34,9 @@ protected:
 };
 
 TEST_F(FrameMemoryTest, UnswappedFramesKeepMemoryFlat) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine: resident size says nothing";
+#endif
     for (int i = 0; i < 60; ++i) frame();
     const size_t before = residentBytes();
     for (int i = 0; i < 1200; ++i) frame();

@@ -58,6 +58,13 @@ protected:
         const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)),
                                        std::istreambuf_iterator<char>());
         embedded_ = base64(gzip(png));
+        // The same picture with a header claiming 16000 x 16000 pixels (1 GB of RGBA).
+        std::vector<uint8_t> huge = png;
+        for (int at : {16, 20})
+            for (int i = 0; i < 4; ++i) huge[at + i] = static_cast<uint8_t>(16000 >> (24 - 8 * i));
+        const uint32_t crc = static_cast<uint32_t>(crc32(0, huge.data() + 12, 17));
+        for (int i = 0; i < 4; ++i) huge[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+        embeddedHuge_ = base64(gzip(huge));
         frame();
     }
 
@@ -108,6 +115,7 @@ protected:
     }
 
     std::string embedded_;
+    std::string embeddedHuge_;
 };
 
 TEST_F(ParticleTest, EmitsAtItsRateUpToItsTotalAndStopsAfterItsDuration) {
@@ -219,6 +227,14 @@ TEST_F(ParticleTest, BadDescriptionsAreReportedAndGiveNoSystem) {
         engine::LogCapture log;
         EXPECT_EQ(load(overrides), nullptr) << what;
         EXPECT_FALSE(log.entries().empty()) << what;
+    }
+    {
+        // An embedded picture that claims too many pixels is refused on its header alone.
+        engine::LogCapture log;
+        EXPECT_EQ(load({{"textureFileName", "<string>huge.png</string>"},
+                        {"textureImageData", "<string>" + embeddedHuge_ + "</string>"}}),
+                  nullptr);
+        EXPECT_TRUE(log.contains("refused"));
     }
     engine::LogCapture log;
     EXPECT_EQ(ParticleSystem::create("none.plist"), nullptr);

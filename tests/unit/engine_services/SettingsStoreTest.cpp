@@ -1,5 +1,7 @@
 // The settings store: typed values, the file format, durability and recovery from bad files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -221,6 +223,34 @@ TEST(SettingsStore, OpenRemovesTemporariesOfCopiesNoLongerRunning) {
     EXPECT_TRUE(store.open(file));
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(live));
+}
+
+// A copy that holds the lock far longer than a flush (stopped, or hung) makes a flush give
+// up with a report instead of freezing the program; once the lock is free, flushes go on.
+TEST(SettingsStore, FlushGivesUpOnALockHeldTooLong) {
+    TempDir dir;
+    const fs::path file = dir.path() / "settings.txt";
+    SettingsStore store;
+    store.open(file);
+    store.setInt("n", 1);
+    ASSERT_TRUE(store.flush());
+    const std::string before = readFile(file);
+
+    const int held = ::open((file.string() + ".lock").c_str(), O_RDWR);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    store.setInt("n", 2);
+    {
+        engine::LogCapture log;
+        EXPECT_FALSE(store.flush());
+        EXPECT_TRUE(log.contains("cannot lock"));
+    }
+    EXPECT_EQ(readFile(file), before);
+    ::close(held);
+    EXPECT_TRUE(store.flush());
+    SettingsStore again;
+    again.open(file);
+    EXPECT_EQ(again.getInt("n"), 2);
 }
 
 TEST(SettingsStore, FailedFlushReportsAndKeepsTheOldFile) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "ZqDesktopPlatform.h"
@@ -188,7 +189,9 @@ protected:
         }
         if (!fs::exists(opened())) return std::nullopt;
         std::ifstream in(opened());
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
     TempDir bin, data;

@@ -93,7 +93,7 @@ public final class TarvoloActivity extends Activity {
         String version = String.valueOf(new File(getApplicationInfo().sourceDir).lastModified());
         if (stamp.exists() && version.equals(readAll(stamp))) return;
         try {
-            copyAssets(getAssets(), "", target);
+            copyAssets(getAssets(), "resources", target);
             try (OutputStream out = new FileOutputStream(stamp)) {
                 out.write(version.getBytes("UTF-8"));
             }
