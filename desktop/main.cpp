@@ -19,11 +19,11 @@
 #include <string>
 
 #include "WindowControls.h"
-#include "morvane_iap.h"
 #include "engine/host/ApplicationFactory.h"
 #include "engine/host/EglHeadlessHost.h"
 #include "engine/host/SdlWindowHost.h"
 #include "engine/services/FileUtils.h"
+#include "morvane_iap.h"
 
 namespace {
 

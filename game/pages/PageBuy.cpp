@@ -67,7 +67,7 @@ void PageBuy::buy() {
     pageLayer->addChild(frame);
 
     backButton = ZqMenu::create(kSheet, "p9-01.png1", this,
-                                        menu_new_selector(nullptr, 0, nullptr, &PageBuy::back));
+                                menu_new_selector(nullptr, 0, nullptr, &PageBuy::back));
     pageLayer->addChild(backButton);
     zq_a_to_b(kFrame, frame, "p9-01.png1", backButton);
 
@@ -95,8 +95,8 @@ void PageBuy::text(const std::string& str, engine::Vec2 point, engine::Color3B c
 
 void PageBuy::show_num() {
     pageLayer->removeChildByTag(kCoinLabelTag);
-    engine::Label* l = pageLabel(std::to_string(PageData::shareData()->coins), kPageSmallFont,
-                                 0.8f, engine::Color3B::black());
+    engine::Label* l = pageLabel(std::to_string(PageData::shareData()->coins), kPageSmallFont, 0.8f,
+                                 engine::Color3B::black());
     if (!l) return;
     pageLayer->addChild(l, 20, kCoinLabelTag);
     const engine::Size fs = frame->getContentSize();

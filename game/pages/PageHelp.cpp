@@ -35,8 +35,8 @@ bool PageHelp::init() {
     reference->setVisible(false);
 
     auto button = [this](const char* frame, void (PageHelp::*handler)(ZqMenu*)) {
-        ZqMenu* b = ZqMenu::create(kSheet, frame, this,
-                                   menu_new_selector(nullptr, 0, nullptr, handler));
+        ZqMenu* b =
+            ZqMenu::create(kSheet, frame, this, menu_new_selector(nullptr, 0, nullptr, handler));
         addChild(b, 3);
         return b;
     };

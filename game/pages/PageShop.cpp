@@ -93,8 +93,7 @@ void PageShop::view() {
     listView = ZqScrollView::create(viewSize, nullptr);
     listView->setContentSize({fs.width, 5 * h + 100});
     listView->setDirection(ZqScrollViewDirectionVertical);
-    listView->setPosition(frame->getPosition() +
-                          engine::Vec2(-fs.width / 2, -fs.height / 2 + 20));
+    listView->setPosition(frame->getPosition() + engine::Vec2(-fs.width / 2, -fs.height / 2 + 20));
     listView->setContentOffset({0, viewSize.height - listView->getContentSize().height});
     // 0 is also what a record holds before the list was ever scrolled: the top.
     if (d->shopListOffsetY != 0) listView->setContentOffset({0, d->shopListOffsetY});
@@ -108,7 +107,8 @@ void PageShop::view() {
             ZqSprite::ddcreate(nullptr, 0, kFrameSheet, pageText("p10-%02d.png", r + 3).c_str());
         listView->addChild(row);
         const engine::Size rs = row->getContentSize();
-        row->setPosition(rs.width / 2 + 7, rs.height / 2 - r * rs.height + 4 * rs.height + 90 - 20 * r);
+        row->setPosition(rs.width / 2 + 7,
+                         rs.height / 2 - r * rs.height + 4 * rs.height + 90 - 20 * r);
         for (int col = 0; col < 2; ++col) {
             const int k = 2 * r + col + 1;
             ZqMenu* buyButton =
@@ -155,8 +155,8 @@ void PageShop::show_num(engine::Vec2 p, int k, bool withPrice) {
 
 void PageShop::show_num() {
     contentLayer->removeChildByTag(kCoinLabelTag);
-    engine::Label* coins = pageLabel(std::to_string(PageData::shareData()->coins),
-                                     kPageSmallFont, 0.8f, engine::Color3B::black());
+    engine::Label* coins = pageLabel(std::to_string(PageData::shareData()->coins), kPageSmallFont,
+                                     0.8f, engine::Color3B::black());
     if (!coins) return;
     contentLayer->addChild(coins, 10, kCoinLabelTag);
     coins->setPosition(coinPlate->getPosition() + engine::Vec2(-35, 0));
@@ -265,8 +265,8 @@ void PageShop::doUnblock(ZqMenu* button) {
     const int k = button->getTag();
     if (k != kCancelTag) {
         GameStateRecord* d = PageData::shareData();
-        const Purchase paid = unlockWithCoins(d->coins, d->itemUnlocked[k], d->itemRewarded[k],
-                                              itemPrice(k).coins);
+        const Purchase paid =
+            unlockWithCoins(d->coins, d->itemUnlocked[k], d->itemRewarded[k], itemPrice(k).coins);
         if (paid == Purchase::ShortOfCoins) {
             if (zq_is_have_iap()) {
                 openStore();
@@ -285,8 +285,7 @@ void PageShop::doUnblock(ZqMenu* button) {
         if (auto* b = dynamic_cast<ZqMenu*>(child)) b->setEnabled(false);
     }
     dialog->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.5f, 0),
-         engine::CallFunc::create([this] { unblockOvre(); })}));
+        {engine::ScaleTo::create(0.5f, 0), engine::CallFunc::create([this] { unblockOvre(); })}));
     enableListButtons(true);
 }
 

@@ -53,10 +53,12 @@ TEST_F(HelpTest, TheFirstPageShowsTheCurrentCity) {
         PageHelp* help = openAtRest();
         EXPECT_EQ(firstPageTexts(help), c.texts);
         const std::string badge = "p22-" + std::to_string(c.level + 10) + ".png1";
-        const engine::SpriteFrame* frame = engine::SpriteFrameCache::instance().spriteFrameByName(badge);
+        const engine::SpriteFrame* frame =
+            engine::SpriteFrameCache::instance().spriteFrameByName(badge);
         ASSERT_NE(frame, nullptr) << badge;
         bool shown = false;
-        for (engine::Node* n : help->getPager()->getChildByTag(PageHelp::kFirstPageTag)->getChildren()) {
+        for (engine::Node* n :
+             help->getPager()->getChildByTag(PageHelp::kFirstPageTag)->getChildren()) {
             auto* s = dynamic_cast<engine::Sprite*>(n);
             shown = shown || (s && s->isFrameDisplayed(frame));
         }

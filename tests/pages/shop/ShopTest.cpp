@@ -169,7 +169,9 @@ TEST_F(ShopTest, BackByReturnPage) {
         step(3);
         EXPECT_EQ(runningName(), c.pageAfter);
         EXPECT_EQ(saved().storeOverDialog, 0);
-        if (c.returnPage == 0) EXPECT_EQ(page<PageShop>(), shop) << "nothing happens";
+        if (c.returnPage == 0) {
+            EXPECT_EQ(page<PageShop>(), shop) << "nothing happens";
+        }
     }
 }
 

@@ -109,7 +109,9 @@ TEST_F(StoreTest, BackByReturnPage) {
             EXPECT_EQ(saved().returnPage, c.returnPageAfter) << "saved before the page changes";
         }
         EXPECT_EQ(record()->shopReturnPage, 0);
-        if (c.returnPage == 4) EXPECT_EQ(saved().storeOverDialog, 0);
+        if (c.returnPage == 4) {
+            EXPECT_EQ(saved().storeOverDialog, 0);
+        }
     }
 }
 
@@ -215,8 +217,8 @@ TEST_P(RestartAfterPurchase, TheCoinsAreInTheRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Services, RestartAfterPurchase, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Delayed" : "Immediate";
+                         [](const testing::TestParamInfo<bool>& service) {
+                             return service.param ? "Delayed" : "Immediate";
                          });
 
 }  // namespace
