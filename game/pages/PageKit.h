@@ -1,5 +1,5 @@
-// PageKit: small pieces the overlay pages (item shop, coin store, help) share: their bitmap
-// labels, the pop-in of a dialog, and the pages they can return to.
+// PageKit: small pieces the pages share: their texts and bitmap labels, the pop-in of a
+// dialog, and the pages the item shop and the coin store return to.
 #pragma once
 
 #include <string>
