@@ -115,10 +115,7 @@ void PageBuy::doPurchased(ZqMenu* button) {
     d->purchasePack = pack;
     PageData::save();
     purchasing = true;
-    // Retained for the call: an immediate answer may run a page change's clean-up meanwhile.
-    retain();
     zq_iap_purchase(COIN_PACKS[pack - 1].productId, this);
-    release();
 }
 
 void PageBuy::iapcb_purchase(std::string productId) {
