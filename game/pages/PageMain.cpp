@@ -10,6 +10,7 @@
 #include "PageKit.h"
 #include "PageScene.h"
 #include "PageShop.h"
+#include "PageShow.h"
 #include "TimeBonus.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -286,7 +287,7 @@ void PageMain::doMap(ZqMenu* button) {
     }
     PageData::save();
     saveStatus();
-    // The slot page is not part of the game yet: the choice is kept and the page stays.
+    zq_replace_scene_from_right(buildPageScene(&PageShow::__scene1), 0.5f, 8.0f);
 }
 
 void PageMain::saveStatus() {

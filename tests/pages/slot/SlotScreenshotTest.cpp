@@ -1,0 +1,80 @@
+// Frames of the slot page written for review (test output folder), on a 5:3, a 4:3 and a 16:9
+// screen: mid-spin, a winning line with its frames, and each dialog.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "SlotFixture.h"
+
+namespace game_test {
+namespace {
+
+class SlotScreenshotTest : public SlotTest, public testing::WithParamInterface<engine::Size> {
+protected:
+    SlotScreenshotTest() : SlotTest(GetParam()) {}
+
+    void shoot(const std::string& what) {
+        const engine::Size s = GetParam();
+        const std::string name = "slot-" + what + "-" + std::to_string(static_cast<int>(s.width)) +
+                                 "x" + std::to_string(static_cast<int>(s.height)) + ".png";
+        EXPECT_TRUE(host().saveScreenshot((testing_support::outputDir() / name).string(), false));
+    }
+};
+
+TEST_P(SlotScreenshotTest, MidSpin) {
+    record()->coins = 12345;
+    enter();
+    spin();
+    advance(2.2);
+    shoot("spin");
+}
+
+TEST_P(SlotScreenshotTest, WinningLineWithItsFrames) {
+    record()->selectedItem = 1;
+    record()->itemCount[1] = 5;
+    enter();
+    clockForSpin(
+        [](const Grid& g) {
+            const slot::GridEvaluation e = slot::line0_n_win(g.cell, 12);
+            return e.winCount == 1 && e.wins[0].run >= 3 && !e.jackpot && !e.reward;
+        },
+        1);
+    spin();
+    advance(5.0 + 2.3);  // the cycle's first step: the line and its cells
+    shoot("winline");
+}
+
+TEST_P(SlotScreenshotTest, JackpotDialog) {
+    record()->jackpotPending = 1;
+    record()->jackpotPool = 4321;
+    enter();
+    advance(0.7);
+    shoot("jackpot");
+}
+
+TEST_P(SlotScreenshotTest, NewLinesDialog) {
+    record()->currentCity = 3;
+    record()->cityOpen[3] = 1;
+    record()->cityLevel[3] = 2;
+    enter();
+    advance(0.6);
+    shoot("lines");
+}
+
+TEST_P(SlotScreenshotTest, CityComplete) {
+    record()->currentCity = 2;
+    record()->cityOpen[2] = 1;
+    record()->cityLevel[2] = 3;
+    record()->groupMaxLines[0] = 16;  // no new lines to announce first
+    enter();
+    spin();
+    advance(5.6);
+    shoot("complete");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SlotScreenshotTest,
+                         testing::Values(engine::Size(1280, 768), engine::Size(1024, 768),
+                                         engine::Size(1136, 640)));
+
+}  // namespace
+}  // namespace game_test
