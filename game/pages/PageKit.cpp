@@ -7,15 +7,12 @@
 #include "PageMain.h"
 #include "PageScene.h"
 #include "PageShop.h"
+#include "PageShow.h"
 #include "engine/actions/ActionInterval.h"
 #include "morvane_scene.h"
-#if __has_include("PageShow.h")
-#include "PageShow.h"
-#define TARVOLO_HAS_SLOT_PAGE 1
-#endif
-#if __has_include("PageGame.h")
+// Set by the build when the game has the mini-game select page (game/CMakeLists.txt).
+#ifdef TARVOLO_HAS_SELECT_PAGE
 #include "PageGame.h"
-#define TARVOLO_HAS_SELECT_PAGE 1
 #endif
 
 std::string pageText(const char* fmt, ...) {
@@ -55,11 +52,7 @@ PageClone shopPageClone() {
 }
 
 PageClone slotPageClone() {
-#ifdef TARVOLO_HAS_SLOT_PAGE
     return &PageShow::zq_clone;
-#else
-    return nullptr;
-#endif
 }
 
 PageClone selectPageClone() {
