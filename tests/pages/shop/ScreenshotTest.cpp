@@ -1,9 +1,12 @@
-// Frames of the item shop, its unlock dialog, the coin store mid count-up and the three help
-// pages, written for review (test output folder) on a 5:3 and a 4:3 screen.
+// Frames of the item shop (over the main page and over the slot page), its unlock dialog, the coin
+// store mid count-up and the three help pages, written for review (test output folder) on a 5:3 and
+// a 4:3 screen.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "PageKit.h"
+#include "PageShow.h"
 #include "ShopFixture.h"
 
 namespace game_test {
@@ -36,6 +39,16 @@ TEST_P(ShopScreenshotTest, ItemShop) {
     tapItem(shop, 8, false);
     advance(0.5);
     shoot("shop-unlock");
+}
+
+TEST_P(ShopScreenshotTest, ItemShopOverTheSlotPage) {
+    open<PageShow>();
+    advance(1.0);
+    record()->returnPage = 3;
+    replacePageNormal(shopPageClone());
+    advance(0.6);
+    ASSERT_NE(page<PageShop>(), nullptr);
+    shoot("shop-over-slot");
 }
 
 TEST_P(ShopScreenshotTest, CoinStore) {
