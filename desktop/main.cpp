@@ -1,13 +1,15 @@
 // The Linux desktop program: the game in an SDL2 window, or headless on EGL.
 //
 //   tarvolo [--headless] [--mute] [--size WxH] [--frames N] [--screenshot file.png]
-//           [--data-dir DIR] [--record FILE | --replay FILE]
+//           [--data-dir DIR] [--record FILE | --replay FILE] [--store=delayed]
 //
 // --size sets the window (or pbuffer) in pixels, 1280x768 by default; --frames stops after N
 // frames (the headless default is 600, ten seconds of game time; the window runs until it is
 // closed); --screenshot writes the last frame as PNG; --mute keeps the window silent (headless
 // always is); --data-dir is where the game keeps its settings and progress (the XDG data
-// directory, ~/.local/share/tarvolo, by default).
+// directory, ~/.local/share/tarvolo, by default); --store=delayed makes the coin store ask for a
+// confirmation and answer a moment later, as a platform store does (it answers at once
+// otherwise).
 // --record writes the session's log to FILE: everything the game read from outside.
 // --replay plays such a log back, in the window or headless, at the log's frame size and for
 // the log's frames, and reports whether the session ended as recorded; the player's input is
@@ -28,6 +30,7 @@
 #include "engine/host/SdlWindowHost.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/SessionLog.h"
+#include "morvane_iap.h"
 
 namespace {
 
@@ -36,7 +39,7 @@ constexpr uint64_t kDefaultHeadlessFrames = 600;
 void usage() {
     std::fprintf(stderr,
                  "usage: tarvolo [--headless] [--mute] [--size WxH] [--frames N] [--screenshot "
-                 "file.png] [--data-dir DIR] [--record FILE | --replay FILE]\n");
+                 "file.png] [--data-dir DIR] [--record FILE | --replay FILE] [--store=delayed]\n");
 }
 
 bool parseSize(const char* text, engine::Size* out) {
@@ -71,6 +74,8 @@ int main(int argc, char** argv) {
         const bool hasValue = i + 1 < argc;
         if (arg == "--headless") {
             headless = true;
+        } else if (arg == "--store=delayed") {
+            zq_iap_use_delayed_store(true);
         } else if (arg == "--mute") {
             options.mute = true;
         } else if (arg == "--size" && hasValue && parseSize(argv[i + 1], &options.frameSize)) {

@@ -80,8 +80,9 @@ std::vector<std::string_view> split(std::string_view line) {
 }  // namespace
 
 SessionLog& SessionLog::instance() {
-    static SessionLog log;
-    return log;
+    // Never destroyed: the clock reports here, and may be read during static destruction.
+    static SessionLog* log = new SessionLog;
+    return *log;
 }
 
 std::optional<std::string> SessionLog::settingsText() {

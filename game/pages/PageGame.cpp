@@ -248,6 +248,9 @@ void PageGame::doUnblock(ZqMenu* button) {
     for (engine::Node* child : dialog->getChildren()) {
         if (auto* b = dynamic_cast<ZqMenu*>(child)) b->setEnabled(false);
     }
+    // The list's buttons come back only when the dialog is gone (unblockOvre): live at once, a
+    // second dialog could open while this one closes, and this close would take that one's
+    // layer with it.
     dialog->runAction(engine::Sequence::create(
         {engine::ScaleTo::create(0.5f, 0), engine::CallFunc::create([this] { unblockOvre(); })}));
 }

@@ -2,13 +2,15 @@
 #include "PageMain.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 
+#include "PageBuy.h"
 #include "PageData.h"
 #include "PageGame.h"
+#include "PageHelp.h"
+#include "PageKit.h"
 #include "PageScene.h"
+#include "PageShop.h"
 #include "PageShow.h"
 #include "TimeBonus.h"
 #include "engine/actions/ActionInstant.h"
@@ -37,27 +39,6 @@ constexpr engine::Size kMapSize{1500, 4000};
 constexpr int kFirstTopCity = 18;
 constexpr engine::Color3B kGrey{127, 127, 127};
 
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...) {
-    char text[32];
-    va_list args;
-    va_start(args, fmt);
-    std::vsnprintf(text, sizeof text, fmt, args);
-    va_end(args);
-    return text;
-}
-
-// A label of the page's bitmap fonts; null (logged by the engine) when the font is missing.
-engine::Label* label(const std::string& text, const char* font, float scale,
-                     engine::Color3B colour) {
-    engine::Label* l = engine::Label::create(text, font);
-    if (l) {
-        l->setScale(scale);
-        l->setColor(colour);
-    }
-    return l;
-}
-
 bool soundOn() {
     return PageData::shareData()->soundOn != 0;
 }
@@ -81,12 +62,10 @@ bool PageMain::init() {
         return ZqMenu::create(kPageSheet, frame, this,
                               handler ? menu_new_selector(nullptr, 0, nullptr, handler) : nullptr);
     };
-    // The store, shop and help pages are not part of the game yet: their buttons are shown but
-    // lead nowhere.
-    buyButton = button("p5-05.png1", nullptr);
-    shopButton = button("p5-06.png1", nullptr);
+    buyButton = button("p5-05.png1", &PageMain::doBuy);
+    shopButton = button("p5-06.png1", &PageMain::doShop);
     miniGamesButton = button("p5-07.png1", &PageMain::doMiniGames);
-    helpButton = button("p5-01.png1", nullptr);
+    helpButton = button("p5-01.png1", &PageMain::doHelp);
     timeButton = button("p5-02.png1", &PageMain::doTime);
     bonusBadge = ZqSprite::ddcreate(nullptr, 0, kPageSheet, "p5-03.png");
     shareButton = button("p5-04.png1", &PageMain::doShare);
@@ -149,7 +128,7 @@ void PageMain::map_block() {
 engine::Vec2 PageMain::cityPoint(int k) const {
     const int r = (k - 1) / 5 + 1, j = k - 5 * (r - 1);
     engine::Vec2 at = zq_a_to_b(cityReference.c_str(), topImage,
-                                format("p3-%02d-%02d.png1", r, j).c_str(), nullptr);
+                                pageText("p3-%02d-%02d.png1", r, j).c_str(), nullptr);
     if (k < kFirstTopCity) at.y -= topHeight;
     return at;
 }
@@ -178,10 +157,11 @@ void PageMain::map() {
     const bool early = open <= 14;
     const int bottomMap = early ? rows : 4;
     const int topMap = early ? 9 : rows + 1;
-    ZqSprite* bottom = ZqSprite::ddcreate(nullptr, 0, format("map/map%d.plist", bottomMap).c_str(),
-                                          format("p2-%02d.png", bottomMap).c_str());
-    topImage = ZqSprite::ddcreate(nullptr, 0, format("map/map%d.plist", topMap).c_str(),
-                                  format("p2-%02d.png", topMap).c_str());
+    ZqSprite* bottom =
+        ZqSprite::ddcreate(nullptr, 0, pageText("map/map%d.plist", bottomMap).c_str(),
+                           pageText("p2-%02d.png", bottomMap).c_str());
+    topImage = ZqSprite::ddcreate(nullptr, 0, pageText("map/map%d.plist", topMap).c_str(),
+                                  pageText("p2-%02d.png", topMap).c_str());
     mapView->addChild(bottom);
     mapView->addChild(topImage);
     const engine::Size size = topImage->getContentSize();
@@ -190,7 +170,7 @@ void PageMain::map() {
                         size.height / 2 * bottom->getScaleY() + 2.5f);
     topImage->setPosition(size.width / 2 * topImage->getScaleX(),
                           (size.height / 2 + size.height) * topImage->getScaleY());
-    cityReference = early ? "p2-09.png1" : format("p2-%02d.png", topMap);
+    cityReference = early ? "p2-09.png1" : pageText("p2-%02d.png", topMap);
 
     const bool carMoves = d->carMovePending != 0;
     for (int k = 1; k <= kCities; ++k) {
@@ -200,9 +180,9 @@ void PageMain::map() {
             continue;
         }
         engine::Label* number =
-            label(format("%02d", k), kLargeFont, 0.7f, engine::Color3B::white());
+            pageLabel(pageText("%02d", k), kLargeFont, 0.7f, engine::Color3B::white());
         mapView->addChild(number, 3);
-        ZqMenu* city = ZqMenu::create(kPageSheet, format("p3-%02d-%02d.png1", r, j).c_str(), this,
+        ZqMenu* city = ZqMenu::create(kPageSheet, pageText("p3-%02d-%02d.png1", r, j).c_str(), this,
                                       menu_new_selector(nullptr, 0, nullptr, &PageMain::doMap));
         mapView->addChild(city, 2, k);
         city->setPosition(cityPoint(k));
@@ -222,7 +202,7 @@ void PageMain::map() {
         }
         const int level = std::clamp(d->cityLevel[k], 0, 5);
         ZqSprite* badge =
-            ZqSprite::ddcreate(nullptr, 0, kPageSheet, format("p4-%02d.png", level + 1).c_str());
+            ZqSprite::ddcreate(nullptr, 0, kPageSheet, pageText("p4-%02d.png", level + 1).c_str());
         mapView->addChild(badge, 2);
         badge->setPosition(city->getPosition() + engine::Vec2(12, -60));
         if (number) number->setPosition(city->getPosition() + engine::Vec2(5, 0));
@@ -330,8 +310,8 @@ void PageMain::saveStatus() {
 
 void PageMain::show_num() {
     removeChildByTag(kCoinLabelTag);
-    engine::Label* coins = label(std::to_string(PageData::shareData()->coins), kSmallFont, 1,
-                                 engine::Color3B::black());
+    engine::Label* coins = pageLabel(std::to_string(PageData::shareData()->coins), kSmallFont, 1,
+                                     engine::Color3B::black());
     if (!coins) return;
     addChild(coins, 20, kCoinLabelTag);
     const float barWidth = buyButton->getContentSize().width;
@@ -365,8 +345,8 @@ void PageMain::timeFive(float) {
     const int left = time_bonus::secondsLeft(elapsed);
     const bool lastSeconds = left >= 1 && left <= 30;
     const std::string text =
-        lastSeconds ? format("%02ds", left) : format("%02d:%02d", left / 60, left % 60);
-    engine::Label* countdown = label(text, kLargeFont, 0.85f, engine::Color3B::white());
+        lastSeconds ? pageText("%02ds", left) : pageText("%02d:%02d", left / 60, left % 60);
+    engine::Label* countdown = pageLabel(text, kLargeFont, 0.85f, engine::Color3B::white());
     if (!countdown) return;
     addChild(countdown, 20, kTimeLabelTag);
     countdown->setPosition(timeButton->getPosition());
@@ -382,7 +362,7 @@ void PageMain::timesGiveJinbi(float) {
     d->bonusCoins = time_bonus::coinsAfter(PageData::now_time() - d->bonusStartTime);
     removeChildByTag(kTimeLabelTag);
     if (engine::Label* coins =
-            label(std::to_string(d->bonusCoins), kLargeFont, 0.85f, engine::Color3B::white())) {
+            pageLabel(std::to_string(d->bonusCoins), kLargeFont, 0.85f, engine::Color3B::white())) {
         addChild(coins, 20, kTimeLabelTag);
         coins->setPosition(timeButton->getPosition() + engine::Vec2(30, 0));
     }
@@ -470,6 +450,29 @@ void PageMain::jinbi_donghuaClean() {
 }
 
 // -- Buttons ---------------------------------------------------------------------------------
+
+void PageMain::leavePage() {
+    PageData::shareData()->keepCurrentCity = 1;
+    saveStatus();
+    PageData::save();
+}
+
+void PageMain::doBuy(ZqMenu*) {
+    PageData::shareData()->returnPage = 1;
+    leavePage();
+    zq_replace_scene_from_normal(buildPageScene(&PageBuy::__scene1));
+}
+
+void PageMain::doShop(ZqMenu*) {
+    PageData::shareData()->returnPage = 1;
+    leavePage();
+    zq_replace_scene_from_normal(buildPageScene(&PageShop::__scene1));
+}
+
+void PageMain::doHelp(ZqMenu*) {
+    leavePage();
+    zq_replace_scene_from_right(buildPageScene(&PageHelp::__scene1), 0.5f, 8.0f);
+}
 
 void PageMain::doShare(ZqMenu*) {
     zq_share_image_gbk("nihao", zq_screen_image());

@@ -64,6 +64,10 @@ public:
     void jinbi_donghuaClean();
 
     // -- Buttons ----------------------------------------------------------------------------
+    // The coin store, the item shop and the help pages.
+    void doBuy(ZqMenu* button);
+    void doShop(ZqMenu* button);
+    void doHelp(ZqMenu* button);
     // Shares the current screen.
     void doShare(ZqMenu* button);
     // The ad network's more-apps offer.
@@ -91,6 +95,9 @@ private:
     // A star that grows, turns and fades over a button, then removes the child tagged tag.
     void sparkle(ZqMenu* button, float lowY, int tag);
     void greyOut(ZqMenu* button, bool grey);
+    // Before a button opens another page: the car stays on its city, the map offset is kept,
+    // and the record is saved.
+    void leavePage();
 
     // Set by map(): the top map image and the frame its city positions are measured from.
     ZqSprite* topImage = nullptr;

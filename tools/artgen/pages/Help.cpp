@@ -118,8 +118,9 @@ Sheet helpSheet() {
             t.maxWidth = 520;
             text(cr, f, what[i], 180, y, t);
         }
-        for (int k = 1; k <= 4; ++k) itemIcon(cr, f, k, 100 + (k - 1) * 90, 462, 80);
-        for (int g = 0; g < 4; ++g) gameIcon(cr, f, g, 430 + g * 90, 462, 78);
+        // Eight icons in one row, evenly spaced inside the panel's rim.
+        for (int k = 1; k <= 4; ++k) itemIcon(cr, f, k, 76 + (k - 1) * 84, 462, 80);
+        for (int g = 0; g < 4; ++g) gameIcon(cr, f, g, 76 + (g + 4) * 84, 462, 78);
     }));
     s.frames.push_back(design("p22-18.png", 24, 24, kCentre + kJackpot,
                               [](cairo_t* cr, Fonts&) { sparkle(cr, 12, 12, 11); }));

@@ -1,0 +1,206 @@
+// The coin store: the packs, the purchase call-backs and the count-up of the balance.
+#include "PageBuy.h"
+
+#include "PageData.h"
+#include "PageKit.h"
+#include "PageScene.h"
+#include "ShopCoinPacks.h"
+#include "ShopPurchase.h"
+#include "engine/scene/Sprite.h"
+#include "morvane_action.h"
+#include "morvane_iap.h"
+#include "morvane_layout.h"
+#include "morvane_log.h"
+#include "morvane_plist.h"
+#include "morvane_share.h"
+
+namespace {
+
+constexpr const char* kSheet = "kuang.plist";
+constexpr const char* kFrame = "p9-02.png1";
+constexpr engine::Color3B kAmountColour{152, 97, 33};
+constexpr engine::Color3B kDimmed{128, 128, 128};
+
+}  // namespace
+
+ZqScene* PageBuy::__scene1() {
+    return makePageScene<PageBuy>("PageBuy");
+}
+
+bool PageBuy::init() {
+    if (!engine::Layer::init()) return false;
+    regBackNormal(this, selectPageClone(), "PageGame");
+    regBackNormal(this, slotPageClone(), "PageShow");
+    regBackNormal(this, shopPageClone(), "PageShop");
+    regBackNormal(this, mainPageClone(), "PageMain");
+    buy();
+    if (engine::Sprite* backdrop = zq_screen_sprite()) {
+        pageLayer->addChild(backdrop, -10);
+        // The item shop dimmed it already when the store opens over the shop.
+        if (PageData::shareData()->storeOverDialog == 0) backdrop->setColor(kDimmed);
+    }
+    popIn(pageLayer);
+    return true;
+}
+
+void PageBuy::keyBackClicked() {
+    zq_try_pop_scene(this);
+}
+
+void PageBuy::onExit() {
+    engine::Layer::onExit();
+    GameStateRecord* d = PageData::shareData();
+    if (d->returnPage == 2 && d->shopReturnPage != 0) {
+        d->returnPage = d->shopReturnPage;
+        d->shopReturnPage = 0;
+        PageData::save();
+    }
+}
+
+void PageBuy::buy() {
+    pageLayer = engine::Layer::create();
+    pageLayer->ignoreAnchorPointForPosition(false);
+    pageLayer->setContentSize(getContentSize());
+    pageLayer->setPosition(zq_pos_at(0.5, 0.5));
+    addChild(pageLayer);
+    frame = ZqSprite::ddcreate(nullptr, 0, kSheet, kFrame);
+    pageLayer->addChild(frame);
+
+    backButton = ZqMenu::create(kSheet, "p9-01.png1", this,
+                                menu_new_selector(nullptr, 0, nullptr, &PageBuy::back));
+    pageLayer->addChild(backButton);
+    zq_a_to_b(kFrame, frame, "p9-01.png1", backButton);
+
+    const GameStateRecord* d = PageData::shareData();
+    for (int j = 1; j <= COIN_PACK_COUNT; ++j) {
+        const std::string name = pageText("p9-%02d.png1", j + 2);
+        ZqMenu* pack =
+            ZqMenu::create(kSheet, name.c_str(), this,
+                           menu_new_selector(nullptr, 0, nullptr, &PageBuy::doPurchased));
+        pageLayer->addChild(pack, 0, j);
+        const engine::Vec2 at = zq_a_to_b(kFrame, frame, name.c_str(), pack);
+        text(d->productPrice[j - 1], at + engine::Vec2(0, 5), engine::Color3B::white(), 1.3f);
+        text(COIN_PACKS[j - 1].amountText, at + engine::Vec2(-50, 68), kAmountColour, 1.0f);
+    }
+    show_num();
+}
+
+void PageBuy::text(const std::string& str, engine::Vec2 point, engine::Color3B colour,
+                   float scale) {
+    if (engine::Label* l = pageLabel(str, kPageSmallFont, scale, colour)) {
+        pageLayer->addChild(l, 2);
+        l->setPosition(point);
+    }
+}
+
+void PageBuy::show_num() {
+    pageLayer->removeChildByTag(kCoinLabelTag);
+    engine::Label* l = pageLabel(std::to_string(PageData::shareData()->coins), kPageSmallFont, 0.8f,
+                                 engine::Color3B::black());
+    if (!l) return;
+    pageLayer->addChild(l, 20, kCoinLabelTag);
+    const engine::Size fs = frame->getContentSize();
+    const engine::Vec2 leftEdge =
+        frame->getPosition() + engine::Vec2(fs.width / 2 - 230, fs.height / 2 - 90);
+    l->setPosition(leftEdge + engine::Vec2(l->getContentSize().width * 0.4f, 0));
+}
+
+void PageBuy::doPurchased(ZqMenu* button) {
+    // A store that answers later must not be asked again meanwhile: the record has one
+    // purchasePack, and a second request would be a second charge.
+    if (purchasing) return;
+    const int pack = button->getTag();
+    if (pack < 1 || pack > COIN_PACK_COUNT) return;
+    GameStateRecord* d = PageData::shareData();
+    d->purchasePack = pack;
+    PageData::save();
+    purchasing = true;
+    zq_iap_purchase(COIN_PACKS[pack - 1].productId, this);
+}
+
+void PageBuy::iapcb_purchase(std::string productId) {
+    deliveredPack = coinPackOf(productId);
+}
+
+void PageBuy::iapcb_purchaseOK() {
+    purchasing = false;
+    // Credits what was delivered, once: a second success without a new delivery adds nothing.
+    const int pack = deliveredPack;
+    deliveredPack = 0;
+    zq_msg_utf8("", "Thank you.");
+    GameStateRecord* d = PageData::shareData();
+    const int before = d->coins;
+    d->coins = coinsAfterPurchase(before, pack);
+    d->coinShown = static_cast<float>(before);
+    d->coinStart = static_cast<float>(before);
+    d->coinTarget = static_cast<float>(d->coins);
+    PageData::save();
+    // Left meanwhile: the coins are in the record, and the next page shows them.
+    if (!isRunning()) return;
+    moneyView(pageLayer->getChildByTag(kCoinLabelTag));
+}
+
+void PageBuy::iapcb_purchaseFailed() {
+    purchasing = false;
+    deliveredPack = 0;
+    zq_msg_utf8("", "Purchase failed, Please try later.");
+}
+
+void PageBuy::iapcb_product_info(std::string, std::string, std::string,
+                                 const std::set<std::string>&) {}
+
+void PageBuy::moneyView(engine::Ref* ref) {
+    auto* old = dynamic_cast<engine::Node*>(ref);
+    if (!old) {
+        show_num();
+        return;
+    }
+    const float scale = old->getScaleX();
+    const int tag = old->getTag();
+    const int z = old->getZOrder();
+    const engine::Color3B colour = old->getColor();
+    const engine::Vec2 leftEdge =
+        old->getPosition() - engine::Vec2(old->getContentSize().width * scale / 2, 0);
+    // The pending step of an earlier count-up runs on the old label and goes with it.
+    old->removeFromParent();
+
+    GameStateRecord* d = PageData::shareData();
+    const CoinCountUpStep step = coinCountUpStep(d->coinShown, d->coinTarget, d->coinStart);
+    d->coinShown = step.shown;
+    const int shown = step.done ? d->coins : static_cast<int>(step.shown);
+    engine::Label* l = pageLabel(std::to_string(shown), kPageSmallFont, scale, colour);
+    if (!l) return;
+    pageLayer->addChild(l, z, tag);
+    l->setPosition(leftEdge + engine::Vec2(l->getContentSize().width * scale / 2, 0));
+    if (!step.done) {
+        zq_scheduleOnce(l, static_cast<float>(step.delay), this,
+                        static_cast<void (engine::Ref::*)(engine::Ref*)>(&PageBuy::moneyView), l);
+    }
+}
+
+void PageBuy::back(ZqMenu*) {
+    GameStateRecord* d = PageData::shareData();
+    switch (d->returnPage) {
+        case 1:
+            replacePageNormal(mainPageClone());
+            break;
+        case 2:
+            if (d->shopReturnPage != 0) {
+                d->returnPage = d->shopReturnPage;
+                d->shopReturnPage = 0;
+                PageData::save();
+            }
+            replacePageNormal(shopPageClone());
+            break;
+        case 3:
+            replacePageNormal(slotPageClone());
+            break;
+        case 4:
+            d->storeOverDialog = 0;
+            PageData::save();
+            replacePageNormal(selectPageClone());
+            break;
+        default:
+            break;
+    }
+}
