@@ -7,6 +7,7 @@
 #include <string>
 
 #include "PageData.h"
+#include "PageGame.h"
 #include "PageScene.h"
 #include "PageShow.h"
 #include "TimeBonus.h"
@@ -80,11 +81,11 @@ bool PageMain::init() {
         return ZqMenu::create(kPageSheet, frame, this,
                               handler ? menu_new_selector(nullptr, 0, nullptr, handler) : nullptr);
     };
-    // The store, shop, mini-game and help pages are not part of the game yet: their buttons
-    // are shown but lead nowhere.
+    // The store, shop and help pages are not part of the game yet: their buttons are shown but
+    // lead nowhere.
     buyButton = button("p5-05.png1", nullptr);
     shopButton = button("p5-06.png1", nullptr);
-    miniGamesButton = button("p5-07.png1", nullptr);
+    miniGamesButton = button("p5-07.png1", &PageMain::doMiniGames);
     helpButton = button("p5-01.png1", nullptr);
     timeButton = button("p5-02.png1", &PageMain::doTime);
     bonusBadge = ZqSprite::ddcreate(nullptr, 0, kPageSheet, "p5-03.png");
@@ -307,6 +308,14 @@ void PageMain::doMap(ZqMenu* button) {
     PageData::save();
     saveStatus();
     zq_replace_scene_from_right(buildPageScene(&PageShow::__scene1), 0.5f, 8.0f);
+}
+
+void PageMain::doMiniGames(ZqMenu*) {
+    PageData::shareData()->keepCurrentCity = 1;
+    PageData::save();
+    saveStatus();
+    PageData::save();
+    zq_replace_scene_from_right(buildPageScene(&PageGame::__scene1), 0.5f, 8.0f);
 }
 
 void PageMain::saveStatus() {

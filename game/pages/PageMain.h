@@ -48,6 +48,8 @@ public:
     // Before every page change: the scroll offset into the record (the caller saves) and the
     // music stopped.
     void saveStatus();
+    // The mini-games button: the select page slides in from the right.
+    void doMiniGames(ZqMenu* button);
 
     // -- Counters and the time bonus --------------------------------------------------------
     void show_num();
@@ -70,6 +72,7 @@ public:
     ZqScrollView* getMapView() const { return mapView; }
     ZqMenu* getTimeButton() const { return timeButton; }
     ZqMenu* getBuyButton() const { return buyButton; }
+    ZqMenu* getMiniGamesButton() const { return miniGamesButton; }
     ZqSprite* getBonusBadge() const { return bonusBadge; }
     int getLightCityTag() const { return lightCityTag; }
     // The city button of city k on the map, or null while its row is hidden.

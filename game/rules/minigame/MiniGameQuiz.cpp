@@ -42,9 +42,20 @@ bool QuizRun::answer(int slot, ZqGenerator& gen) {
     return true;
 }
 
+namespace {
+
+// Whole seconds left. A timer of one second is called with the time measured over its frames,
+// which float rounding puts a hair above 1.0: without the millisecond of slack, 12 - 1.0000001
+// would show 10 and the countdown would end a second early.
+float wholeSeconds(float timeLeft) {
+    return std::trunc(timeLeft + 0.001f);
+}
+
+}  // namespace
+
 QuizRun::Tick QuizRun::shownNow(bool ended) const {
     Tick t;
-    t.shown = std::max(0, static_cast<int>(std::trunc(timeLeft_)));
+    t.shown = std::max(0, static_cast<int>(wholeSeconds(timeLeft_)));
     t.warn = t.shown <= QUIZ_WARN_SECONDS;
     t.ended = ended;
     return t;
@@ -53,7 +64,7 @@ QuizRun::Tick QuizRun::shownNow(bool ended) const {
 QuizRun::Tick QuizRun::tick(float dt) {
     if (state_ != State::Answering) return shownNow(false);
     timeLeft_ -= dt;
-    const bool ended = std::trunc(timeLeft_) <= 0.0f;
+    const bool ended = wholeSeconds(timeLeft_) <= 0.0f;
     if (ended) state_ = State::TimedOut;
     return shownNow(ended);
 }

@@ -84,23 +84,29 @@ TEST(QuizRun, DrawsFiveValuesAQuestion) {
 }
 
 TEST(QuizRun, Countdown) {
-    ZqGenerator gen;
-    gen.seed(5);
-    QuizRun run(gen);
-    EXPECT_EQ(run.tick(0.0f).shown, 12);
-    std::vector<int> shown;
-    std::vector<bool> warn;
-    QuizRun::Tick t;
-    do {
-        t = run.tick(1.0f);
-        shown.push_back(t.shown);
-        warn.push_back(t.warn);
-    } while (!t.ended && shown.size() < 20);
-    EXPECT_EQ(shown, (std::vector<int>{11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}));
-    EXPECT_EQ(warn, (std::vector<bool>{false, false, false, false, false, false, true, true, true,
-                                       true, true, true}));
-    EXPECT_EQ(run.state(), QuizRun::State::TimedOut);
-    EXPECT_EQ(run.prize(), 0);
+    // A one-second timer is called with the time of its 60 frames summed, a hair above 1.0.
+    double measured = 0;
+    for (int i = 0; i < 60; ++i) measured += 1.0f / 60;
+    for (const float second : {1.0f, static_cast<float>(measured)}) {
+        SCOPED_TRACE(second);
+        ZqGenerator gen;
+        gen.seed(5);
+        QuizRun run(gen);
+        EXPECT_EQ(run.tick(0.0f).shown, 12);
+        std::vector<int> shown;
+        std::vector<bool> warn;
+        QuizRun::Tick t;
+        do {
+            t = run.tick(second);
+            shown.push_back(t.shown);
+            warn.push_back(t.warn);
+        } while (!t.ended && shown.size() < 20);
+        EXPECT_EQ(shown, (std::vector<int>{11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}));
+        EXPECT_EQ(warn, (std::vector<bool>{false, false, false, false, false, false, true, true,
+                                           true, true, true, true}));
+        EXPECT_EQ(run.state(), QuizRun::State::TimedOut);
+        EXPECT_EQ(run.prize(), 0);
+    }
 }
 
 TEST(QuizRun, TimeUpWinsNothingAndStopsTheRun) {

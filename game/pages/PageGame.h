@@ -1,0 +1,78 @@
+// PageGame: the mini-game select page. Six mini-games in a vertically scrolling list, two to
+// a panel; each is unlocked once for its price, after which plays are bought one at a time
+// for the same price, and each start uses one play and hands over to PageMiniGame with the
+// game's index in the record (miniGameIndex = m - 1).
+//
+// The list's scroll offset is kept in the record (gameListOffsetY, 0 = the list's start)
+// whenever a list button is tapped or the page is left, so the list opens where it was left.
+// While the unlock dialog is open nothing below it reacts. The coin store is not part of the
+// game yet: its button is shown but leads nowhere, and coins that fall short are handled as on
+// a platform without purchases (nothing for a play, a message for an unlock).
+//
+// Tags in the list's container: m buy-play button of game m (1..6), m + 10 play button,
+// m + 20 lock, m + 100 plays label. On the content layer: 123456789 coin label. In the dialog:
+// the OK button carries m, the cancel button 11111.
+#pragma once
+
+#include "ZqMenu.h"
+#include "ZqScene.h"
+#include "ZqScrollView.h"
+#include "ZqSprite.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/LayerColor.h"
+
+class PageGame : public engine::Layer {
+public:
+    static constexpr int kCoinLabelTag = 123456789;
+    static constexpr int kCancelTag = 11111;
+    static constexpr float kListHeight = 2117;
+
+    static ZqScene* __scene1();
+    static ZqScene* zq_clone() { return __scene1(); }
+
+    bool init() override;
+    // Never delivered: the scene factory switches the back key off.
+    void keyBackClicked() override;
+
+    void view();
+    // The coin label.
+    void show_num();
+    // The plays label of game m at point + (-80, 130), and the price label once, at build.
+    void show_num(engine::Vec2 point, int m, bool withPrice);
+    void doBuy(ZqMenu* button);
+    void doplay(ZqMenu* button);
+    // The unlock dialog of game index i (m = i + 1).
+    void gameblock(int i);
+    void doUnblock(ZqMenu* button);
+    void unblockOvre();
+    void doBack(ZqMenu* button);
+
+    ZqScrollView* getListView() const { return listView; }
+    ZqMenu* getBackButton() const { return backButton; }
+    ZqMenu* getBuyCoinsButton() const { return buyCoinsButton; }
+    // The open unlock dialog, or null.
+    engine::LayerColor* getDialog() const { return dialog; }
+    // A node of the list by its tag (buy m, play m + 10, lock m + 20, plays label m + 100).
+    engine::Node* listNode(int tag) const;
+
+protected:
+    ~PageGame() override = default;
+
+private:
+    template <class Page>
+    friend ZqScene* makePageScene(const char* name);
+    PageGame() = default;
+
+    // The list's buttons and the back button; off while the dialog is open or the page is
+    // being left, so that a second tap in the same frame cannot use a second play.
+    void setButtonsEnabled(bool enabled);
+    void keepListOffset();
+
+    ZqScrollView* listView = nullptr;
+    engine::Layer* contentLayer = nullptr;
+    ZqSprite* background = nullptr;
+    ZqMenu* backButton = nullptr;
+    ZqMenu* buyCoinsButton = nullptr;
+    engine::LayerColor* dialogDim = nullptr;
+    engine::LayerColor* dialog = nullptr;
+};

@@ -1,0 +1,183 @@
+// The six mini-games played to their results panel by tapping their real targets: the run's
+// coins are the rules' draws replayed from the page's seed, credited once and saved before the
+// panel shows; the panel's buttons lead back to the select page.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "MiniGameFixture.h"
+#include "PageGame.h"
+#include "engine/scene/Label.h"
+#include "minigame/MiniGameQuiz.h"
+#include "minigame/Wheel.h"
+
+namespace game_test {
+namespace {
+
+struct Game {
+    const char* name;
+    int index;
+    Play play;
+};
+
+class RunToResults : public MiniGameTest, public testing::WithParamInterface<Game> {};
+
+TEST_P(RunToResults, CreditsTheRunOnceAndSavesBeforeThePanel) {
+    record()->coins = 500;
+    record()->currentCity = 1;
+    PageMiniGame* page = openGame(GetParam().index);
+    startGame(page);
+    const int won = GetParam().play(*this, page);
+
+    ASSERT_TRUE(page->getRun().ended());
+    EXPECT_EQ(record()->miniGameWin, won);
+    EXPECT_EQ(saved().coins, 500 + won) << "saved when the run ends, before the panel";
+    EXPECT_TRUE(waitForResults(page, 2.1));
+    EXPECT_EQ(record()->coins, 500 + won);
+    EXPECT_EQ(saved().coins, 500 + won);
+
+    // OK leads back to the select page; the flags of the run are cleared on the way.
+    const std::vector<ZqMenu*> buttons = buttonsIn(page->getPanel());
+    ASSERT_EQ(buttons.size(), 2u);
+    advance(0.3);
+    const engine::Vec2 ok = onScreen(buttons.front()), close = onScreen(buttons.back());
+    tapAt(ok);
+    tapAt(close);  // the same frame: the page is left once
+    advance(0.6);
+    EXPECT_EQ(runningName(), "PageGame");
+    for (int flag : record()->miniGameFlags) EXPECT_EQ(flag, 0);
+    EXPECT_EQ(record()->coins, 500 + won) << "nothing is credited twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, RunToResults,
+    testing::Values(Game{"Chests", 0,
+                         [](MiniGameTest& t, PageMiniGame* p) {
+                             return playPicks(t, p, PickGame::Chests, 1.1);
+                         }},
+                    Game{"Cards", 1, playCards},
+                    // Tiles are not locked between picks: they may be uncovered one after another.
+                    Game{"Jigsaw", 2,
+                         [](MiniGameTest& t, PageMiniGame* p) {
+                             return playPicks(t, p, PickGame::Jigsaw, 0.1);
+                         }},
+                    Game{"Wheel", 3, playWheel}, Game{"Quiz", 4, playQuizRight},
+                    Game{"Flying", 5,
+                         [](MiniGameTest& t, PageMiniGame* p) {
+                             return playPicks(t, p, PickGame::Flying, 3.2);
+                         }}),
+    [](const testing::TestParamInfo<Game>& info) { return std::string(info.param.name); });
+
+TEST_F(MiniGameTest, QuizTimerRunningOutEndsTheRunWithoutPrize) {
+    record()->coins = 500;
+    PageMiniGame* page = openGame(4);
+    startGame(page);
+    auto countdown = [&] {
+        return dynamic_cast<engine::Label*>(page->getChildByTag(PageMiniGame::kCountdownTag));
+    };
+    ASSERT_NE(countdown(), nullptr);
+    EXPECT_EQ(countdown()->getString(), "12s");
+    // Two right answers, then the player stops.
+    for (int k = 0; k < 2; ++k) tap(page->item(page->getQuiz()->question().correctSlot));
+    advance(6.05);
+    EXPECT_EQ(countdown()->getString(), "06s");
+    EXPECT_EQ(countdown()->getColor(), engine::Color3B::white());
+    advance(1.0);
+    EXPECT_EQ(countdown()->getString(), "05s");
+    EXPECT_EQ(countdown()->getColor(), (engine::Color3B{255, 0, 0}));
+    EXPECT_FALSE(page->getRun().ended());
+    advance(5.0);
+    EXPECT_EQ(countdown()->getString(), "00s");
+    ASSERT_TRUE(page->getRun().ended());
+    EXPECT_EQ(page->getQuiz()->state(), QuizRun::State::TimedOut);
+    // A late answer changes nothing.
+    tap(page->item(page->getQuiz()->question().correctSlot));
+    EXPECT_TRUE(waitForResults(page, 2.1));
+    EXPECT_EQ(record()->miniGameWin, 0);
+    EXPECT_EQ(record()->coins, 500);
+    EXPECT_EQ(saved().coins, 500);
+}
+
+TEST_F(MiniGameTest, IntroCloseButtonStartsTheGameLikePlay) {
+    PageMiniGame* page = openGame(0);
+    EXPECT_FALSE(page->item(1)->isEnabled()) << "the chests wait for the intro";
+    advance(0.3);
+    const std::vector<ZqMenu*> buttons = buttonsIn(page->getPanel());
+    ASSERT_EQ(buttons.size(), 2u);
+    const engine::Vec2 play = onScreen(buttons.front()), close = onScreen(buttons.back());
+    tapAt(close);
+    tapAt(play);  // the same frame: the game starts once
+    EXPECT_EQ(page->getDimLayer(), nullptr);
+    for (int k = 1; k <= PageMiniGame::kChests; ++k) EXPECT_TRUE(page->item(k)->isEnabled());
+}
+
+TEST_F(MiniGameTest, OutOfRangeIndexRunsTheChests) {
+    PageMiniGame* page = openGame(9);
+    EXPECT_EQ(page->game(), MiniGame::Chests);
+    EXPECT_EQ(record()->miniGameIndex, 0);
+}
+
+// Stale prizes of an earlier run never show as this run's.
+TEST_F(MiniGameTest, OpeningClearsTheLastRunsWinAndFlags) {
+    record()->miniGameWin = 77;
+    record()->miniGameFlags[2] = 1;
+    openGame(2);
+    EXPECT_EQ(record()->miniGameWin, 0);
+    EXPECT_EQ(record()->miniGameFlags[2], 0);
+}
+
+struct WheelCase {
+    int sector;
+    int item;    // itemCount[item] + 1, or 0
+    int points;  // onto cityPoints[12]
+    int flag;
+};
+
+class WheelPrizes : public MiniGameTest, public testing::WithParamInterface<WheelCase> {};
+
+// One spin that lands on an item or points sector: written and saved at once, shown as an
+// icon on a panel without coin row; points go to the city chosen last on the map.
+TEST_P(WheelPrizes, ItemsAndPointsAreWrittenAtOnce) {
+    const WheelCase c = GetParam();
+    chooseSeed([&](ZqGenerator& g) {
+        return drawWheelSpinCount(g) == 1 && drawWheelSector(g) == c.sector;
+    });
+    record()->currentCity = 12;
+    record()->coins = 100;
+    PageMiniGame* page = openGame(3);
+    startGame(page);
+    tap(page->getSpinButton());
+    advance(9);
+    EXPECT_EQ(page->getLastSector(), c.sector);
+    const GameStateRecord s = saved();
+    if (c.item) {
+        EXPECT_EQ(s.itemCount[c.item], 1);
+    }
+    EXPECT_EQ(s.cityPoints[12], c.points);
+    EXPECT_EQ(record()->miniGameFlags[c.flag], 1);
+    ASSERT_TRUE(waitForResults(page, 2.1));
+    EXPECT_EQ(record()->coins, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sectors, WheelPrizes,
+                         testing::Values(WheelCase{3, 0, 200, 4}, WheelCase{4, 1, 0, 1},
+                                         WheelCase{8, 2, 0, 2}, WheelCase{9, 0, 300, 4},
+                                         WheelCase{11, 4, 0, 3}));
+
+TEST_F(MiniGameTest, WheelSectorOfThreeMoreSpinsRaisesTheTries) {
+    chooseSeed(
+        [](ZqGenerator& g) { return drawWheelSpinCount(g) == 1 && drawWheelSector(g) == 5; });
+    PageMiniGame* page = openGame(3);
+    startGame(page);
+    tap(page->getSpinButton());
+    advance(9);
+    auto* tries = dynamic_cast<engine::Label*>(page->getChildByTag(PageMiniGame::kTriesLabelTag));
+    ASSERT_NE(tries, nullptr);
+    EXPECT_EQ(tries->getString(), "03");
+    EXPECT_TRUE(page->getSpinButton()->isEnabled());
+    EXPECT_FALSE(page->getRun().ended());
+}
+
+}  // namespace
+}  // namespace game_test
