@@ -5,9 +5,12 @@
 #include "PageData.h"
 #include "PageGame.h"
 #include "PageScene.h"
+#include "PageShow.h"
 #include "PageText.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/director/Director.h"
+#include "engine/scene/TransitionSlideIn.h"
 #include "engine/services/AudioEngine.h"
 #include "morvane_plist.h"
 #include "morvane_random.h"
@@ -350,5 +353,11 @@ void PageMiniGame::doOverOk(ZqMenu*) {
     if (d->returnPage == 1) {
         leaving = true;
         zq_replace_scene_from_left(buildPageScene(&PageGame::__scene1), 0.5f, 8.0f);
+    } else if (d->returnPage == 2) {
+        // Back to the slot page whose reward started the run; it came here through the
+        // director alone, and goes back the same way.
+        leaving = true;
+        engine::Director::getInstance()->replaceScene(
+            engine::TransitionMoveInB::create(0.5f, buildPageScene(&PageShow::__scene1)));
     }
 }

@@ -52,6 +52,21 @@ TEST_P(SlotScreenshotTest, JackpotDialog) {
     shoot("jackpot");
 }
 
+// The reward dialog on an item, then on a mini-game (items 1 and 2 rewarded before).
+TEST_P(SlotScreenshotTest, RewardDialog) {
+    enter();
+    for (const char* what : {"reward-item", "reward-game"}) {
+        SCOPED_TRACE(what);
+        spinOnto(Grid::rows({{8, 9, 10, 11, 12}, {4, 5, 6, 7, 8}, {2, 2, 2, 5, 7}}));
+        advance(0.6);
+        ASSERT_NE(show()->getRewardDialog(), nullptr);
+        shoot(what);
+        for (int k = 1; k <= 2; ++k) record()->itemRewarded[k] = record()->itemUnlocked[k] = 1;
+        PageData::save();
+        reopen<PageShow>();
+    }
+}
+
 TEST_P(SlotScreenshotTest, NewLinesDialog) {
     record()->currentCity = 3;
     record()->cityOpen[3] = 1;
