@@ -53,32 +53,38 @@ protected:
         }
     }
 
+    static ZqMenu* firstButton(engine::Node* panel) {
+        for (engine::Node* n : panel->getChildren())
+            if (auto* b = dynamic_cast<ZqMenu*>(n)) return b;
+        throw std::runtime_error("no button on the panel");
+    }
+
     // The mini-game the reward started, played by taps to its results panel and left by its
     // OK button; returns the coins the run won. The slot page is running again afterwards.
     int playBackToTheSlotPage() {
         advance(0.6);  // the page has moved in
         PageMiniGame* game = running<PageMiniGame>();
         advance(0.3);
-        tap(game->getPanel()->getChildren().back());  // the intro's close button starts it too
-        for (int k = 1; !game->getRun().ended() && k <= PageMiniGame::kChests; ++k) {
+        tap(firstButton(game->getPanel()));  // the intro's play button
+        EXPECT_EQ(game->getDimLayer(), nullptr);
+        for (int k = 1; !game->getRun().ended() && k <= 30; ++k) {
             if (game->game() == MiniGame::Chests) {
+                if (k > PageMiniGame::kChests) break;
                 tap(game->item(k));
                 advance(1.1);
             } else {
                 tap(game->getRedButton());
-                step(10);
+                advance(1.0);
             }
         }
-        EXPECT_TRUE(game->getRun().ended());
+        if (!game->getRun().ended()) {
+            ADD_FAILURE() << "the run did not end";
+            return 0;
+        }
         advance(2.5);  // the results panel has popped in
         const int won = record()->miniGameWin;
         EXPECT_NE(game->getDimLayer(), nullptr);
-        for (engine::Node* n : game->getPanel()->getChildren()) {
-            if (auto* ok = dynamic_cast<ZqMenu*>(n)) {
-                tap(ok);
-                break;
-            }
-        }
+        tap(firstButton(game->getPanel()));  // the results' OK button
         advance(0.6);
         EXPECT_EQ(runningName(), "PageShow");
         return won;
@@ -154,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Rewards, RewardAnnounced,
 TEST_F(RewardDialogTest, GameRewardedBeforeStartsAtOnce) {
     rewardedBefore(true);
     record()->miniGamePlays[1] = record()->miniGamePlays[2] = 1;
-    enter();
+    PageShow* p = enter();
     const int before = record()->coins, spent = cost();
     spinToAReward();
 
@@ -164,11 +170,11 @@ TEST_F(RewardDialogTest, GameRewardedBeforeStartsAtOnce) {
     ASSERT_TRUE(s.miniGameIndex == 0 || s.miniGameIndex == 1) << s.miniGameIndex;
     EXPECT_EQ(s.miniGamePlays[1] + s.miniGamePlays[2], 2) << "no bought play is used";
     EXPECT_EQ(s.coins, before - spent);
-    EXPECT_EQ(show()->getRewardDialog(), nullptr);
+    EXPECT_EQ(p->getRewardDialog(), nullptr) << "no dialog under the page that moves in";
 
     const int won = playBackToTheSlotPage();
     EXPECT_EQ(saved().coins, before - spent + won);
-    EXPECT_TRUE(show()->getSpinButton()->isEnabled());
+    EXPECT_TRUE(running<PageShow>()->getSpinButton()->isEnabled());
 }
 
 // -- A jackpot and a reward in one spin ------------------------------------------------------
@@ -191,7 +197,7 @@ TEST_F(RewardDialogTest, JackpotPaidOnTheReturnFromTheRewardsGame) {
     EXPECT_EQ(saved().coins, paid);
     EXPECT_EQ(saved().jackpotPending, 0);
     EXPECT_EQ(saved().jackpotPool, 0.f);
-    EXPECT_NE(show()->getJackpotDialog(), nullptr);
+    EXPECT_NE(running<PageShow>()->getJackpotDialog(), nullptr);
 
     restart();
     enter();
