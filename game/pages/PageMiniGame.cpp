@@ -65,6 +65,7 @@ bool PageMiniGame::init() {
     d->miniGameWin = 0;
     for (int& flag : d->miniGameFlags) flag = 0;
     zq_reg_back_to_scene(this, &PageGame::zq_clone, SLIDE_LEFT, "PageGame");
+    zq_reg_back_to_scene(this, &PageShow::zq_clone, SLIDE_LEFT, "PageShow");
     zq_srand_now();
 
     switch (game_) {
@@ -354,9 +355,9 @@ void PageMiniGame::doOverOk(ZqMenu*) {
         leaving = true;
         zq_replace_scene_from_left(buildPageScene(&PageGame::__scene1), 0.5f, 8.0f);
     } else if (d->returnPage == 2) {
-        // Back to the slot page whose reward started the run; it came here through the
-        // director alone, and goes back the same way.
         leaving = true;
+        // Straight through the director: the slot page's record on the scene stack stays as
+        // it was when it opened this page.
         engine::Director::getInstance()->replaceScene(
             engine::TransitionMoveInB::create(0.5f, buildPageScene(&PageShow::__scene1)));
     }

@@ -18,8 +18,11 @@ namespace {
 struct Game {
     const char* name;
     int index;
-    Play play;
 };
+
+std::string gameName(const testing::TestParamInfo<Game>& param) {
+    return param.param.name;
+}
 
 class RunToResults : public MiniGameTest, public testing::WithParamInterface<Game> {};
 
@@ -28,7 +31,7 @@ TEST_P(RunToResults, CreditsTheRunOnceAndSavesBeforeThePanel) {
     record()->currentCity = 1;
     PageMiniGame* page = openGame(GetParam().index);
     startGame(page);
-    const int won = GetParam().play(*this, page);
+    const int won = playToEnd(*this, page);
 
     ASSERT_TRUE(page->getRun().ended());
     EXPECT_EQ(record()->miniGameWin, won);
@@ -50,24 +53,10 @@ TEST_P(RunToResults, CreditsTheRunOnceAndSavesBeforeThePanel) {
     EXPECT_EQ(record()->coins, 500 + won) << "nothing is credited twice";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Games, RunToResults,
-    testing::Values(Game{"Chests", 0,
-                         [](MiniGameTest& t, PageMiniGame* p) {
-                             return playPicks(t, p, PickGame::Chests, 1.1);
-                         }},
-                    Game{"Cards", 1, playCards},
-                    // Tiles are not locked between picks: they may be uncovered one after another.
-                    Game{"Jigsaw", 2,
-                         [](MiniGameTest& t, PageMiniGame* p) {
-                             return playPicks(t, p, PickGame::Jigsaw, 0.1);
-                         }},
-                    Game{"Wheel", 3, playWheel}, Game{"Quiz", 4, playQuizRight},
-                    Game{"Flying", 5,
-                         [](MiniGameTest& t, PageMiniGame* p) {
-                             return playPicks(t, p, PickGame::Flying, 3.2);
-                         }}),
-    [](const testing::TestParamInfo<Game>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Games, RunToResults,
+                         testing::Values(Game{"Chests", 0}, Game{"Cards", 1}, Game{"Jigsaw", 2},
+                                         Game{"Wheel", 3}, Game{"Quiz", 4}, Game{"Flying", 5}),
+                         gameName);
 
 TEST_F(MiniGameTest, QuizTimerRunningOutEndsTheRunWithoutPrize) {
     record()->coins = 500;
@@ -79,7 +68,7 @@ TEST_F(MiniGameTest, QuizTimerRunningOutEndsTheRunWithoutPrize) {
     ASSERT_NE(countdown(), nullptr);
     EXPECT_EQ(countdown()->getString(), "12s");
     // Two right answers, then the player stops.
-    for (int k = 0; k < 2; ++k) tap(page->item(page->getQuiz()->question().correctSlot));
+    for (int k = 0; k < 2; ++k) tap(page->item(present(page->getQuiz())->question().correctSlot));
     advance(6.05);
     EXPECT_EQ(countdown()->getString(), "06s");
     EXPECT_EQ(countdown()->getColor(), engine::Color3B::white());
@@ -90,9 +79,9 @@ TEST_F(MiniGameTest, QuizTimerRunningOutEndsTheRunWithoutPrize) {
     advance(5.0);
     EXPECT_EQ(countdown()->getString(), "00s");
     ASSERT_TRUE(page->getRun().ended());
-    EXPECT_EQ(page->getQuiz()->state(), QuizRun::State::TimedOut);
+    EXPECT_EQ(present(page->getQuiz())->state(), QuizRun::State::TimedOut);
     // A late answer changes nothing.
-    tap(page->item(page->getQuiz()->question().correctSlot));
+    tap(page->item(present(page->getQuiz())->question().correctSlot));
     EXPECT_TRUE(waitForResults(page, 2.1));
     EXPECT_EQ(record()->miniGameWin, 0);
     EXPECT_EQ(record()->coins, 500);
@@ -110,6 +99,21 @@ TEST_F(MiniGameTest, IntroCloseButtonStartsTheGameLikePlay) {
     tapAt(play);  // the same frame: the game starts once
     EXPECT_EQ(page->getDimLayer(), nullptr);
     for (int k = 1; k <= PageMiniGame::kChests; ++k) EXPECT_TRUE(page->item(k)->isEnabled());
+}
+
+// A run the slot page opened (a reward, no play used) goes back there, moving in from below.
+TEST_F(MiniGameTest, ResultsLeadBackToTheSlotPage) {
+    record()->coins = 500;
+    PageMiniGame* page = openGame(0);
+    record()->returnPage = 2;
+    startGame(page);
+    const int won = playToEnd(*this, page);
+    ASSERT_TRUE(waitForResults(page, 2.1));
+    advance(0.3);
+    tap(buttonsIn(page->getPanel()).front());
+    advance(0.6);
+    EXPECT_EQ(runningName(), "PageShow");
+    EXPECT_EQ(saved().coins, 500 + won);
 }
 
 TEST_F(MiniGameTest, OutOfRangeIndexRunsTheChests) {

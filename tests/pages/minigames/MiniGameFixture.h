@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include <cmath>
@@ -22,6 +23,13 @@
 #include "support/GameFixture.h"
 
 namespace game_test {
+
+// The node a test goes on with, which must be there (a test that misses it fails there).
+template <class T>
+T* present(T* node) {
+    if (!node) throw std::runtime_error("an expected node is missing");
+    return node;
+}
 
 // The ZqMenus directly under node, in the order they were added.
 inline std::vector<ZqMenu*> buttonsIn(const engine::Node* node) {
@@ -78,9 +86,6 @@ public:
     ZqGenerator replay;
 };
 
-// Plays a whole run by taps and returns the coins the replayed draws say it won.
-using Play = std::function<int(MiniGameTest&, PageMiniGame*)>;
-
 inline int playPicks(MiniGameTest& t, PageMiniGame* page, PickGame game, double reveal) {
     const int tries = drawPickTries(game, t.replay);
     EXPECT_EQ(page->getRun().triesTotal, tries);
@@ -129,7 +134,12 @@ inline int playCards(MiniGameTest& t, PageMiniGame* page) {
 
 inline int playQuizRight(MiniGameTest& t, PageMiniGame* page) {
     for (int k = 0; k < QUIZ_QUESTIONS; ++k) {
-        const QuizQuestion& q = page->getQuiz()->question();
+        const QuizRun* quiz = page->getQuiz();
+        if (!quiz) {
+            ADD_FAILURE() << "the quiz has not started";
+            return 0;
+        }
+        const QuizQuestion& q = quiz->question();
         // The right answer is the largest number shown.
         EXPECT_GT(q.sum(), q.wrongAnswers[0]);
         EXPECT_GT(q.sum(), q.wrongAnswers[1]);

@@ -20,7 +20,7 @@ protected:
         return open<PageGame>();
     }
     static ZqMenu* button(PageGame* page, int tag) {
-        return dynamic_cast<ZqMenu*>(page->listNode(tag));
+        return present(dynamic_cast<ZqMenu*>(page->listNode(tag)));
     }
     static std::string labelText(const engine::Node* node) {
         auto* l = dynamic_cast<const engine::Label*>(node);
@@ -38,7 +38,7 @@ protected:
     }
     // The dialog's OK (tag m) or cancel button.
     static ZqMenu* dialogButton(PageGame* page, int tag) {
-        return dynamic_cast<ZqMenu*>(page->getDialog()->getChildByTag(tag));
+        return present(dynamic_cast<ZqMenu*>(present(page->getDialog())->getChildByTag(tag)));
     }
     void unlock(PageGame* page, int m) {
         tap(button(page, m));
@@ -97,6 +97,10 @@ struct ShortCase {
     bool dialogOpenAfter;
 };
 
+std::string caseName(const testing::TestParamInfo<ShortCase>& param) {
+    return param.param.name;
+}
+
 class SelectRefusals : public SelectPageTest, public testing::WithParamInterface<ShortCase> {};
 
 TEST_P(SelectRefusals, RefusesAndLosesNothing) {
@@ -127,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShortCase{"PlayWithoutPlays", 1000, true, 0, 11, false, kPleasePurchase, 1000, 0, false},
         ShortCase{"PlayOfALockedGame", 1000, false, 0, 11, false, nullptr, 1000, 0, true},
         ShortCase{"BuyShortOfCoins", 289, true, 0, 1, false, nullptr, 289, 0, false}),
-    [](const testing::TestParamInfo<ShortCase>& info) { return std::string(info.param.name); });
+    caseName);
 
 TEST_F(SelectPageTest, ExactCoinsUnlockLeavesNothingForAPlay) {
     PageGame* page = openSelect(290);
