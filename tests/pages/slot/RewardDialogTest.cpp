@@ -17,13 +17,13 @@ protected:
     // The cost of a spin at the page's controls (every visit starts at max bet).
     int cost() const { return record()->cityLines[1] * record()->cityBet[1]; }
 
-    // A spin whose grid, drawn from the clock, gives a reward and nothing else: no jackpot and
-    // no winning line, so no coins are paid.
-    void spinToAReward() {
+    // A spin whose grid, drawn from the clock, gives a reward and no jackpot, with winning
+    // lines or without.
+    void spinToAReward(bool lineWins = false) {
         const int lines = record()->cityLines[1];
-        clockForSpin([lines](const Grid& g) {
+        clockForSpin([lines, lineWins](const Grid& g) {
             const slot::GridEvaluation e = slot::line0_n_win(g.cell, lines);
-            return e.reward && !e.jackpot && e.winCount == 0;
+            return e.reward && !e.jackpot && (e.winCount > 0) == lineWins;
         });
         spin();
         advance(PageShow::kSpinSeconds + 0.1);
@@ -155,25 +155,27 @@ INSTANTIATE_TEST_SUITE_P(Rewards, RewardAnnounced,
                              return std::string(param.param.what);
                          });
 
-// A mini-game that came up before starts at once, without a bought play, and its end leads
-// back to the slot page with the run's coins in the balance.
+// A mini-game that came up before starts at once, without a bought play, the spin's line wins
+// paid as the page goes, and its end leads back to the slot page with the run's coins in the
+// balance.
 TEST_F(RewardDialogTest, GameRewardedBeforeStartsAtOnce) {
     rewardedBefore(true);
     record()->miniGamePlays[1] = record()->miniGamePlays[2] = 1;
     PageShow* p = enter();
     const int before = record()->coins, spent = cost();
-    spinToAReward();
+    spinToAReward(true);
 
     const GameStateRecord s = saved();
     EXPECT_EQ(s.rewardPending, 0);
     EXPECT_EQ(s.returnPage, 2);
     ASSERT_TRUE(s.miniGameIndex == 0 || s.miniGameIndex == 1) << s.miniGameIndex;
     EXPECT_EQ(s.miniGamePlays[1] + s.miniGamePlays[2], 2) << "no bought play is used";
-    EXPECT_EQ(s.coins, before - spent);
+    ASSERT_GT(s.lastWin, 0);
+    EXPECT_EQ(s.coins, before - spent + s.lastWin) << "the spin's line wins are paid on the way";
     EXPECT_EQ(p->getRewardDialog(), nullptr) << "no dialog under the page that moves in";
 
     const int won = playBackToTheSlotPage();
-    EXPECT_EQ(saved().coins, before - spent + won);
+    EXPECT_EQ(saved().coins, before - spent + s.lastWin + won);
     EXPECT_TRUE(running<PageShow>()->getSpinButton()->isEnabled());
 }
 
