@@ -1,18 +1,24 @@
 // The Linux desktop program: the game in an SDL2 window, or headless on EGL.
 //
 //   tarvolo [--headless] [--mute] [--size WxH] [--frames N] [--screenshot file.png]
-//           [--data-dir DIR]
+//           [--data-dir DIR] [--record FILE | --replay FILE]
 //
 // --size sets the window (or pbuffer) in pixels, 1280x768 by default; --frames stops after N
 // frames (the headless default is 600, ten seconds of game time; the window runs until it is
 // closed); --screenshot writes the last frame as PNG; --mute keeps the window silent (headless
 // always is); --data-dir is where the game keeps its settings and progress (the XDG data
 // directory, ~/.local/share/tarvolo, by default).
+// --record writes the session's log to FILE: everything the game read from outside.
+// --replay plays such a log back, in the window or headless, at the log's frame size and for
+// the log's frames, and reports whether the session ended as recorded; the player's input is
+// ignored meanwhile. It starts from the settings the recording started from, in --data-dir
+// (which must have no settings file yet) or in a new temporary folder.
 // The window is resizable and keeps the design-resolution policy; F11 or Alt+Enter switches
 // full screen. Closing it ends the game the way the director ends it.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -21,6 +27,7 @@
 #include "engine/host/EglHeadlessHost.h"
 #include "engine/host/SdlWindowHost.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/SessionLog.h"
 
 namespace {
 
@@ -29,7 +36,7 @@ constexpr uint64_t kDefaultHeadlessFrames = 600;
 void usage() {
     std::fprintf(stderr,
                  "usage: tarvolo [--headless] [--mute] [--size WxH] [--frames N] [--screenshot "
-                 "file.png] [--data-dir DIR]\n");
+                 "file.png] [--data-dir DIR] [--record FILE | --replay FILE]\n");
 }
 
 bool parseSize(const char* text, engine::Size* out) {
@@ -56,6 +63,9 @@ int main(int argc, char** argv) {
     engine::HostOptions options;
     bool headless = false;
     bool framesGiven = false;
+    bool dataDirGiven = false;
+    std::string recordPath;
+    std::string replayPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -73,13 +83,41 @@ int main(int argc, char** argv) {
         } else if (arg == "--data-dir" && hasValue && argv[i + 1][0] != '\0') {
             // Set before anything opens the settings store, which lives there.
             engine::FileUtils::instance().setWritablePath(argv[++i]);
+            dataDirGiven = true;
+        } else if (arg == "--record" && hasValue && replayPath.empty()) {
+            recordPath = argv[++i];
+        } else if (arg == "--replay" && hasValue && recordPath.empty()) {
+            replayPath = argv[++i];
         } else {
             std::fprintf(stderr, "tarvolo: bad argument \"%s\"\n", arg.c_str());
             usage();
             return 2;
         }
     }
-    if (headless && !framesGiven) options.maxFrames = kDefaultHeadlessFrames;
+    engine::SessionLog& log = engine::SessionLog::instance();
+    std::string error;
+    if (!replayPath.empty()) {
+        if (!dataDirGiven) {
+            std::string dir = (std::filesystem::temp_directory_path() / "tarvolo-replay-XXXXXX");
+            if (!mkdtemp(dir.data())) {
+                std::fprintf(stderr, "tarvolo: cannot create a folder for the replay\n");
+                return 1;
+            }
+            std::fprintf(stderr, "tarvolo: replaying in %s\n", dir.c_str());
+            engine::FileUtils::instance().setWritablePath(dir + "/");
+        }
+        if (!log.replay(replayPath, &error)) {
+            std::fprintf(stderr, "tarvolo: %s\n", error.c_str());
+            return 1;
+        }
+        options.frameSize = log.frameSize();
+    } else if (headless && !framesGiven) {
+        options.maxFrames = kDefaultHeadlessFrames;
+    }
+    if (!recordPath.empty() && !log.record(recordPath, options.frameSize, &error)) {
+        std::fprintf(stderr, "tarvolo: %s\n", error.c_str());
+        return 1;
+    }
 
     std::unique_ptr<engine::Host> host;
     if (headless) {
@@ -102,5 +140,16 @@ int main(int argc, char** argv) {
     const int status = host->run(*app);
     if (window) desktop::removeFullScreenKeys();
     host.reset();  // the engine shuts down while the application object still exists
+    if (!replayPath.empty()) {
+        if (!log.failure().empty()) {
+            std::fprintf(stderr, "tarvolo: the replay stopped at frame %llu: %s\n",
+                         static_cast<unsigned long long>(log.frames()), log.failure().c_str());
+            return 1;
+        }
+        if (log.finished()) {
+            std::fprintf(stderr, "tarvolo: replayed %llu frames; the session ended as recorded\n",
+                         static_cast<unsigned long long>(log.frames()));
+        }
+    }
     return status;
 }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/services/SessionLog.h"
+
 namespace engine {
 
 TouchDispatcher::~TouchDispatcher() {
@@ -144,6 +146,7 @@ Touch* TouchDispatcher::findTouch(int id) const {
 }
 
 void TouchDispatcher::touchBegan(int id, Vec2 location) {
+    if (!SessionLog::instance().touch(SessionLog::TouchPhase::Began, id, location)) return;
     // A began for a finger that is still down means its end was lost: end it first.
     if (findTouch(id)) touchCancelled(id);
     auto* touch = new Touch(id, location);
@@ -163,6 +166,7 @@ void TouchDispatcher::touchBegan(int id, Vec2 location) {
 }
 
 void TouchDispatcher::touchMoved(int id, Vec2 location) {
+    if (!SessionLog::instance().touch(SessionLog::TouchPhase::Moved, id, location)) return;
     if (Touch* touch = findTouch(id)) {
         touch->moveTo(location);
         deliver(touch, Phase::Moved);
@@ -170,6 +174,7 @@ void TouchDispatcher::touchMoved(int id, Vec2 location) {
 }
 
 void TouchDispatcher::touchEnded(int id, Vec2 location) {
+    if (!SessionLog::instance().touch(SessionLog::TouchPhase::Ended, id, location)) return;
     if (Touch* touch = findTouch(id)) {
         touch->moveTo(location);
         finish(touch, Phase::Ended);
@@ -177,6 +182,7 @@ void TouchDispatcher::touchEnded(int id, Vec2 location) {
 }
 
 void TouchDispatcher::touchCancelled(int id) {
+    if (!SessionLog::instance().touch(SessionLog::TouchPhase::Cancelled, id, {})) return;
     if (Touch* touch = findTouch(id)) finish(touch, Phase::Cancelled);
 }
 

@@ -26,6 +26,9 @@
 // listeners (last added first) while every scene still exists, then drops all touches and
 // handlers, releasing the handlers it retained (one owned by the dispatcher alone dies there).
 // Code that must run its exit work at that point registers with addTeardownListener().
+//
+// The host input (touchBegan ... touchCancelled) is reported to the SessionLog first; while a
+// session is replayed, input from anywhere but the log is dropped.
 #pragma once
 
 #include <cstdint>

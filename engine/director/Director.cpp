@@ -8,6 +8,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
+#include "engine/services/SessionLog.h"
 
 namespace engine {
 
@@ -185,6 +186,7 @@ void Director::removeKeypadDelegate(Layer* layer) {
 }
 
 void Director::dispatchBackKey() {
+    if (!SessionLog::instance().backKey()) return;
     // A handler may change the scene or unregister layers: walk a retained copy.
     std::vector<RefPtr<Layer>> layers(keypadLayers_.rbegin(), keypadLayers_.rend());
     for (auto& layer : layers)

@@ -12,6 +12,7 @@
 #include "engine/services/HttpClient.h"
 #include "engine/services/Log.h"
 #include "engine/services/MessageBox.h"
+#include "engine/services/SessionLog.h"
 
 namespace engine {
 
@@ -42,17 +43,65 @@ void HostBase::syncViewport() {
                            view_.getViewPortRect().origin);
 }
 
-void HostBase::frame(float dt) {
+bool HostBase::frame(float dt) {
+    SessionLog& log = SessionLog::instance();
+    Director* d = Director::getInstance();
+    if (log.isReplaying()) {
+        const std::optional<float> logged = log.replayFrame([this, d](const SessionLog::Input& in) {
+            TouchDispatcher& touches = d->getTouchDispatcher();
+            switch (in.kind) {
+                case SessionLog::Input::Kind::Back:
+                    d->dispatchBackKey();
+                    break;
+                case SessionLog::Input::Kind::Answer:
+                    MessageBox::answerPending(in.yes);
+                    break;
+                case SessionLog::Input::Kind::Background:
+                    if (app_) app_->applicationDidEnterBackground();
+                    break;
+                case SessionLog::Input::Kind::Foreground:
+                    if (app_) app_->applicationWillEnterForeground();
+                    break;
+                case SessionLog::Input::Kind::Touch:
+                    switch (in.phase) {
+                        case SessionLog::TouchPhase::Began:
+                            touches.touchBegan(in.id, in.point);
+                            break;
+                        case SessionLog::TouchPhase::Moved:
+                            touches.touchMoved(in.id, in.point);
+                            break;
+                        case SessionLog::TouchPhase::Ended:
+                            touches.touchEnded(in.id, in.point);
+                            break;
+                        case SessionLog::TouchPhase::Cancelled:
+                            touches.touchCancelled(in.id);
+                            break;
+                    }
+                    break;
+            }
+        });
+        if (!logged) return false;
+        dt = *logged;
+    } else {
+        log.recordFrame(dt);
+    }
     syncViewport();
-    Director::getInstance()->mainLoop(dt);
+    d->mainLoop(dt);
+    return true;
+}
+
+bool HostBase::replayStopped() {
+    const SessionLog& log = SessionLog::instance();
+    return log.isReplaying() && (log.finished() || !log.failure().empty());
 }
 
 void HostBase::step(int frames, float dt) {
     if (!isOpen()) return;
     Director* d = Director::getInstance();
     for (int i = 0; i < frames && !closeRequested() && !d->isEnded(); ++i) {
-        frame(dt);
+        if (!frame(dt)) return;
         presentFrame(dt);
+        if (replayStopped()) return;
     }
 }
 
@@ -69,12 +118,13 @@ int HostBase::run(Application& app) {
     bool written = true;
     for (uint64_t n = 0; !closeRequested() && !d->isEnded() && (last == 0 || n < last); ++n) {
         const float dt = frameTime();
-        frame(dt);
+        if (!frame(dt)) break;
         if (owed && n + 1 == last) {
             written = saveScreenshot(options_.screenshotPath);
             owed = false;
         }
         presentFrame(dt);
+        if (replayStopped()) break;
     }
     // Ended before its last frame, or run until closed: the screen as it was left.
     if (owed) written = saveScreenshot(options_.screenshotPath);
@@ -97,6 +147,8 @@ bool HostBase::saveScreenshot(const std::string& path, bool withAlpha) {
 
 void HostBase::close() {
     if (!renderer_) return;
+    // The session's log ends with the session: what closing does is not part of it.
+    SessionLog::instance().stop();
     // Owed answers first, while the pages their callbacks reach are still on stage.
     HttpClient::instance().cancelAll();
     MessageBox::closePending();

@@ -9,6 +9,11 @@
 // the Director ends or the host is asked to close; the screenshot, when one was asked for, is
 // the last frame drawn, taken before it is presented.
 //
+// Sessions (SessionLog): while recording, each frame's dt is logged before the frame; while
+// replaying, the log's input before a frame is applied (touches, back key, answers) and the
+// frame runs with the log's dt, and run() and step() stop when the log ends or a mismatch
+// stops it. close() ends the session first.
+//
 // close() ends the session in an order that loses no answer and leaves nothing behind: HTTP
 // requests still in flight are answered "cancelled" and questions still open are answered
 // "no", and those answers run while the pages they call back into still exist; then the
@@ -69,7 +74,10 @@ protected:
     Application* app_ = nullptr;
 
 private:
-    void frame(float dt);
+    // False when a replayed session has no frame left to run.
+    bool frame(float dt);
+    // A replay that reached its end or a mismatch stops the frames.
+    static bool replayStopped();
 
     std::unique_ptr<Renderer> renderer_;
 };

@@ -11,6 +11,7 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/Log.h"
 #include "engine/services/MessageBox.h"
+#include "engine/services/SessionLog.h"
 
 namespace engine {
 
@@ -101,10 +102,12 @@ void SdlWindowHost::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 updateFrameSize();
-            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !background_) {
+            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !background_ &&
+                       SessionLog::instance().appState(true)) {
                 background_ = true;
                 if (app_) app_->applicationDidEnterBackground();
-            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && background_) {
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && background_ &&
+                       SessionLog::instance().appState(false)) {
                 background_ = false;
                 if (app_) app_->applicationWillEnterForeground();
             }

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <optional>
 
+#include "engine/services/SessionLog.h"
+
 namespace engine {
 
 namespace {
@@ -33,8 +35,13 @@ TimeOfDay TimeOfDay::fromMicroseconds(int64_t micros) {
 }
 
 TimeOfDay Clock::now() {
-    std::lock_guard lock(clockMutex);
-    return TimeOfDay::fromMicroseconds(fixedMicros ? *fixedMicros : systemMicros());
+    int64_t micros = 0;
+    {
+        std::lock_guard lock(clockMutex);
+        micros = fixedMicros ? *fixedMicros : systemMicros();
+    }
+    // Outside the lock: the session log takes its own, and may read the clock under it.
+    return SessionLog::instance().clock(TimeOfDay::fromMicroseconds(micros));
 }
 
 void Clock::setTime(TimeOfDay t) {

@@ -2,8 +2,9 @@
 //
 // The game reads wall-clock time only through here (the time bonus, the random seed, the ad
 // timers, the date of a log line), so tests can fix it with setTime() and move it with
-// advance(); useSystemTime() hands it back to the system clock. Frame time is separate: the
-// Director gets dt from its host and never reads this clock. Thread-safe.
+// advance(); useSystemTime() hands it back to the system clock. In a recorded session every
+// read is logged, and in a replayed one the logged time is what now() returns (SessionLog). Frame
+// time is separate: the Director gets dt from its host and never reads this clock. Thread-safe.
 #pragma once
 
 #include <cstdint>

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "engine/services/Log.h"
+#include "engine/services/SessionLog.h"
 
 namespace engine {
 
@@ -68,6 +69,10 @@ HttpClient::~HttpClient() {
 }
 
 void HttpClient::post(HttpRequest request, Callback callback) {
+    std::optional<Callback> delivery =
+        SessionLog::instance().request(request.url, std::move(callback));
+    if (!delivery) return;  // a replayed session: the log has the answer
+    callback = std::move(*delivery);
     {
         std::lock_guard lock(mutex_);
         if (!stopping_) {

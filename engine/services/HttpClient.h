@@ -18,6 +18,8 @@
 // when it closes and then drains the answer queue, so that cancelled answers run and release
 // whatever their callbacks hold, while a later host of the same process (tests open many) can
 // still send. The process client shuts down for good at static destruction.
+// In a recorded or replayed session the SessionLog decides when an answer arrives; a replay
+// sends nothing and answers from the log.
 #pragma once
 
 #include <chrono>

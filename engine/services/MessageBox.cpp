@@ -8,6 +8,7 @@
 
 #include "engine/base/TaskQueue.h"
 #include "engine/services/Log.h"
+#include "engine/services/SessionLog.h"
 
 namespace engine {
 
@@ -58,11 +59,16 @@ void MessageBox::ask(std::string_view title, std::string_view text, std::string_
     logWrite(LogPriority::Info, kTag,
              "[" + question.title + "] " + question.text + " (" + question.yesLabel + " / " +
                  question.noLabel + ")");
-    if (auto present = state().presenter.ask) {
-        deliver(std::move(answer), present(question));
+    SessionLog& log = SessionLog::instance();
+    // A replay asks nobody: the answer is the log's, now or between later frames.
+    if (auto present = state().presenter.ask; present && !log.isReplaying()) {
+        const bool yes = present(question);
+        log.answer(yes);
+        deliver(std::move(answer), yes);
         return;
     }
     state().pending.push_back({std::move(question), std::move(answer)});
+    if (const std::optional<bool> yes = log.takeAnswer()) answerPending(*yes);
 }
 
 void MessageBox::setPresenter(Presenter presenter) {
@@ -120,6 +126,7 @@ std::vector<MessageBox::Question> MessageBox::pending() {
 bool MessageBox::answerPending(bool yes) {
     auto& pending = state().pending;
     if (pending.empty()) return false;
+    SessionLog::instance().answer(yes);
     Answer answer = std::move(pending.front().answer);
     pending.pop_front();
     deliver(std::move(answer), yes);

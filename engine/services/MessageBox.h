@@ -10,7 +10,8 @@
 // Headless the question is logged and stays pending: pending() lists the open questions and
 // answerPending() answers the oldest, which is how tests play the player. closePending() answers
 // every open question "no"; the hosts call it at exit, so no answer is lost or left holding
-// what its callback captured.
+// what its callback captured. Every answer is reported to the SessionLog; while a session is
+// replayed nothing is presented and the answers are the log's.
 //
 // The window host installs the SDL dialogs once its window exists and removes them before the
 // window goes:

@@ -34,7 +34,7 @@ TEST_F(ProgressTest, ItemsUsedSpinBySpin) {
         record()->pointsBoost = c.boost;
         if (c.item) record()->itemCount[c.item] = c.count;
         record()->jackpotPool = 1000;
-        PageShow* p = show() ? reopen<PageShow>() : enter();
+        PageShow* p = page<PageShow>() ? reopen<PageShow>() : enter();
         advance(3);              // the entry's item bounce is over
         tap(p->getBetButton());  // 3 -> 1
         ASSERT_EQ(record()->cityBet[5], 1);
@@ -65,7 +65,7 @@ TEST_F(ProgressTest, LevelRisesOneStepPerLabelRebuild) {
         record()->cityLevel[1] = c.level;
         record()->cityPoints[1] = c.points;
         record()->groupMaxLines[0] = 20;  // nothing to unlock
-        PageShow* p = show() ? reopen<PageShow>() : enter();
+        PageShow* p = page<PageShow>() ? reopen<PageShow>() : enter();
         EXPECT_EQ(saved().cityLevel[1], c.levelAfter);
         EXPECT_EQ(saved().cityPoints[1], c.pointsAfter);
         EXPECT_NE(p->getChildByTag(PageShow::kLevelBadgeTag), nullptr);
@@ -116,7 +116,7 @@ TEST_F(ProgressTest, EntryUnlocksTheCitysLines) {
         record()->cityOpen[c.city] = 1;
         record()->cityLevel[c.city] = c.level;
         record()->groupMaxLines[0] = c.groupLines;
-        PageShow* p = show() ? reopen<PageShow>() : enter();
+        PageShow* p = page<PageShow>() ? reopen<PageShow>() : enter();
         EXPECT_EQ(saved().groupMaxLines[0], c.linesAfter);
         if (c.dialog) {
             ASSERT_NE(p->getLineDialogLabel(), nullptr);

@@ -47,7 +47,8 @@ class SlotTest : public GameTest {
 public:
     using GameTest::GameTest;
 
-    PageShow* show() const { return page<PageShow>(); }
+    // The running slot page; a test that is elsewhere fails there.
+    PageShow* show() const { return running<PageShow>(); }
     PageShow* enter() { return open<PageShow>(); }
     Grid shown() const {
         Grid g;

@@ -86,7 +86,7 @@ TEST_F(SpinTest, RefusedSpinSetsControlsTheBalanceCovers) {
         record()->currentCity = 5;  // 20 lines from its first visit
         record()->coins = c.coins;
         record()->bonusCoins = c.bonusCoins;
-        PageShow* p = show() ? reopen<PageShow>() : enter();
+        PageShow* p = page<PageShow>() ? reopen<PageShow>() : enter();
         ASSERT_EQ(record()->cityLines[5] * record()->cityBet[5], 60);
         spin();
         EXPECT_TRUE(p->getSpinButton()->isEnabled()) << "no spin runs";

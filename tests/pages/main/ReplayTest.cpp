@@ -1,0 +1,68 @@
+// A session on the main page, recorded with its touches, replays in the desktop program to the
+// same record and the same last frame, bit for bit.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "PageMain.h"
+#include "engine/render/Image.h"
+#include "engine/services/SessionLog.h"
+#include "support/GameFixture.h"
+
+namespace game_test {
+namespace {
+
+using ReplayTest = GameTest;
+
+TEST_F(ReplayTest, RecordedMainPageSessionReplaysToTheSameRecordAndPixels) {
+    const char* program = std::getenv("TARVOLO_PROGRAM");
+    ASSERT_NE(program, nullptr) << "TARVOLO_PROGRAM names the desktop program";
+    const std::filesystem::path log = dir_.path() / "session.log";
+    engine::SessionLog& session = engine::SessionLog::instance();
+    std::string error;
+    ASSERT_TRUE(session.record(log, options_.frameSize, &error)) << error;
+
+    ASSERT_TRUE(launch());
+    advance(4.5);  // the title, the slide and the car's hop to city 1
+    PageMain* page = running<PageMain>();
+    const engine::Vec2 start = page->getMapView()->getContentOffset();
+    drag({640, 300}, {0, -120});
+    advanceWithClock(3);  // the time bonus counts down on the wall clock
+    drag({900, 500}, {-40, -120}, 1);
+    tap(page->getTimeButton());
+    step(30);
+    EXPECT_NE(page->getMapView()->getContentOffset(), start) << "the drags moved the map";
+    const std::string data = engine::SettingsStore::instance().getString("data");
+    const engine::RefPtr<engine::Image> last = host().captureFrame();
+    ASSERT_TRUE(last);
+    session.stop();
+
+    const testing_support::TempDir replayDir;
+    const std::filesystem::path shot = replayDir.path() / "replay.png";
+    const std::string command = std::string(program) + " --headless --replay " + log.string() +
+                                " --data-dir " + (replayDir.path() / "data").string() +
+                                " --screenshot " + shot.string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    engine::SettingsStore replayed;
+    ASSERT_TRUE(replayed.open(replayDir.path() / "data" / "settings.txt"));
+    EXPECT_EQ(replayed.getString("data"), data);
+    engine::Image image;
+    ASSERT_TRUE(image.initWithPngFile(shot.string()));
+    ASSERT_EQ(image.width(), last->width());
+    ASSERT_EQ(image.height(), last->height());
+    // The screenshot keeps no alpha; colour for colour, every pixel is the recorded one.
+    int differing = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const auto a = image.pixelAt(x, y);
+            const auto b = last->pixelAt(x, y);
+            differing += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
+}  // namespace game_test

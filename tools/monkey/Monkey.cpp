@@ -1,0 +1,333 @@
+// The monkey's actions, its run and its invariants.
+#include "Monkey.h"
+
+#include <GLES2/gl2.h>
+
+#include <unistd.h>
+#include <algorithm>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include "AppDelegate.h"
+#include "PageData.h"
+#include "ZqScene.h"
+#include "engine/director/Director.h"
+#include "engine/host/EglHeadlessHost.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Menu.h"
+#include "engine/services/Clock.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/MessageBox.h"
+#include "engine/services/SessionLog.h"
+#include "engine/services/SettingsStore.h"
+#include "morvane_data.h"
+#include "morvane_scene.h"
+
+namespace monkey {
+
+namespace {
+
+constexpr int64_t kStartTime = 1'700'000'000;
+constexpr int kFramesPerMinute = 60 * 60;
+constexpr size_t kMaxScenes = 12;
+// A page is measured once its slide (half a second) is surely over.
+constexpr uint64_t kSettleFrames = 60;
+// Visits of a page that set its bounds, and how far a later visit may go past them: pages
+// differ a little with what the record shows (a row more of cities, a dialog), a leak grows
+// without end.
+constexpr size_t kBaselineVisits = 3;
+constexpr size_t kSlackNodes = 64;
+constexpr size_t kSlackTextureBytes = 1 << 20;
+const engine::Size kScreen{1280, 768};
+
+size_t countNodes(const engine::Node* node) {
+    size_t n = 1;
+    for (const engine::Node* child : node->getChildren()) n += countNodes(child);
+    return n;
+}
+
+void collectButtons(const engine::Node* node, std::vector<engine::Vec2>& out) {
+    if (!node->isVisible()) return;
+    if (const auto* menu = dynamic_cast<const engine::Menu*>(node)) {
+        if (!menu->isEnabled()) return;
+        for (const engine::Node* child : menu->getChildren()) {
+            const auto* item = dynamic_cast<const engine::MenuItemSprite*>(child);
+            if (!item || !item->isEnabled() || !item->isVisible()) continue;
+            const engine::Rect r = item->rect();
+            const engine::Vec2 centre = menu->convertToWorldSpace({r.midX(), r.midY()});
+            if (centre.x >= 0 && centre.y >= 0 && centre.x < kScreen.width &&
+                centre.y < kScreen.height)
+                out.push_back(centre);
+        }
+    }
+    for (const engine::Node* child : node->getChildren()) collectButtons(child, out);
+}
+
+// What a crash report needs, kept where a signal handler can read it.
+struct CrashNote {
+    uint32_t seed = 0;
+    volatile uint64_t frame = 0;
+    char log[512] = {};
+} crashNote;
+
+void writeText(const char* text) {
+    ssize_t ignored = write(STDERR_FILENO, text, std::strlen(text));
+    (void)ignored;
+}
+
+void writeNumber(uint64_t n) {
+    char digits[24];
+    char* p = digits + sizeof digits;
+    *--p = '\0';
+    do {
+        *--p = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n);
+    writeText(p);
+}
+
+// A crash is a failure like any other: the seed, the frame and the log, whose frames up to the
+// crash are on disk, then the signal's default action.
+void onCrash(int signal) {
+    writeText("FAILED: crashed (signal ");
+    writeNumber(static_cast<uint64_t>(signal));
+    writeText("): seed ");
+    writeNumber(crashNote.seed);
+    writeText(", frame ");
+    writeNumber(crashNote.frame);
+    writeText("\nreplay: tarvolo --headless --replay ");
+    writeText(crashNote.log);
+    writeText("\n");
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+std::string runningPageName() {
+    auto* scene = dynamic_cast<ZqScene*>(engine::Director::getInstance()->getRunningScene());
+    return scene ? scene->getSceneName() : "";
+}
+
+}  // namespace
+
+std::string checkRecordRanges(const GameStateRecord& r) {
+    struct Field {
+        std::string name;
+        int value, low, high;
+    };
+    std::vector<Field> fields = {
+        {"currentCity", r.currentCity, 1, GameStateRecord::kCities},
+        {"selectedItem", r.selectedItem, 0, GameStateRecord::kItems},
+        {"returnPage", r.returnPage, 0, 4},
+        {"shopReturnPage", r.shopReturnPage, 0, 4},
+        {"purchasePack", r.purchasePack, 0, GameStateRecord::kCoinPacks},
+        {"pointsBoost", r.pointsBoost, 0, 6},
+        {"miniGameIndex", r.miniGameIndex, 0, GameStateRecord::kMiniGames - 1},
+    };
+    for (int c = 1; c <= GameStateRecord::kCities; ++c) {
+        const std::string city = "[" + std::to_string(c) + "]";
+        fields.push_back({"cityBet" + city, r.cityBet[c], 1, 3});
+        fields.push_back({"cityLines" + city, r.cityLines[c], 1, 20});
+        fields.push_back({"cityLevel" + city, r.cityLevel[c], 0, 5});
+        fields.push_back({"cityOpen" + city, r.cityOpen[c], 0, 1});
+    }
+    for (int g = 0; g < GameStateRecord::kCityGroups; ++g)
+        fields.push_back({"groupMaxLines[" + std::to_string(g) + "]", r.groupMaxLines[g], 0, 20});
+    for (const Field& f : fields) {
+        if (f.value < f.low || f.value > f.high)
+            return f.name + " is " + std::to_string(f.value) + ", outside " +
+                   std::to_string(f.low) + ".." + std::to_string(f.high);
+    }
+    return "";
+}
+
+Monkey::Monkey(Options options) : options_(std::move(options)), random_(options_.seed) {}
+
+engine::Vec2 Monkey::randomPoint() {
+    std::uniform_real_distribution<float> x(0, kScreen.width), y(0, kScreen.height);
+    return {x(random_), y(random_)};
+}
+
+std::vector<engine::Vec2> Monkey::buttonCentres() const {
+    std::vector<engine::Vec2> centres;
+    if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
+        collectButtons(scene, centres);
+    return centres;
+}
+
+void Monkey::act(Report& report) {
+    engine::TouchDispatcher& touches = engine::Director::getInstance()->getTouchDispatcher();
+    if (drag_.framesLeft > 0) {
+        drag_.at = drag_.at + drag_.step;
+        if (--drag_.framesLeft > 0) {
+            touches.touchMoved(0, drag_.at);
+        } else {
+            touches.touchEnded(0, drag_.at);
+        }
+        return;
+    }
+    // A player reads a question for half a second before answering it.
+    if (!engine::MessageBox::pending().empty()) {
+        if (++questionWait_ >= 30) {
+            engine::MessageBox::answerPending(random_() % 2 == 0);
+            ++report.answers;
+            questionWait_ = 0;
+        }
+        return;
+    }
+    // About one action in ten frames: pages get time to move between them.
+    if (random_() % 10 != 0) return;
+    const unsigned kind = random_() % 100;
+    if (kind < 75) {
+        const std::vector<engine::Vec2> centres = buttonCentres();
+        if (!centres.empty()) {
+            const engine::Vec2 at = centres[random_() % centres.size()];
+            touches.touchBegan(0, at);
+            touches.touchEnded(0, at);
+            ++report.buttonTaps;
+            return;
+        }
+    }
+    if (kind < 88) {
+        const engine::Vec2 at = randomPoint();
+        touches.touchBegan(0, at);
+        touches.touchEnded(0, at);
+        ++report.randomTaps;
+        return;
+    }
+    drag_.framesLeft = 8 + static_cast<int>(random_() % 16);
+    drag_.at = randomPoint();
+    drag_.step = (randomPoint() - drag_.at) * (1.f / static_cast<float>(drag_.framesLeft));
+    touches.touchBegan(0, drag_.at);
+    ++report.drags;
+}
+
+std::string Monkey::checkPage(const std::string& name, uint64_t frame) {
+    PageSize now;
+    now.nodes = countNodes(engine::Director::getInstance()->getRunningScene());
+    now.textureBytes = engine::TextureCache::instance().memoryBytes();
+    std::vector<PageSize>& seen = sizes_[name];
+    seen.push_back(now);
+    if (seen.size() <= kBaselineVisits) return "";
+    PageSize bound;
+    for (size_t i = 0; i < kBaselineVisits; ++i) {
+        bound.nodes = std::max(bound.nodes, seen[i].nodes);
+        bound.textureBytes = std::max(bound.textureBytes, seen[i].textureBytes);
+    }
+    bound.nodes += bound.nodes / 2 + kSlackNodes;
+    bound.textureBytes += bound.textureBytes / 2 + kSlackTextureBytes;
+    const std::string visit = name + " at visit " + std::to_string(seen.size()) + " (frame " +
+                              std::to_string(frame) + ")";
+    if (now.nodes > bound.nodes)
+        return visit + " has " + std::to_string(now.nodes) +
+               " nodes; its first visits had at most " + std::to_string(seen[0].nodes) + ".." +
+               std::to_string(bound.nodes);
+    if (now.textureBytes > bound.textureBytes)
+        return visit + " holds " + std::to_string(now.textureBytes) +
+               " bytes of textures; the bound from its first visits is " +
+               std::to_string(bound.textureBytes);
+    return "";
+}
+
+std::string Monkey::checkInvariants() {
+    const GameStateRecord& r = *PageData::shareData();
+    if (r.coins < 0) return "coins are " + std::to_string(r.coins);
+    if (std::string range = checkRecordRanges(r); !range.empty()) return range;
+
+    const std::string data = engine::SettingsStore::instance().getString("data");
+    if (data != lastData_) {
+        lastData_ = data;
+        // What the next start would load: the file, read afresh.
+        engine::SettingsStore file;
+        if (!file.open(engine::SettingsStore::instance().path()))
+            return "the settings file does not load";
+        const std::string text = file.getString("data");
+        std::vector<char> bytes(text.size() + 4);
+        const int n = zq_base64_decode(bytes.data(), text.c_str());
+        if (n != static_cast<int>(sizeof r))
+            return "the saved record decodes to " + std::to_string(n) + " bytes";
+        const auto* memory = reinterpret_cast<const char*>(&r);
+        const auto diff = std::mismatch(memory, memory + sizeof r, bytes.data());
+        if (diff.first != memory + sizeof r)
+            return "the record in memory differs from the saved one at byte " +
+                   std::to_string(diff.first - memory);
+    }
+
+    engine::Director* d = engine::Director::getInstance();
+    if (d->getSceneCount() > kMaxScenes)
+        return std::to_string(d->getSceneCount()) + " scenes on the director's stack";
+    if (const size_t pages = zq_get_scene_stack_name_array().size(); pages > kMaxScenes)
+        return std::to_string(pages) + " pages on the scene stack: " + zq_get_scene_stack_string();
+
+    if (!page_.empty() && frame_ == pageSince_ + kSettleFrames) {
+        if (std::string page = checkPage(page_, frame_); !page.empty()) return page;
+    }
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR)
+        return "GL error " + std::to_string(error);
+    return "";
+}
+
+Report Monkey::run() {
+    Report report;
+    engine::Clock::setTime({kStartTime, 0});
+    engine::FileUtils::instance().setWritablePath(options_.dataDir.string() + "/");
+    if (!engine::SettingsStore::instance().open(options_.dataDir / "settings.txt")) {
+        report.failure = "cannot open the settings in " + options_.dataDir.string();
+        return report;
+    }
+    AppDelegate app;  // outlives the host, as in the desktop program
+    engine::EglHeadlessHost host;
+    engine::HostOptions hostOptions;
+    hostOptions.frameSize = kScreen;
+    std::string error;
+    if (!host.open(hostOptions)) {
+        report.failure = "cannot open the headless GL context";
+        return report;
+    }
+    engine::SessionLog& log = engine::SessionLog::instance();
+    if (!log.record(options_.record, hostOptions.frameSize, &error)) {
+        report.failure = error;
+        return report;
+    }
+    if (!app.applicationDidFinishLaunching()) {
+        report.failure = "the game did not launch";
+        return report;
+    }
+    crashNote.seed = options_.seed;
+    std::snprintf(crashNote.log, sizeof crashNote.log, "%s", options_.record.c_str());
+    for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        std::signal(signal, onCrash);
+    engine::Director* d = engine::Director::getInstance();
+    const auto frames = static_cast<uint64_t>(options_.minutes * kFramesPerMinute);
+    for (frame_ = 0; frame_ < frames; ++frame_) {
+        crashNote.frame = frame_;
+        act(report);
+        const auto start = std::chrono::steady_clock::now();
+        host.step();
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - start;
+        report.frameMillis.push_back(took.count());
+        // Three frames are exactly 50 ms of wall-clock time.
+        engine::Clock::advance(frame_ % 3 == 2 ? 16'668 : 16'666);
+        if (const std::string name = runningPageName(); name != page_) {
+            page_ = name;
+            pageSince_ = frame_;
+            if (!name.empty()) ++report.visits[name];
+        }
+        report.failure = checkInvariants();
+        // The game ends itself only on a misuse of its library, which it has shown.
+        if (report.failure.empty() && d->isEnded()) {
+            const auto& shown = engine::MessageBox::shown();
+            report.failure = "the game ended itself" +
+                             (shown.empty() ? std::string() : ": " + shown.back().text);
+        }
+        if (!report.failure.empty()) break;
+    }
+    report.frames = frame_ + (report.failure.empty() ? 0 : 1);
+    log.stop();
+    return report;
+}
+
+}  // namespace monkey

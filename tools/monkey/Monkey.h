@@ -1,0 +1,101 @@
+// Monkey: plays the game headless at random and checks after every frame that nothing the
+// player trusts has gone wrong.
+//
+// A run boots the game as the desktop program does, in a data folder of its own, with the wall
+// clock fixed at a start time and moved on with the frames, so that a seed always gives the
+// same run. Between frames it taps and drags at random: most taps go to the centre of an
+// enabled button that the running scene shows (its menus are walked for enabled, visible
+// items inside the screen), the rest anywhere; open questions get a random answer. The
+// session is recorded (SessionLog), so any run can be replayed with
+//     tarvolo --headless --replay FILE
+//
+// The invariants, after every frame:
+//   - coins never negative;
+//   - after each save, the record in memory equals the one that loads from the settings file;
+//   - every index field of the record in range (cities, items, pages, bets, lines, levels);
+//   - at most 12 scenes on the stack;
+//   - node count and texture memory of a page, a second after it arrived, stay within bounds of
+//     its first visits (a page that leaks grows with every visit);
+//   - no GL error.
+//   - the game does not end itself (it does on a misuse of its library) nor crash.
+// The first violation stops the run: the seed, the frame and what broke are printed, and the
+// log is closed so that it replays up to that frame. A crash prints the same from a signal
+// handler; the log then holds every frame before the one that crashed.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+class EglHeadlessHost;
+class Node;
+}  // namespace engine
+
+struct GameStateRecord;
+
+namespace monkey {
+
+struct Options {
+    uint32_t seed = 1;
+    double minutes = 1;             // game minutes
+    std::filesystem::path dataDir;  // the game's settings and progress
+    std::filesystem::path record;   // the session log
+};
+
+struct Report {
+    uint64_t frames = 0;
+    std::map<std::string, int> visits;  // page name -> arrivals
+    int buttonTaps = 0;
+    int randomTaps = 0;
+    int drags = 0;
+    int answers = 0;
+    std::vector<double> frameMillis;  // wall time of each frame
+    std::string failure;              // empty when every invariant held
+};
+
+// The record's fields that index tables, and their ranges: the first one out of range, or "".
+std::string checkRecordRanges(const GameStateRecord& r);
+
+class Monkey {
+public:
+    explicit Monkey(Options options);
+    // Runs the game. A run that cannot start reports why as its failure.
+    Report run();
+
+private:
+    struct PageSize {
+        size_t nodes = 0;
+        size_t textureBytes = 0;
+    };
+    struct Drag {
+        int framesLeft = 0;
+        engine::Vec2 at;
+        engine::Vec2 step;
+    };
+
+    // One action between frames, perhaps none.
+    void act(Report& report);
+    std::vector<engine::Vec2> buttonCentres() const;
+    engine::Vec2 randomPoint();
+    // Empty when all holds.
+    std::string checkInvariants();
+    std::string checkPage(const std::string& name, uint64_t frame);
+
+    Options options_;
+    std::mt19937 random_;
+    Drag drag_;
+    int questionWait_ = 0;
+    std::string lastData_;
+    std::string page_;        // the running page's name ("" in a transition)
+    uint64_t pageSince_ = 0;  // frame of its arrival
+    uint64_t frame_ = 0;
+    std::map<std::string, std::vector<PageSize>> sizes_;  // per page, per settled visit
+};
+
+}  // namespace monkey
