@@ -5,8 +5,9 @@
 // is drawn on the way, by the rules of rules/SlotDraw.h) and scrolls them; the reels stop left
 // to right between 1.97 and 4.41 s, and 5.0 s after the tap the end-of-spin handler
 // (sprinOver) evaluates the active lines, pays, shows the winning lines in turn and opens the
-// dialog the spin earned: the jackpot, the new pay lines, or the completed city, which leads
-// back to the map.
+// dialog the spin earned: the jackpot, a reward, the new pay lines, or the completed city,
+// which leads back to the map. A reward that hits a mini-game the player has had before starts
+// that game at once, and the slot page comes back when it ends.
 //
 // Every coin a dialog or label shows is in `coins` before the page moves on: the line wins,
 // the win bonus and the jackpot are added by money_now, on every path that pays them, and the
@@ -15,7 +16,8 @@
 //
 // The page's own files: PageShow.cpp (the frame, the labels, the buttons, the bonus panel and
 // the coin flights), PageShowSpin.cpp (the reels, the spin cycle, the controls and the line
-// display), PageShowDialogs.cpp (the item icon, the levels, the dialogs, city completion).
+// display), PageShowDialogs.cpp (the item icon, the levels, the dialogs, city completion),
+// PageShowReward.cpp (the reward dialog and the mini-game a reward starts).
 //
 // Node tags on the page layer: 111111 coins, 111116 jackpot, 111117 total bet, 111118 last
 // win, 111119 lines, 111120 bet, 111121 level badge, 55555 free coins, 888888 sparkle,
@@ -122,6 +124,15 @@ public:
     // The last step of every dialog: the pending jackpot or the next pay lines, buttons on.
     void doUnblockOkLast();
 
+    // -- Reward -----------------------------------------------------------------------------
+    // The reward of the spin that raised rewardPending: an item or a mini-game unlocked for
+    // the first time is announced in the reward dialog; a mini-game that came up before
+    // replaces the page at once (no bought play is used), and the slot page comes back when
+    // it ends.
+    void jiangLi();
+    // Both buttons of the reward dialog.
+    void doUnblockOk(ZqMenu* button);
+
     // -- Frame, counters, bonus panel -------------------------------------------------------
     // Rebuilds the number labels and the level badge; takes a level step and keeps a non-zero
     // spinWin as lastWin first.
@@ -172,6 +183,10 @@ public:
     engine::LayerColor* getDimLayer() const { return dimLayer; }
     ZqMenu* getJackpotCloseButton() const { return jackpotCloseButton; }
     engine::Label* getLineDialogLabel() const { return lineDialogLabel; }
+    engine::Layer* getRewardDialog() const { return rewardDialog; }
+    // The reward dialog's OK and close buttons; null once it is closing.
+    ZqMenu* getRewardOkButton() const { return rewardOkButton; }
+    ZqMenu* getRewardCloseButton() const { return rewardCloseButton; }
 
 protected:
     ~PageShow() override;
@@ -226,6 +241,9 @@ private:
     ZqMenu* jackpotCloseButton = nullptr;
     engine::Layer* lineDialog = nullptr;
     engine::Label* lineDialogLabel = nullptr;
+    engine::Layer* rewardDialog = nullptr;
+    ZqMenu* rewardOkButton = nullptr;
+    ZqMenu* rewardCloseButton = nullptr;
 
     int soundStep = 0;
     unsigned spinSoundId = 0;

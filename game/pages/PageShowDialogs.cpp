@@ -235,6 +235,7 @@ void PageShow::doUnblockOkLast() {
     jackpotCloseButton = nullptr;
     lineDialog = nullptr;
     lineDialogLabel = nullptr;
+    rewardDialog = nullptr;
     if (dimLayer) {
         // Safe from the closing action's call-back: the action manager holds its target.
         dimLayer->removeFromParent();

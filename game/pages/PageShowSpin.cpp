@@ -217,11 +217,8 @@ void PageShow::sprinOver(float) {
         PageData::save();
         jiangChi();
     }
-    if (d->rewardPending) {
-        // The dialog that announces a reward is not part of the page yet: the flag stays in
-        // the record for it, and the page goes on as when that dialog closes.
-        doUnblockOkLast();
-    }
+    // A reward that starts a mini-game replaces the page: the line wins below are still paid.
+    if (d->rewardPending) jiangLi();
     if (d->spinWin != 0) money_now();
 }
 

@@ -248,11 +248,20 @@ std::string Monkey::checkInvariants() {
         const int n = zq_base64_decode(bytes.data(), text.c_str());
         if (n != static_cast<int>(sizeof r))
             return "the saved record decodes to " + std::to_string(n) + " bytes";
-        const auto* memory = reinterpret_cast<const char*>(&r);
-        const auto diff = std::mismatch(memory, memory + sizeof r, bytes.data());
-        if (diff.first != memory + sizeof r)
+        // The count-up's three floats are the animation's own state: the coin store steps them
+        // every frame and saves only the balance, so they are left out of the comparison.
+        GameStateRecord saved;
+        std::memcpy(&saved, bytes.data(), sizeof saved);
+        GameStateRecord memory = r;
+        saved.coinShown = memory.coinShown;
+        saved.coinTarget = memory.coinTarget;
+        saved.coinStart = memory.coinStart;
+        const auto* a = reinterpret_cast<const char*>(&memory);
+        const auto diff =
+            std::mismatch(a, a + sizeof memory, reinterpret_cast<const char*>(&saved));
+        if (diff.first != a + sizeof memory)
             return "the record in memory differs from the saved one at byte " +
-                   std::to_string(diff.first - memory);
+                   std::to_string(diff.first - a);
     }
 
     engine::Director* d = engine::Director::getInstance();

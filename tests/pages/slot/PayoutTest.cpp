@@ -41,7 +41,8 @@ TEST_F(PayoutTest, LineOneOnItsOwn) {
         record()->jackpotPool = 100;
         const int before = record()->coins;
         spinOnto(Grid::rows({kTop, c.middle, kBottom}));
-        EXPECT_EQ(saved().rewardPending, c.reward ? 1 : 0);
+        EXPECT_EQ(p->getRewardDialog() != nullptr, c.reward);
+        EXPECT_EQ(saved().rewardPending, 0) << "given, not left pending";
         const int lineWin = std::max(c.multiplier, 0);
         const int jackpot = c.jackpot ? 100 : 0;
         const int bonus = lineWin > 0 ? 50 : 0;
@@ -49,6 +50,11 @@ TEST_F(PayoutTest, LineOneOnItsOwn) {
         EXPECT_EQ(saved().jackpotPending, 0) << "paid, not left pending";
         EXPECT_EQ(p->winCount, c.multiplier >= 0 ? 1 : 0);
         EXPECT_EQ(visibleLines(), c.multiplier >= 0 ? std::vector<int>{1} : std::vector<int>{});
+        if (ZqMenu* ok = p->getRewardOkButton()) {
+            advance(0.4);
+            tap(ok);
+            advance(0.5);
+        }
         if (p->getJackpotCloseButton()) {
             advance(0.5);  // the dialog has popped in
             tap(p->getJackpotCloseButton());
@@ -155,24 +161,6 @@ TEST_F(PayoutTest, JackpotAtTheEndOfASpin) {
     EXPECT_TRUE(p->getSpinButton()->isEnabled());
     advance(3);
     EXPECT_EQ(saved().coins, paid);
-}
-
-// The jackpot and the reward in one spin: the reward is kept for its dialog, and the jackpot
-// is paid by the dialogs' closing step.
-TEST_F(PayoutTest, JackpotAndRewardInOneSpin) {
-    record()->jackpotPool = 500;
-    PageShow* p = enter();
-    spinOnto(Grid::rows({kTop, {6, 1, 1, 1, 6}, {2, 2, 2, 5, 7}}));
-    EXPECT_EQ(saved().rewardPending, 1);
-    EXPECT_EQ(saved().jackpotPending, 0);
-    EXPECT_EQ(saved().coins, 1000 - 36 + 501);
-    EXPECT_NE(p->getJackpotDialog(), nullptr);
-    EXPECT_FALSE(p->getSpinButton()->isEnabled()) << "the jackpot dialog holds the buttons";
-    advance(0.5);
-    tap(p->getJackpotCloseButton());
-    advance(3);
-    EXPECT_EQ(saved().coins, 1000 - 36 + 501);
-    EXPECT_TRUE(p->getSpinButton()->isEnabled());
 }
 
 // A jackpot whose spin ended elsewhere is paid on the next entry, once, across a restart.

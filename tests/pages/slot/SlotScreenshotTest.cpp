@@ -19,6 +19,15 @@ protected:
                                  "x" + std::to_string(static_cast<int>(s.height)) + ".png";
         EXPECT_TRUE(host().saveScreenshot((testing_support::outputDir() / name).string(), false));
     }
+
+    // A spin with three rewards on line 3 and nothing else, shot once the dialog has popped in.
+    void shootReward(const std::string& what) {
+        PageShow* p = enter();
+        spinOnto(Grid::rows({{8, 9, 10, 11, 12}, {4, 5, 6, 7, 8}, {2, 2, 2, 5, 7}}));
+        advance(0.6);
+        ASSERT_NE(p->getRewardDialog(), nullptr);
+        shoot(what);
+    }
 };
 
 TEST_P(SlotScreenshotTest, MidSpin) {
@@ -50,6 +59,16 @@ TEST_P(SlotScreenshotTest, JackpotDialog) {
     enter();
     advance(0.7);
     shoot("jackpot");
+}
+
+// The reward dialog on an item, and on a mini-game once the city's two items were rewarded.
+TEST_P(SlotScreenshotTest, RewardDialogItem) {
+    shootReward("reward-item");
+}
+
+TEST_P(SlotScreenshotTest, RewardDialogMiniGame) {
+    for (int k = 1; k <= 2; ++k) record()->itemRewarded[k] = 1;
+    shootReward("reward-game");
 }
 
 TEST_P(SlotScreenshotTest, NewLinesDialog) {
