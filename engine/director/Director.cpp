@@ -64,13 +64,14 @@ void Director::popScene() {
     fromTransition_ = false;
 }
 
-void Director::finishTransition(Scene* transition, Scene* incoming) {
+bool Director::finishTransition(Scene* transition, Scene* incoming) {
     // Only the transition that is on top may hand over; a stale one (replaced meanwhile) not.
-    if (stack_.empty() || stack_.back().get() != transition) return;
+    if (stack_.empty() || stack_.back().get() != transition) return false;
     stack_.back() = incoming;
     next_ = incoming;
     sendCleanup_ = true;
     fromTransition_ = true;
+    return true;
 }
 
 void Director::setNextScene() {

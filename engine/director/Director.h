@@ -111,8 +111,9 @@ private:
     void drawScene();
     void hookActionManager();
     friend class TransitionScene;
-    // Called by a finishing transition: its incoming scene takes its place on the stack.
-    void finishTransition(Scene* transition, Scene* incoming);
+    // Called by a finishing transition: its incoming scene takes its place on the stack. False
+    // (and nothing changes) when the transition is no longer on top.
+    bool finishTransition(Scene* transition, Scene* incoming);
 
     Scheduler scheduler_;
     ActionManager actionManager_;

@@ -42,11 +42,13 @@ void TransitionScene::onEnter() {
 
 void TransitionScene::finish() {
     if (finished_) return;
-    finished_ = true;
     unschedule(kFinishTimer);
     resetPlacement(in_.get());
     resetPlacement(out_.get());
-    Director::getInstance()->finishTransition(this, in_.get());
+    // A transition replaced meanwhile (still drawn as the out-scene of the next one) hands
+    // nothing over: its in-scene must leave with it, or that scene would stay on stage, its
+    // buttons live, after the transition that holds it is gone.
+    finished_ = Director::getInstance()->finishTransition(this, in_.get());
 }
 
 void TransitionScene::onExit() {

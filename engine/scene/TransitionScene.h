@@ -31,7 +31,9 @@ public:
     bool isInSceneOnTop() const { return inSceneOnTop_; }
     bool isFinished() const { return finished_; }
 
-    // Ends the transition now; the scene change is applied at the next frame.
+    // Ends the transition now; the scene change is applied at the next frame. A transition
+    // that is no longer the Director's top (replaced meanwhile) hands nothing over and stays
+    // unfinished, so its scenes leave with it.
     virtual void finish();
 
     void onEnter() override;

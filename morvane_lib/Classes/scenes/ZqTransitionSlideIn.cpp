@@ -48,7 +48,11 @@ void __zq_slide_enter_out_scene(engine::TransitionScene* transition) {
 void __zq_slide_draw(engine::TransitionSlideIn* transition, float halfEdge,
                      engine::Renderer* renderer, const engine::AffineTransform& world) {
     ZqScissorStack* stack = ZqScissorStack::shareZqScissorStack();
-    stack->AssertIsNull();
+    // A slide replaced before it ends is drawn as the out-scene of the next one, inside that
+    // slide's clip; only the slide the Director runs starts and ends a frame's clips (an
+    // unbalanced nested one still shows in the outer one's check).
+    const bool outermost = transition == engine::Director::getInstance()->getRunningScene();
+    if (outermost) stack->AssertIsNull();
     const SlideClips clips = clipsFor(transition->getEdge());
     const bool inOnTop = transition->isInSceneOnTop();
     const struct {
@@ -66,5 +70,5 @@ void __zq_slide_draw(engine::TransitionSlideIn* transition, float halfEdge,
         layer.scene->visit(renderer, world);
         s_close_clip_rect();
     }
-    stack->AssertIsNull();
+    if (outermost) stack->AssertIsNull();
 }

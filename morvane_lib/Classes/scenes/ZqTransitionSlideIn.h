@@ -19,7 +19,8 @@ void __zq_slide_remove_overlay();
 // Lets an out-scene that is not on stage animate during the slide.
 void __zq_slide_enter_out_scene(engine::TransitionScene* transition);
 // Draws the scene that is not on top, then the other, each clipped by the band its direction
-// takes from it; the scissor stack must be empty before and after.
+// takes from it; the scissor stack must be empty before and after, unless the transition is
+// drawn inside another one (replaced before it ended).
 void __zq_slide_draw(engine::TransitionSlideIn* transition, float halfEdge,
                      engine::Renderer* renderer, const engine::AffineTransform& world);
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ZqScene.h"
+#include "ZqScissorStack.h"
 #include "ZqTransitionSlideIn.h"
 #include "ZqTransitionSlideInB.h"
 #include "ZqTransitionSlideInL.h"
@@ -150,6 +151,28 @@ TEST_F(SlideSeamTest, SlideTakesTheOverlayOffTheRunningPage) {
     host.step();
     ZqTransitionSlideInL::create(0.5f, colourPage("PageIn", kIn), 8.f);
     EXPECT_EQ(page->getChildByTag(kZqTransitionOverlayTag), nullptr);
+}
+
+// A page change asked for while a slide runs: the new slide draws the old one, clips and all,
+// as its out-scene.
+TEST_F(SlideSeamTest, SlideReplacedMidwayKeepsTheClipsBalanced) {
+    engine::Director* director = engine::Director::getInstance();
+    ZqScene* out = colourPage("PageOut", kOut);
+    if (director->getRunningScene()) {
+        director->replaceScene(out);
+    } else {
+        director->runWithScene(out);
+    }
+    host.step();
+    director->replaceScene(ZqTransitionSlideInR::create(0.5f, colourPage("PageIn", kIn), 8.f));
+    host.step(10);
+    ZqScene* last = colourPage("PageLast", kOut);
+    director->replaceScene(ZqTransitionSlideInL::create(0.5f, last, 8.f));
+    host.step(16);
+    EXPECT_TRUE(ZqScissorStack::shareZqScissorStack()->empty());
+    EXPECT_TRUE(engine::MessageBox::shown().empty()) << engine::MessageBox::shown().front().text;
+    host.step(30);
+    EXPECT_EQ(director->getRunningScene(), last);
 }
 
 }  // namespace
