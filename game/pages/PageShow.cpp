@@ -5,8 +5,11 @@
 #include <algorithm>
 
 #include "Jackpot.h"
+#include "PageBuy.h"
+#include "PageKit.h"
 #include "PageMain.h"
 #include "PageScene.h"
+#include "PageShop.h"
 #include "PageShowCommon.h"
 #include "SlotLevels.h"
 #include "SlotSpin.h"
@@ -72,11 +75,9 @@ bool PageShow::init() {
     reelWindow = sprite(kShowSheet, "p6-03.png1", 0);
     zq_a_to_b("p6-03.png1", reelWindow, "p6-03-01.png1", sprite(kShowSheet, "p6-03-01.png1", 3));
     zq_a_to_b("p6-03.png1", reelWindow, "p7-21.png1", sprite(kLineSheet, "p7-21.png1", 3));
-    // The coin store and the item shop are not part of the game yet: their buttons are shown
-    // but lead nowhere.
-    buyButton = button("p6-04.png1", nullptr);
+    buyButton = button("p6-04.png1", &PageShow::do_j_buy);
     homeButton = button("p6-05.png1", &PageShow::do_j_home);
-    shopButton = button("p6-06.png1", nullptr);
+    shopButton = button("p6-06.png1", &PageShow::do_j_set);
     soundButton = button("p6-07.png1", &PageShow::do_j_sound);
     soundOffMark = sprite(kShowSheet, "p6-08.png", 2);
     soundOffMark->setPosition(soundButton->getPosition());
@@ -207,6 +208,20 @@ void PageShow::show_num() {
 
 void PageShow::do_j_home(ZqMenu*) {
     zq_replace_scene_from_left(buildPageScene(&PageMain::__scene1), 0.5f, 8.0f);
+}
+
+void PageShow::openOverlay(ZqScene* (*page)()) {
+    data()->returnPage = 3;
+    PageData::save();
+    replacePageNormal(page);
+}
+
+void PageShow::do_j_buy(ZqMenu*) {
+    openOverlay(&PageBuy::zq_clone);
+}
+
+void PageShow::do_j_set(ZqMenu*) {
+    openOverlay(&PageShop::zq_clone);
 }
 
 void PageShow::do_j_sound(ZqMenu*) {

@@ -137,7 +137,9 @@ public:
     // Rebuilds the number labels and the level badge; takes a level step and keeps a non-zero
     // spinWin as lastWin first.
     void show_num();
+    void do_j_buy(ZqMenu* button);
     void do_j_home(ZqMenu* button);
+    void do_j_set(ZqMenu* button);
     void do_j_sound(ZqMenu* button);
     void do_j_share(ZqMenu* button);
     void Moreapp(ZqMenu* button);
@@ -173,7 +175,9 @@ public:
     ZqMenu* getMaxBetButton() const { return maxBetButton; }
     ZqMenu* getPanelButton() const { return panelButton; }
     ZqMenu* getSoundButton() const { return soundButton; }
+    ZqMenu* getBuyButton() const { return buyButton; }
     ZqMenu* getHomeButton() const { return homeButton; }
+    ZqMenu* getShopButton() const { return shopButton; }
     ZqMenu* getShareButton() const { return shareButton; }
     ZqMenu* getMoreAppsButton() const { return moreAppsButton; }
     ZqSprite* getSoundOffMark() const { return soundOffMark; }
@@ -198,6 +202,8 @@ private:
 
     // The current city, held to 1..35 for indexing.
     static int city();
+    // Leaves for the coin store or the item shop, which lead back here.
+    void openOverlay(ZqScene* (*page)());
     // Stops the winning-line cycle (the bet, line and max-bet controls).
     void stopCycle();
     // A new black dimming layer over the page, and a dialog layer in it at scale 0.

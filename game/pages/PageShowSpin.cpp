@@ -132,12 +132,14 @@ void PageShow::do_j_spin(ZqMenu*) {
     const int64_t cost = slot::spinCost(d->cityLines[c], d->cityBet[c]);
     if (d->coins < cost) {
         // Refused: the controls are set so that the next press can spin. An empty balance
-        // (the coin store is opened here once the game has one) collects waiting free coins.
+        // leads to the coin store, or, without purchases, collects waiting free coins.
         if (const auto controls = slot::controlsForBalance(d->coins)) {
             d->cityLines[c] = controls->lines;
             d->cityBet[c] = controls->bet;
             PageData::save();
             show_num();
+        } else if (zq_is_have_iap()) {
+            do_j_buy(nullptr);
         } else if (d->bonusCoins > 0) {
             do_j_Coins(nullptr);
         } else {
