@@ -1,7 +1,9 @@
 // The mini-game select page: the list, unlocking, buying plays and starting a game.
 #include "PageGame.h"
 
+#include "PageBuy.h"
 #include "PageData.h"
+#include "PageKit.h"
 #include "PageMain.h"
 #include "PageMiniGame.h"
 #include "PageScene.h"
@@ -9,6 +11,7 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "minigame/MiniGameSelect.h"
+#include "morvane_iap.h"
 #include "morvane_layout.h"
 #include "morvane_log.h"
 #include "morvane_plist.h"
@@ -56,7 +59,8 @@ void PageGame::view() {
     contentLayer->addChild(background);
     backButton = ZqMenu::create(kSheet, "p12-17.png1", this,
                                 menu_new_selector(nullptr, 0, nullptr, &PageGame::doBack));
-    buyCoinsButton = ZqMenu::create(kSheet, "p23-08.png1", this, nullptr);
+    buyCoinsButton = ZqMenu::create(kSheet, "p23-08.png1", this,
+                                    menu_new_selector(nullptr, 0, nullptr, &PageGame::dobuy___));
     contentLayer->addChild(backButton, 11);
     contentLayer->addChild(buyCoinsButton, 11);
 
@@ -164,6 +168,7 @@ void PageGame::doBuy(ZqMenu* button) {
             gameblock(m - 1);
             return;
         case Purchase::ShortOfCoins:
+            if (zq_is_have_iap()) openStore(true);
             return;
         case Purchase::Done:
             break;
@@ -237,7 +242,11 @@ void PageGame::doUnblock(ZqMenu* button) {
         const int m = button->getTag();
         if (unlockWithCoins(d->coins, d->miniGameUnlocked[m], d->miniGameRewarded[m],
                             miniGamePrice(m).coins) == Purchase::ShortOfCoins) {
-            zq_msg_utf8("", "You need more coins to buy this, you can get time bonus coins.");
+            if (zq_is_have_iap()) {
+                openStore(true);
+            } else {
+                zq_msg_utf8("", "You need more coins to buy this, you can get time bonus coins.");
+            }
             return;
         }
         if (engine::Node* lock = listNode(m + kLockTag)) lock->setVisible(false);
@@ -270,4 +279,18 @@ void PageGame::doBack(ZqMenu*) {
     PageData::save();
     keepListOffset();
     zq_replace_scene_from_left(buildPageScene(&PageMain::__scene1), 0.5f, 8.0f);
+}
+
+void PageGame::dobuy___(ZqMenu*) {
+    openStore(false);
+}
+
+void PageGame::openStore(bool overDialog) {
+    GameStateRecord* d = PageData::shareData();
+    if (overDialog) d->storeOverDialog = 1;
+    d->returnPage = 4;
+    PageData::save();
+    // As for a start: the page changes at the next frame, and a tap until then would count.
+    setButtonsEnabled(false);
+    replacePageNormal(&PageBuy::zq_clone);
 }

@@ -5,9 +5,9 @@
 //
 // The list's scroll offset is kept in the record (gameListOffsetY, 0 = the list's start)
 // whenever a list button is tapped or the page is left, so the list opens where it was left.
-// While the unlock dialog is open nothing below it reacts. The coin store is not part of the
-// game yet: its button is shown but leads nowhere, and coins that fall short are handled as on
-// a platform without purchases (nothing for a play, a message for an unlock).
+// While the unlock dialog is open nothing below it reacts. Coins that fall short for a play or
+// an unlock lead to the coin store, which comes back here; without purchases a play is simply
+// not bought and an unlock shows a message.
 //
 // Tags in the list's container: m buy-play button of game m (1..6), m + 10 play button,
 // m + 20 lock, m + 100 plays label. On the content layer: 123456789 coin label. In the dialog:
@@ -46,6 +46,7 @@ public:
     void doUnblock(ZqMenu* button);
     void unblockOvre();
     void doBack(ZqMenu* button);
+    void dobuy___(ZqMenu* button);
 
     ZqScrollView* getListView() const { return listView; }
     ZqMenu* getBackButton() const { return backButton; }
@@ -67,6 +68,9 @@ private:
     // being left, so that a second tap in the same frame cannot use a second play.
     void setButtonsEnabled(bool enabled);
     void keepListOffset();
+    // Leaves for the coin store, which leads back here; overDialog keeps the store from
+    // dimming the page's picture.
+    void openStore(bool overDialog);
 
     ZqScrollView* listView = nullptr;
     engine::Layer* contentLayer = nullptr;

@@ -11,7 +11,6 @@ namespace game_test {
 namespace {
 
 constexpr const char* kPleasePurchase = "Please purchase.";
-constexpr const char* kNeedCoins = "You need more coins to buy this, you can get time bonus coins.";
 
 class SelectPageTest : public MiniGameTest {
 protected:
@@ -67,10 +66,6 @@ TEST_F(SelectPageTest, UnlockBuyAndStartAGame) {
     EXPECT_EQ(saved().coins, 180);
     EXPECT_EQ(labelText(page->listNode(104)), "1");
     EXPECT_EQ(coinsShown(page), "180");
-    // 180 coins do not buy a second play; nothing else happens.
-    tap(button(page, 4));
-    EXPECT_EQ(saved().miniGamePlays[4], 1);
-    EXPECT_EQ(saved().coins, 180);
 
     tap(button(page, 14));
     tap(button(page, 14));  // the same frame: one play is used, not two
@@ -122,16 +117,14 @@ TEST_P(SelectRefusals, RefusesAndLosesNothing) {
     EXPECT_EQ(runningName(), "PageGame");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SelectRefusals,
-    testing::Values(
-        ShortCase{"UnlockShortByOne", 289, false, 0, 1, true, kNeedCoins, 289, 0, true},
-        ShortCase{"UnlockWithExactCoinsThenBuyRefused", 290, false, 0, 1, true, nullptr, 0, 0,
-                  false},
-        ShortCase{"PlayWithoutPlays", 1000, true, 0, 11, false, kPleasePurchase, 1000, 0, false},
-        ShortCase{"PlayOfALockedGame", 1000, false, 0, 11, false, nullptr, 1000, 0, true},
-        ShortCase{"BuyShortOfCoins", 289, true, 0, 1, false, nullptr, 289, 0, false}),
-    caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, SelectRefusals,
+                         testing::Values(ShortCase{"UnlockWithExactCoinsThenBuyRefused", 290, false,
+                                                   0, 1, true, nullptr, 0, 0, false},
+                                         ShortCase{"PlayWithoutPlays", 1000, true, 0, 11, false,
+                                                   kPleasePurchase, 1000, 0, false},
+                                         ShortCase{"PlayOfALockedGame", 1000, false, 0, 11, false,
+                                                   nullptr, 1000, 0, true}),
+                         caseName);
 
 TEST_F(SelectPageTest, ExactCoinsUnlockLeavesNothingForAPlay) {
     PageGame* page = openSelect(290);
