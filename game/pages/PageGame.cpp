@@ -7,7 +7,6 @@
 #include "PageMain.h"
 #include "PageMiniGame.h"
 #include "PageScene.h"
-#include "PageText.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "minigame/MiniGameSelect.h"
@@ -77,7 +76,7 @@ void PageGame::view() {
     const float W = design.width;
     for (int r = 0; r < 3; ++r) {
         ZqSprite* panel =
-            ZqSprite::ddcreate(nullptr, 0, kSheet, page_format("p12-%02d.png", r + 4).c_str());
+            ZqSprite::ddcreate(nullptr, 0, kSheet, pageText("p12-%02d.png", r + 4).c_str());
         listView->addChild(panel);
         const engine::Size size = panel->getContentSize();
         const float w = size.width, h = size.height;
@@ -88,7 +87,7 @@ void PageGame::view() {
             listView->addChild(header);
             header->setPosition(W / 2, at.y + h / 2 + 200);
             if (engine::Label* total =
-                    page_label("Total 10", kLargeFont, 1, engine::Color3B::black())) {
+                    pageLabel("Total 10", kPageLargeFont, 1, engine::Color3B::black())) {
                 listView->addChild(total, 12);
                 total->setPosition(header->getPosition() + engine::Vec2(0, -125));
             }
@@ -119,14 +118,14 @@ void PageGame::view() {
 
 void PageGame::show_num(engine::Vec2 point, int m, bool withPrice) {
     listView->getContainer()->removeChildByTag(m + kPlaysLabelTag);
-    if (engine::Label* plays =
-            page_label(page_format("%d", PageData::shareData()->miniGamePlays[m]), kSmallFont, 1.3f,
-                       {255, 255, 0})) {
+    if (engine::Label* plays = pageLabel(pageText("%d", PageData::shareData()->miniGamePlays[m]),
+                                         kPageSmallFont, 1.3f, {255, 255, 0})) {
         listView->addChild(plays, 20, m + kPlaysLabelTag);
         plays->setPosition(point + engine::Vec2(-80, 130));
     }
     if (!withPrice) return;
-    if (engine::Label* price = page_label(miniGamePrice(m).text, kLargeFont, 0.8f, {102, 255, 0})) {
+    if (engine::Label* price =
+            pageLabel(miniGamePrice(m).text, kPageLargeFont, 0.8f, {102, 255, 0})) {
         listView->addChild(price, 20);
         price->setPosition(point + engine::Vec2(-34, 0));
     }
@@ -134,8 +133,8 @@ void PageGame::show_num(engine::Vec2 point, int m, bool withPrice) {
 
 void PageGame::show_num() {
     contentLayer->removeChildByTag(kCoinLabelTag);
-    engine::Label* coins = page_label(page_format("%d", PageData::shareData()->coins), kSmallFont,
-                                      1, engine::Color3B::black());
+    engine::Label* coins = pageLabel(pageText("%d", PageData::shareData()->coins), kPageSmallFont,
+                                     1, engine::Color3B::black());
     if (!coins) return;
     contentLayer->addChild(coins, 12, kCoinLabelTag);
     coins->setPosition(buyCoinsButton->getPosition() +
@@ -218,7 +217,7 @@ void PageGame::gameblock(int i) {
     dialog->addChild(ok, 13, m);
     zq_a_to_b(kDialogFrame, frame, kOkFrame, ok);
     if (engine::Label* price =
-            page_label(miniGamePrice(m).text, kSmallFont, 1, engine::Color3B::white())) {
+            pageLabel(miniGamePrice(m).text, kPageSmallFont, 1, engine::Color3B::white())) {
         dialog->addChild(price, 14);
         price->setPosition(ok->getPosition() +
                            engine::Vec2(price->getContentSize().width * 0.5f + 64, 4));

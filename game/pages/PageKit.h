@@ -23,8 +23,7 @@ engine::Label* pageLabel(const std::string& text, const char* font, float scale,
 // The pop of a dialog coming in: scale to 1.2 in 0.05 s, to 1.0, 1.05 and 1.0 in 0.1 s each.
 void popIn(engine::Node* node);
 
-// The pages a shop or store page goes back to. The mini-game select page is null while the
-// game is built without it.
+// The pages a shop or store page goes back to.
 using PageClone = ZqScene* (*)();
 PageClone mainPageClone();
 PageClone shopPageClone();

@@ -4,9 +4,9 @@
 
 #include "PageData.h"
 #include "PageGame.h"
+#include "PageKit.h"
 #include "PageScene.h"
 #include "PageShow.h"
-#include "PageText.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/director/Director.h"
@@ -42,7 +42,7 @@ bool soundOn() {
 }
 
 // Scale 0 to 1.0 in 0.2 s, to 1.1 in 0.05 s, back to 1.0: how the dialogs of this page open.
-void popIn(engine::Node* node) {
+void growIn(engine::Node* node) {
     node->setScale(0);
     node->runAction(engine::Sequence::create({engine::ScaleTo::create(0.2f, 1.0f),
                                               engine::ScaleTo::create(0.05f, 1.1f),
@@ -176,7 +176,7 @@ void PageMiniGame::cometishi() {
         panel->addChild(b, 1);
         zq_a_to_b(intro.frame, picture, frame, b);
     }
-    popIn(panel);
+    growIn(panel);
 }
 
 void PageMiniGame::doplay(ZqMenu*) {
@@ -214,7 +214,7 @@ void PageMiniGame::doplay(ZqMenu*) {
 void PageMiniGame::show_Cishu(int kind) {
     removeChildByTag(kTriesLabelTag);
     engine::Label* tries =
-        page_label(page_format("%02d", run.triesLeft()), kLargeFont, 1, engine::Color3B::black());
+        pageLabel(pageText("%02d", run.triesLeft()), kPageLargeFont, 1, engine::Color3B::black());
     if (!tries) return;
     addChild(tries, 2, kTriesLabelTag);
     const float h = boardSprite->getContentSize().height;
@@ -319,7 +319,7 @@ void PageMiniGame::pagePage(float) {
         float gap = zq_size_of(kFlagIcons[1]).width * 0.25f + 20;
         if (results.coinRow) {
             if (engine::Label* won =
-                    page_label(page_format("%02d", d->miniGameWin), kLargeFont, 1, kRed)) {
+                    pageLabel(pageText("%02d", d->miniGameWin), kPageLargeFont, 1, kRed)) {
                 panel->addChild(won, 3);
                 won->setPosition(coinRow->getPosition() + engine::Vec2(45, 0));
             }
@@ -343,7 +343,7 @@ void PageMiniGame::pagePage(float) {
             engine::Vec2(-fs.width / 2 + 10 + own.width / 2, fs.height / 2 - 10 - own.height / 2));
     }
     figure->runAction(engine::JumpTo::create(0.8f, figure->getPosition(), 30, 3));
-    popIn(panel);
+    growIn(panel);
 }
 
 void PageMiniGame::doOverOk(ZqMenu*) {

@@ -1,8 +1,8 @@
 // Red or black cards on the mini-game page: each tap draws a card that flies to its pile and
 // adds the pile's prize (rules/minigame/MiniGameCards).
 #include "PageData.h"
+#include "PageKit.h"
 #include "PageMiniGame.h"
-#include "PageText.h"
 #include "engine/actions/ActionInterval.h"
 #include "minigame/MiniGameCards.h"
 #include "morvane_layout.h"
@@ -42,7 +42,7 @@ void PageMiniGame::moveto(bool) {
     if (run.triesDone()) return;
     const Card card = drawCard(zq_generator());
     currentCard =
-        ZqSprite::ddcreate(nullptr, 0, kSheet, page_format("p14-%02d.png", card.q + 6).c_str());
+        ZqSprite::ddcreate(nullptr, 0, kSheet, pageText("p14-%02d.png", card.q + 6).c_str());
     addChild(currentCard, 2);
     currentCard->setPosition(cardMarker->getPosition());
     run.prizeSum += card.prize;

@@ -1,8 +1,8 @@
 // The pick games of the mini-game page: treasure chests, jigsaw and flying prizes. Each pick
 // draws its prize from the game's table whichever item was picked (rules/minigame/MiniGamePick).
 #include "PageData.h"
+#include "PageKit.h"
 #include "PageMiniGame.h"
-#include "PageText.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/scene/ParticleSystem.h"
@@ -39,7 +39,7 @@ void hidden(engine::Node* node) {
 void PageMiniGame::revealPrize(engine::Vec2 p, int prize, bool chestGame) {
     run.prizeSum += prize;
     const float t = chestGame ? 0.6f : 0.5f;
-    engine::Label* text = page_label(pickPrizeText(prize), kSmallFont, 1, {255, 255, 0});
+    engine::Label* text = pageLabel(pickPrizeText(prize), kPageSmallFont, 1, {255, 255, 0});
     if (prize > 0) {
         if (engine::ParticleSystem* sparks = zq_particle_clone("lizi/jiangchi.plist")) {
             sparks->setPosition(p);
@@ -69,7 +69,7 @@ void PageMiniGame::revealPrize(engine::Vec2 p, int prize, bool chestGame) {
 void PageMiniGame::chest() {
     boardSprite = addBoard(kChestSheet, "p13-01.png", "p13-02.png1");
     for (int k = 1; k <= kChests; ++k) {
-        const std::string frame = page_format("p13-%02d.png1", k + 2);
+        const std::string frame = pageText("p13-%02d.png1", k + 2);
         ZqMenu* c = ZqMenu::create(kChestSheet, frame.c_str(), this,
                                    menu_new_selector(nullptr, 0, nullptr, &PageMiniGame::chest2));
         addChild(c, 1, k);
@@ -125,7 +125,7 @@ void PageMiniGame::jigsaw() {
     const float cell = size.width / 5;
     for (int k = 0; k < kTiles; ++k) {
         ZqMenu* tile =
-            ZqMenu::create(kJigsawSheet, page_format("p15-%02d.png", k + 5).c_str(), this,
+            ZqMenu::create(kJigsawSheet, pageText("p15-%02d.png", k + 5).c_str(), this,
                            menu_new_selector(nullptr, 0, nullptr, &PageMiniGame::jigsawdodo));
         addChild(tile, 2, k + 1);
         tile->setPosition(at.x - size.width / 2 + cell * (k % 5 + 0.5f),
@@ -165,7 +165,7 @@ void PageMiniGame::flying() {
     addChild(ZqSprite::ddcreate(nullptr, 0, kFlyingSheet, "p20-01.png"));
     for (int k = 1; k <= kFlyingItems; ++k) {
         ZqMenu* prize =
-            ZqMenu::create(kFlyingSheet, page_format("p20-%02d.png1", k + 1).c_str(), this,
+            ZqMenu::create(kFlyingSheet, pageText("p20-%02d.png1", k + 1).c_str(), this,
                            menu_new_selector(nullptr, 0, nullptr, &PageMiniGame::doflying));
         addChild(prize, 1, k);
         engine::Action* turn = engine::RepeatForever::create(engine::Sequence::create(
@@ -196,7 +196,7 @@ void PageMiniGame::flyingMoney(engine::Node*, ZqMenu* prize) {
     coin->setPosition(prize->getPosition() + engine::Vec2(-25, 0));
     hidden(coin);
     coin->runAction(appear(0.5f, 0.8f));
-    engine::Label* text = page_label(page_format("%d", coins), kLargeFont, 1, {255, 255, 0});
+    engine::Label* text = pageLabel(pageText("%d", coins), kPageLargeFont, 1, {255, 255, 0});
     if (!text) {
         flyover();
         return;

@@ -1,8 +1,8 @@
 // The arithmetic quiz on the mini-game page: seven sums against a 12-second countdown
 // (rules/minigame/MiniGameQuiz).
 #include "PageData.h"
+#include "PageKit.h"
 #include "PageMiniGame.h"
-#include "PageText.h"
 #include "engine/actions/ActionInterval.h"
 #include "minigame/MiniGameQuiz.h"
 #include "morvane_plist.h"
@@ -17,7 +17,7 @@ constexpr engine::Color3B kRed{255, 0, 0};
 
 void PageMiniGame::jisuan() {
     for (int slot = 1; slot <= 3; ++slot) {
-        const std::string frame = page_format("p17-%02d.png1", slot + 2);
+        const std::string frame = pageText("p17-%02d.png1", slot + 2);
         ZqMenu* b = ZqMenu::create(kSheet, frame.c_str(), this,
                                    menu_new_selector(nullptr, 0, nullptr, &PageMiniGame::daan));
         zq_a_to_b("p17-02.png1", quizBoard, frame.c_str(), b);
@@ -35,18 +35,18 @@ void PageMiniGame::daan_fenpei(ZqMenu*) {
     auto put = [this](const std::string& text, int tag, engine::Vec2 at, float scale,
                       engine::Color3B colour) {
         removeChildByTag(tag);
-        if (engine::Label* l = page_label(text, kLargeFont, scale, colour)) {
+        if (engine::Label* l = pageLabel(text, kPageLargeFont, scale, colour)) {
             addChild(l, 2, tag);
             l->setPosition(at);
         }
     };
-    put(page_format("%d      %d", q.addendA, q.addendB), kQuestionTag,
+    put(pageText("%d      %d", q.addendA, q.addendB), kQuestionTag,
         quizBoard->getPosition() + engine::Vec2(-210, -178), 1.5f, engine::Color3B::white());
     const engine::Vec2 onButton(-5, 3);
-    put(page_format("%d", q.sum()), kSumTag,
+    put(pageText("%d", q.sum()), kSumTag,
         answerButtons[q.correctSlot - 1]->getPosition() + onButton, 1, kRed);
     for (int w = 0; w < 2; ++w) {
-        put(page_format("%d", q.wrongAnswers[w]), kWrongTags[w],
+        put(pageText("%d", q.wrongAnswers[w]), kWrongTags[w],
             answerButtons[q.wrongSlots[w] - 1]->getPosition() + onButton, 1, kRed);
     }
     const bool answering = quiz->state() == QuizRun::State::Answering;
@@ -67,7 +67,7 @@ void PageMiniGame::time__(float dt) {
     const QuizRun::Tick tick = quiz->tick(dt);
     removeChildByTag(kCountdownTag);
     if (engine::Label* l =
-            page_label(page_format("%02ds", tick.shown), kLargeFont, 1, engine::Color3B::white())) {
+            pageLabel(pageText("%02ds", tick.shown), kPageLargeFont, 1, engine::Color3B::white())) {
         addChild(l, 2, kCountdownTag);
         l->setPosition(timerFrame->getPosition() + engine::Vec2(-5, 0));
         if (tick.warn) {
