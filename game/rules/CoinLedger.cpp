@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -16,6 +17,15 @@ bool parseNumber(std::string_view text, T& out) {
     if (!text.empty() && text[0] == '+') return false;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
+}
+
+// Seconds as "2023-11-14 22:13:20"; the same on every machine, whatever its time zone.
+std::string utcTime(int64_t seconds) {
+    const auto t = static_cast<std::time_t>(seconds);
+    std::tm tm{};
+    char text[32] = "?";
+    if (gmtime_r(&t, &tm)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
+    return text;
 }
 
 bool isWord(std::string_view page) {
@@ -138,13 +148,13 @@ std::string ledgerReport(const std::vector<LedgerEntry>& entries, size_t last) {
     std::snprintf(line, sizeof line, "last %zu of %zu entries:\n", entries.size() - first,
                   entries.size());
     out += line;
-    std::snprintf(line, sizeof line, "%12s  %-10s  %-12s  %12s  %12s\n", "time", "reason", "page",
-                  "amount", "balance");
+    std::snprintf(line, sizeof line, "%-19s  %-10s  %-12s  %12s  %12s\n", "time (UTC)", "reason",
+                  "page", "amount", "balance");
     out += line;
     for (size_t i = first; i < entries.size(); ++i) {
         const LedgerEntry& e = entries[i];
-        std::snprintf(line, sizeof line, "%12lld  %-10s  %-12s  %+12lld  %12lld\n",
-                      static_cast<long long>(e.time), coinReasonName(e.reason), e.page.c_str(),
+        std::snprintf(line, sizeof line, "%-19s  %-10s  %-12s  %+12lld  %12lld\n",
+                      utcTime(e.time).c_str(), coinReasonName(e.reason), e.page.c_str(),
                       static_cast<long long>(e.amount), static_cast<long long>(e.balance));
         out += line;
     }
