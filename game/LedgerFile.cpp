@@ -88,7 +88,7 @@ void LedgerFile::open(const fs::path& dir, int coins, int64_t now) {
     LedgerEntry entry;
     balance_ = !last.empty() && parseLedgerEntry(last, entry) ? entry.balance : 0;
     openFile();
-    change(coins, CoinReason::Reconcile, "start", now);
+    change(coins, coins, CoinReason::Reconcile, "start", now);
 }
 
 void LedgerFile::close() {
@@ -120,11 +120,14 @@ bool LedgerFile::openFile() {
     return true;
 }
 
-void LedgerFile::change(int balance, CoinReason reason, const char* page, int64_t now) {
-    const int64_t amount = balance - balance_;
-    if (amount == 0) return;
-    queued_.push_back(formatLedgerEntry({now, reason, page, amount, balance}));
-    balance_ = balance;
+void LedgerFile::change(int before, int after, CoinReason reason, const char* page, int64_t now) {
+    const auto add = [&](CoinReason why, int64_t balance) {
+        if (balance == balance_) return;
+        queued_.push_back(formatLedgerEntry({now, why, page, balance - balance_, balance}));
+        balance_ = balance;
+    };
+    add(CoinReason::Reconcile, before);
+    add(reason, after);
 }
 
 bool LedgerFile::commit() {

@@ -46,8 +46,10 @@ public:
     void close();
     bool isOpen() const { return fd_ >= 0; }
 
-    // Queues the change from the ledger's balance to `balance` (nothing when equal).
-    void change(int balance, CoinReason reason, const char* page, int64_t now);
+    // Queues the change of the balance from `before` to `after` (nothing when equal). When
+    // the ledger's balance is not `before`, coins changed without an entry: a reconcile entry
+    // of the gap goes first, so the change itself keeps its own amount.
+    void change(int before, int after, CoinReason reason, const char* page, int64_t now);
     // Appends the queued lines, rotating first when the file is past the limit. False, logged,
     // when the write fails; the lines then stay queued for the next commit.
     bool commit();

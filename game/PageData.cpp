@@ -77,8 +77,9 @@ void PageData::save() {
 }
 
 void PageData::setCoins(int balance, CoinReason reason, const char* page) {
-    shareData()->coins = balance;
-    LedgerFile::instance().change(balance, reason, page, now_time());
+    GameStateRecord* d = shareData();
+    LedgerFile::instance().change(d->coins, balance, reason, page, now_time());
+    d->coins = balance;
 }
 
 int PageData::now_time() {

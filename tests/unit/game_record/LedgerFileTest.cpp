@@ -40,13 +40,17 @@ protected:
 TEST_F(LedgerFileTest, ANewLedgerStartsWithAReconcileThatWaitsForTheCommit) {
     ledger_.open(dir_.path(), 1000, kNow);
     EXPECT_EQ(readText(file()), "tarvolo-ledger 1\n") << "nothing before the record is saved";
-    ledger_.change(997, CoinReason::SpinCost, "PageShow", kNow + 1);
-    ledger_.change(997, CoinReason::LineWin, "PageShow", kNow + 1);  // no change, no entry
+    ledger_.change(1000, 997, CoinReason::SpinCost, "PageShow", kNow + 1);
+    ledger_.change(997, 997, CoinReason::LineWin, "PageShow", kNow + 1);  // no change, no entry
+    // Coins that changed without an entry are reconciled before the next change.
+    ledger_.change(900, 890, CoinReason::ShopPurchase, "PageShop", kNow + 2);
     ASSERT_TRUE(ledger_.commit());
     EXPECT_EQ(readText(file()),
               "tarvolo-ledger 1\n"
               "1700000000 reconcile start 1000 1000\n"
-              "1700000001 spin PageShow -3 997\n");
+              "1700000001 spin PageShow -3 997\n"
+              "1700000002 reconcile PageShop -97 900\n"
+              "1700000002 shop PageShop -10 890\n");
 }
 
 TEST_F(LedgerFileTest, AStartReconcilesOnlyWhatTheLedgerLacks) {
@@ -83,7 +87,7 @@ TEST_F(LedgerFileTest, ACutOffLineIsReportedAndTheNextEntryStartsALineOfItsOwn) 
     ledger_.open(dir_.path(), 1000, kNow);
     EXPECT_TRUE(log.contains("cut off")) << "the damage is reported";
     EXPECT_TRUE(log.contains("bad line"));
-    ledger_.change(990, CoinReason::ShopPurchase, "PageShop", kNow);
+    ledger_.change(1000, 990, CoinReason::ShopPurchase, "PageShop", kNow);
     ASSERT_TRUE(ledger_.commit());
     std::vector<std::string> problems;
     const std::vector<LedgerEntry> all = LedgerFile::readAll(dir_.path(), &problems);
@@ -98,7 +102,8 @@ TEST_F(LedgerFileTest, PastTheLimitTheFileRotatesKeepingOneOlderFile) {
     ledger_.open(dir_.path(), 1000, kNow);
     int coins = 1000;
     for (int i = 0; i < 20; ++i) {
-        ledger_.change(--coins, CoinReason::SpinCost, "PageShow", kNow + i);
+        ledger_.change(coins, coins - 1, CoinReason::SpinCost, "PageShow", kNow + i);
+        --coins;
         ASSERT_TRUE(ledger_.commit());
         EXPECT_LE(fs::file_size(file()), 200u);
     }
@@ -125,7 +130,7 @@ TEST_F(LedgerFileTest, AFailedAppendKeepsItsLinesForTheNextCommit) {
     const fs::path missing = dir_.path() / "later";
     engine::LogCapture log;
     ledger_.open(missing, 1000, kNow);
-    ledger_.change(1186, CoinReason::FreeCoins, "PageMain", kNow);
+    ledger_.change(1000, 1186, CoinReason::FreeCoins, "PageMain", kNow);
     EXPECT_FALSE(ledger_.commit());
     EXPECT_TRUE(log.contains("cannot open"));
     fs::create_directory(missing);
