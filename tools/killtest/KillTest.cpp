@@ -31,6 +31,9 @@ constexpr const char* kSettings = "settings.txt";
 // Game time between starts: a restarted game sees a later clock, so time bonuses build up.
 constexpr int64_t kSecondsBetweenStarts = 600;
 constexpr int64_t kFirstStart = 1'700'000'000;
+// The monkey plays the same game at any frame size; a small one runs many frames a second, so
+// a kill within seconds of a start lands anywhere in play, not only on the title page.
+constexpr const char* kFrameSize = "320x192";
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -216,7 +219,7 @@ void KillTest::runChain(int chain, int kills, Counts& counts) {
             {options_.monkey.string(), "--seed", std::to_string(seed), "--minutes", "100000",
              "--data-dir", data.string(), "--record", (dir / "monkey.log").string(), "--status",
              statusFile.string(), "--clock", std::to_string(clock), "--store",
-             delayed ? "delayed" : "immediate"},
+             delayed ? "delayed" : "immediate", "--size", kFrameSize},
             output);
         if (monkey.pid < 0) {
             failure("cannot start the monkey: " + monkey.error);

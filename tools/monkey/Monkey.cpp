@@ -339,7 +339,7 @@ Report Monkey::run() {
     AppDelegate app;  // outlives the host, as in the desktop program
     engine::EglHeadlessHost host;
     engine::HostOptions hostOptions;
-    hostOptions.frameSize = kScreen;
+    hostOptions.frameSize = options_.frameSize;
     std::string error;
     if (!host.open(hostOptions)) {
         report.failure = "cannot open the headless GL context";

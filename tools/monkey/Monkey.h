@@ -51,6 +51,9 @@ struct Options {
     std::filesystem::path status;   // where to show the run's progress (MonkeyStatus.h), if set
     int64_t startTime = 1'700'000'000;  // the wall clock at the first frame, in seconds
     bool delayedStore = false;          // the coin store answers later, as a platform store does
+    // The pixels drawn. Taps go to design points, so a smaller frame plays the same game, and
+    // far faster: the software renderer's cost is in the pixels.
+    engine::Size frameSize{1280, 768};
 };
 
 struct Report {

@@ -1,7 +1,7 @@
 // monkey: random play of the game, headless, with its invariants checked after every frame.
 //
 //   monkey [--seed S] [--minutes M] [--record FILE] [--data-dir DIR] [--status FILE]
-//          [--clock SECONDS] [--store delayed|immediate]
+//          [--clock SECONDS] [--store delayed|immediate] [--size WxH]
 //
 // Plays M game minutes (1 by default) from seed S (1). The session log goes to FILE (by default
 // monkey.log in the data folder); the data folder is a new temporary one unless DIR is given,
@@ -10,7 +10,8 @@
 // broke, and how to replay it. Exit status 0 when every invariant held. --status maps FILE and
 // shows the run's progress in it (MonkeyStatus.h); --clock sets the wall clock at the start
 // (a restarted game sees a later time than the run before); --store delayed makes the coin
-// store answer a moment after the confirmation.
+// store answer a moment after the confirmation; --size draws WxH pixels (1280x768), the same
+// play at any size.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
             options.record = argv[i + 1];
         } else if (arg == "--data-dir") {
             options.dataDir = argv[i + 1];
+        } else if (int w = 0, h = 0; arg == "--size" &&
+                                     std::sscanf(argv[i + 1], "%dx%d", &w, &h) == 2 && w > 0 &&
+                                     h > 0 && w <= 4096 && h <= 4096) {
+            options.frameSize = engine::Size(static_cast<float>(w), static_cast<float>(h));
         } else if (arg == "--status") {
             options.status = argv[i + 1];
         } else if (arg == "--clock" && parseNumber(argv[i + 1], &value) && value < 2e9) {
@@ -66,7 +71,7 @@ int main(int argc, char** argv) {
             std::fprintf(
                 stderr,
                 "usage: monkey [--seed S] [--minutes M] [--record FILE] [--data-dir DIR] "
-                "[--status FILE] [--clock SECONDS] [--store delayed|immediate]\n");
+                "[--status FILE] [--clock SECONDS] [--store delayed|immediate] [--size WxH]\n");
             return 2;
         }
         ++i;
