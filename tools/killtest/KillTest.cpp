@@ -114,7 +114,8 @@ Saved readSaved(const fs::path& dataDir) {
         return saved;
     }
     for (const auto& [key, value] : values) {
-        if (startsWith(key, "data.rejected-")) saved.faults.push_back("a record was rejected: " + key);
+        if (startsWith(key, "data.rejected-"))
+            saved.faults.push_back("a record was rejected: " + key);
     }
     const auto data = values.find("data");
     if (data == values.end()) return saved;
@@ -193,18 +194,17 @@ void KillTest::runChain(int chain, int kills, Counts& counts) {
     bool jackpotPending = false;
     float pendingPool = 0;
     for (int k = 0; k < kills; ++k) {
-        const uint32_t seed = options_.seed + static_cast<uint32_t>(chain) * 100'000u +
-                              static_cast<uint32_t>(k);
+        const uint32_t seed =
+            options_.seed + static_cast<uint32_t>(chain) * 100'000u + static_cast<uint32_t>(k);
         const int64_t clock = kFirstStart + k * kSecondsBetweenStarts;
         const bool delayed = random() % 2 == 0;
         const int killAfter = millis(random);
-        const std::string where = "chain " + std::to_string(chain) + " start " +
-                                  std::to_string(k) + " (monkey --seed " + std::to_string(seed) +
-                                  " --clock " + std::to_string(clock) + " --store " +
-                                  (delayed ? "delayed" : "immediate") + ", killed after " +
-                                  std::to_string(killAfter) + " ms, its settings file in " +
-                                  (dir / ("failure-" + std::to_string(k) + ".txt")).string() +
-                                  "): ";
+        const std::string where =
+            "chain " + std::to_string(chain) + " start " + std::to_string(k) + " (monkey --seed " +
+            std::to_string(seed) + " --clock " + std::to_string(clock) + " --store " +
+            (delayed ? "delayed" : "immediate") + ", killed after " + std::to_string(killAfter) +
+            " ms, its settings file in " +
+            (dir / ("failure-" + std::to_string(k) + ".txt")).string() + "): ";
         auto failure = [&](const std::string& what) {
             fs::copy_file(dir / "before.txt", dir / ("failure-" + std::to_string(k) + ".txt"),
                           fs::copy_options::overwrite_existing, ec);
@@ -215,18 +215,19 @@ void KillTest::runChain(int chain, int kills, Counts& counts) {
         fs::remove(dir / "before.txt", ec);
         fs::copy_file(data / kSettings, dir / "before.txt", ec);
         fs::remove(statusFile, ec);
-        const Spawned monkey = spawn(
-            {options_.monkey.string(), "--seed", std::to_string(seed), "--minutes", "100000",
-             "--data-dir", data.string(), "--record", (dir / "monkey.log").string(), "--status",
-             statusFile.string(), "--clock", std::to_string(clock), "--store",
-             delayed ? "delayed" : "immediate", "--size", kFrameSize},
-            output);
+        const Spawned monkey =
+            spawn({options_.monkey.string(), "--seed", std::to_string(seed), "--minutes", "100000",
+                   "--data-dir", data.string(), "--record", (dir / "monkey.log").string(),
+                   "--status", statusFile.string(), "--clock", std::to_string(clock), "--store",
+                   delayed ? "delayed" : "immediate", "--size", kFrameSize},
+                  output);
         if (monkey.pid < 0) {
             failure("cannot start the monkey: " + monkey.error);
             break;
         }
         ++mine.starts;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(killAfter);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(killAfter);
         int status = 0;
         bool exited = false;
         while (std::chrono::steady_clock::now() < deadline) {
@@ -265,7 +266,8 @@ void KillTest::runChain(int chain, int kills, Counts& counts) {
                 ++mine.loadedWhole;
                 ++mine.coinsMatched;
             } else {
-                if (const std::string diff = firstDifference(shown.record, expected); diff.empty()) {
+                if (const std::string diff = firstDifference(shown.record, expected);
+                    diff.empty()) {
                     ++mine.loadedWhole;
                 } else {
                     failure("the record loaded is not the one saved (first at " + diff + ")");

@@ -29,7 +29,7 @@
 namespace killtest {
 
 struct Options {
-    std::filesystem::path monkey;  // the monkey program
+    std::filesystem::path monkey;   // the monkey program
     std::filesystem::path workDir;  // chain folders, status files, outputs
     int kills = 500;
     int chains = 6;
@@ -42,13 +42,13 @@ struct Counts {
     int starts = 0;
     int kills = 0;
     std::map<std::string, int> killsByPhase;  // "<page>/<phase>", "launch" before any frame
-    int killsInFlush = 0;        // a flush's temporary file was left behind
-    int loadsReported = 0;       // starts that showed the record they loaded
-    int loadedWhole = 0;         // ... and it was the saved one (but for a settled win)
-    int coinsMatched = 0;        // ... its coins were the saved coins (plus a settled win)
-    int winsSettled = 0;         // a spin's win left pending by a kill, credited at the next load
-    int jackpotsPending = 0;     // kills that left a jackpot pending
-    int jackpotsResumed = 0;     // pending jackpots paid after a restart
+    int killsInFlush = 0;                     // a flush's temporary file was left behind
+    int loadsReported = 0;                    // starts that showed the record they loaded
+    int loadedWhole = 0;           // ... and it was the saved one (but for a settled win)
+    int coinsMatched = 0;          // ... its coins were the saved coins (plus a settled win)
+    int winsSettled = 0;           // a spin's win left pending by a kill, credited at the next load
+    int jackpotsPending = 0;       // kills that left a jackpot pending
+    int jackpotsResumed = 0;       // pending jackpots paid after a restart
     int jackpotsStillPending = 0;  // pending when the chain ended: not yet paid, nor lost
     std::vector<std::string> failures;
 };

@@ -45,10 +45,10 @@ namespace monkey {
 
 struct Options {
     uint32_t seed = 1;
-    double minutes = 1;             // game minutes
-    std::filesystem::path dataDir;  // the game's settings and progress
-    std::filesystem::path record;   // the session log
-    std::filesystem::path status;   // where to show the run's progress (MonkeyStatus.h), if set
+    double minutes = 1;                 // game minutes
+    std::filesystem::path dataDir;      // the game's settings and progress
+    std::filesystem::path record;       // the session log
+    std::filesystem::path status;       // where to show the run's progress (MonkeyStatus.h), if set
     int64_t startTime = 1'700'000'000;  // the wall clock at the first frame, in seconds
     bool delayedStore = false;          // the coin store answers later, as a platform store does
     // The pixels drawn. Taps go to design points, so a smaller frame plays the same game, and
