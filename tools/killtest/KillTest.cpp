@@ -244,11 +244,9 @@ void KillTest::runChain(int chain, int kills, Counts& counts) {
         }
         const monkey::Status shown = readStatus(statusFile);
         const Saved after = readSaved(data);
-        if (exited) {
-            failure("the monkey stopped by itself: " + tail(output));
-            break;
-        }
-        ++mine.killsByPhase[phaseOf(shown)];
+        // The chain goes on from the folder as the monkey left it: later starts still count.
+        if (exited) failure("the monkey stopped by itself: " + tail(output));
+        if (!exited) ++mine.killsByPhase[phaseOf(shown)];
         if (!after.temporaries.empty()) ++mine.killsInFlush;
 
         for (const std::string& fault : after.faults) failure(fault);

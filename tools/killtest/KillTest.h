@@ -35,7 +35,7 @@ struct Options {
     int chains = 6;
     uint32_t seed = 1;
     int minMillis = 300;  // kill moments, wall time after the start
-    int maxMillis = 3000;
+    int maxMillis = 6000;
 };
 
 struct Counts {
