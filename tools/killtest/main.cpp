@@ -9,6 +9,7 @@
 // after a run without failures) holds the chains. Prints the counts and every failure; exit
 // status 0 when there was none. KillTest.h lists the checks.
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -62,6 +63,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: killtest --monkey PATH [--kills N] [--chains C] [--seed S] "
                      "[--work DIR] [--min-ms A] [--max-ms B]\n");
+        return 2;
+    }
+    if (access(options.monkey.c_str(), X_OK) != 0) {
+        std::fprintf(stderr, "killtest: no monkey program at %s\n", options.monkey.c_str());
         return 2;
     }
     options.seed = static_cast<uint32_t>(seed);
