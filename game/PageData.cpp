@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "SlotSpin.h"
 #include "ZqHookClass.h"
 #include "engine/services/Clock.h"
 #include "engine/services/Log.h"
@@ -124,6 +125,17 @@ void PageData::load() {
                              " out of range); starting afresh, the stored text is kept as \"" +
                              kept + "\"");
         reset();
+    } else {
+        // A game killed between a spin's win and its payout left it pending: it is paid now,
+        // once, and the launch's save writes it back at once.
+        const slot::SpinPayout paid =
+            slot::settleInterruptedSpin({data_.coins, data_.spinWin, data_.lastWin,
+                                         data_.jackpotPool, data_.jackpotPending != 0});
+        data_.coins = paid.coins;
+        data_.spinWin = paid.spinWin;
+        data_.lastWin = paid.lastWin;
+        data_.jackpotPool = paid.jackpotPool;
+        data_.jackpotPending = paid.jackpotPending ? 1 : 0;
     }
     std::set<std::string> ids(std::begin(kProductIds), std::end(kProductIds));
     zq_iap_getinfo(ids, this);

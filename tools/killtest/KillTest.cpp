@@ -131,8 +131,13 @@ Saved readSaved(const fs::path& dataDir) {
 
 GameStateRecord expectedLoad(const GameStateRecord& saved) {
     GameStateRecord expected = saved;
-    expected.coins = slot::addClamped(expected.coins, expected.spinWin);
-    expected.spinWin = 0;
+    const slot::SpinPayout paid = slot::settleInterruptedSpin(
+        {saved.coins, saved.spinWin, saved.lastWin, saved.jackpotPool, saved.jackpotPending != 0});
+    expected.coins = paid.coins;
+    expected.spinWin = paid.spinWin;
+    expected.lastWin = paid.lastWin;
+    expected.jackpotPool = paid.jackpotPool;
+    expected.jackpotPending = paid.jackpotPending ? 1 : 0;
     return expected;
 }
 
@@ -191,8 +196,6 @@ void KillTest::runChain(int chain, int kills, Counts& counts) {
     // Counted here, added to the totals under the lock at the end.
     Counts mine;
     std::vector<fs::path> leftTemporaries;
-    bool jackpotPending = false;
-    float pendingPool = 0;
     for (int k = 0; k < kills; ++k) {
         const uint32_t seed =
             options_.seed + static_cast<uint32_t>(chain) * 100'000u + static_cast<uint32_t>(k);
@@ -270,38 +273,29 @@ void KillTest::runChain(int chain, int kills, Counts& counts) {
                 } else {
                     failure("the record loaded is not the one saved (first at " + diff + ")");
                 }
+                // The balance across the kill: coins loaded = coins saved + the payout pending.
+                const bool paidOnce = shown.record.coins == expected.coins &&
+                                      shown.record.spinWin == 0 && !shown.record.jackpotPending;
                 if (shown.record.coins == expected.coins) {
                     ++mine.coinsMatched;
                 } else {
                     failure("loaded " + std::to_string(shown.record.coins) + " coins; " +
-                            std::to_string(before.record.coins) + " were saved with " +
-                            std::to_string(before.record.spinWin) + " won and pending");
+                            std::to_string(before.record.coins) + " were saved, and " +
+                            std::to_string(expected.coins - before.record.coins) +
+                            " pending from the spin");
                 }
-                if (before.record.spinWin > 0 && shown.record.spinWin == 0 &&
-                    shown.record.coins == expected.coins)
-                    ++mine.winsSettled;
+                if (before.record.spinWin != 0 && !before.record.jackpotPending) {
+                    ++mine.winsPending;
+                    mine.winsSettled += paidOnce;
+                }
+                if (before.record.jackpotPending) {
+                    ++mine.jackpotsPending;
+                    mine.jackpotsResumed += paidOnce;
+                }
             }
         }
         leftTemporaries = after.temporaries;
-
-        // A jackpot pending goes only by being paid: the pool is then emptied (and grows from 0
-        // again), so it is below what it was while the payout waited.
-        if (after.present) {
-            const GameStateRecord& r = after.record;
-            if (jackpotPending && !r.jackpotPending) {
-                if (r.jackpotPool < pendingPool) {
-                    ++mine.jackpotsResumed;
-                } else {
-                    failure("a pending jackpot of pool " + std::to_string(pendingPool) +
-                            " went without being paid");
-                }
-            }
-            if (r.jackpotPending && !jackpotPending) ++mine.jackpotsPending;
-            jackpotPending = r.jackpotPending != 0;
-            pendingPool = r.jackpotPool;
-        }
     }
-    if (jackpotPending) ++mine.jackpotsStillPending;
 
     const std::lock_guard lock(mutex_);
     counts.starts += mine.starts;
@@ -311,10 +305,10 @@ void KillTest::runChain(int chain, int kills, Counts& counts) {
     counts.loadsReported += mine.loadsReported;
     counts.loadedWhole += mine.loadedWhole;
     counts.coinsMatched += mine.coinsMatched;
+    counts.winsPending += mine.winsPending;
     counts.winsSettled += mine.winsSettled;
     counts.jackpotsPending += mine.jackpotsPending;
     counts.jackpotsResumed += mine.jackpotsResumed;
-    counts.jackpotsStillPending += mine.jackpotsStillPending;
 }
 
 }  // namespace killtest

@@ -8,11 +8,11 @@
 //   - the settings file is whole (an atomic store never leaves it torn), no "data.rejected-*"
 //     key and no ".corrupt-*" file appear, and temporary files of a killed flush are gone once
 //     the next start has opened the store;
-//   - the record loaded is the saved one, byte for byte, but for a spin's win left unpaid by
-//     the kill: that is credited at the load, so the loaded coins are the saved coins plus the
-//     saved win, and no win is left pending;
-//   - a jackpot pending at a kill (the spin hit it, its dialog had not paid it yet) is paid once
-//     later: the pending mark goes only with the pool paid out.
+//   - the record loaded is the saved one, byte for byte, but for a spin's payout the kill left
+//     unfinished (its win not yet in the coins, or a jackpot hit its dialog had not paid):
+//     that is paid at the load, once, so the loaded coins are the saved coins plus what was
+//     pending, and nothing is left pending (the game's own rule, slot::settleInterruptedSpin,
+//     says what is pending).
 // Chains run side by side, each on its own folder. A failure names the chain, the start, its
 // seed and kill time, and keeps the settings file that start began from.
 #pragma once
@@ -44,12 +44,12 @@ struct Counts {
     std::map<std::string, int> killsByPhase;  // "<page>/<phase>", "launch" before any frame
     int killsInFlush = 0;                     // a flush's temporary file was left behind
     int loadsReported = 0;                    // starts that showed the record they loaded
-    int loadedWhole = 0;           // ... and it was the saved one (but for a settled win)
-    int coinsMatched = 0;          // ... its coins were the saved coins (plus a settled win)
-    int winsSettled = 0;           // a spin's win left pending by a kill, credited at the next load
-    int jackpotsPending = 0;       // kills that left a jackpot pending
-    int jackpotsResumed = 0;       // pending jackpots paid after a restart
-    int jackpotsStillPending = 0;  // pending when the chain ended: not yet paid, nor lost
+    int loadedWhole = 0;      // ... and it was the saved one (but for a settled win)
+    int coinsMatched = 0;     // ... its coins were the saved coins (plus a settled win)
+    int winsPending = 0;      // starts that found a spin's win not yet in the coins
+    int winsSettled = 0;      // ... and credited it at the load, once
+    int jackpotsPending = 0;  // starts that found a jackpot hit not yet paid
+    int jackpotsResumed = 0;  // ... and paid it at the load, once
     std::vector<std::string> failures;
 };
 

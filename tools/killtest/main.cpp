@@ -91,9 +91,10 @@ int main(int argc, char** argv) {
     std::printf(" in a flush %d\n", c.killsInFlush);
     std::printf("starts that showed their load %d: record whole %d, coins matched %d\n",
                 c.loadsReported, c.loadedWhole, c.coinsMatched);
-    std::printf("pending wins credited at the next load %d\n", c.winsSettled);
-    std::printf("jackpots left pending %d: paid after a restart %d, still pending at the end %d\n",
-                c.jackpotsPending, c.jackpotsResumed, c.jackpotsStillPending);
+    std::printf("spin wins left pending %d, paid once at the next load %d\n", c.winsPending,
+                c.winsSettled);
+    std::printf("jackpots left pending %d, paid once at the next load %d\n", c.jackpotsPending,
+                c.jackpotsResumed);
     std::printf("failures %zu\n", c.failures.size());
     for (const std::string& failure : c.failures) std::printf("FAILED: %s\n", failure.c_str());
     if (!c.failures.empty()) {
