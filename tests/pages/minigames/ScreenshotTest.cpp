@@ -21,7 +21,8 @@ void shoot(MiniGameTest& t, engine::Size screen, const std::string& what) {
     EXPECT_TRUE(t.host().saveScreenshot((testing_support::outputDir() / name).string(), false));
 }
 
-const auto kScreens = testing::Values(engine::Size(1280, 768), engine::Size(1024, 768));
+const auto kScreens =
+    testing::Values(engine::Size(1280, 768), engine::Size(1024, 768), engine::Size(1136, 640));
 
 class GameShots : public MiniGameTest,
                   public testing::WithParamInterface<std::tuple<int, engine::Size>> {

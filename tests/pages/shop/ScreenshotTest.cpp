@@ -75,7 +75,8 @@ TEST_P(ShopScreenshotTest, HelpPages) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ShopScreenshotTest,
-                         testing::Values(engine::Size(1280, 768), engine::Size(1024, 768)));
+                         testing::Values(engine::Size(1280, 768), engine::Size(1024, 768),
+                                         engine::Size(1136, 640)));
 
 }  // namespace
 }  // namespace game_test
