@@ -54,13 +54,16 @@ void board(cairo_t* cr, double w, double h, Rgb top, Rgb bottom) {
 }
 
 // A light number slot for the tries counters with its caption beside it (left of the slot,
-// or right of it with captionRight); (sx, sy) is the slot's centre in the picture.
+// or right of it with captionRight); (sx, sy) is the slot's centre in the picture. The page
+// writes two digits of the 64-point font there (100 x 66 with their outline), so the slot
+// holds them with a margin.
 void triesSlot(cairo_t* cr, Fonts& f, const char* caption, double sx, double sy,
                bool captionRight = false) {
-    slot(cr, sx - 46, sy - 27, 92, 54, true);
+    constexpr double w = 116, h = 74;
+    slot(cr, sx - w / 2, sy - h / 2, w, h, true);
     TextStyle t = goldText(30, 2.5);
     t.align = captionRight ? -1 : 1;
-    text(cr, f, caption, captionRight ? sx + 56 : sx - 56, sy, t);
+    text(cr, f, caption, captionRight ? sx + w / 2 + 10 : sx - w / 2 - 10, sy, t);
 }
 
 const Pt kChests[5] = {{-340, 10}, {-170, -50}, {0, 10}, {170, -50}, {340, 10}};
@@ -219,17 +222,17 @@ Sheet pokerSheet() {
         text(cr, f, "RED", 80, 60, t);
         text(cr, f, "OR", 80, 100, t);
         text(cr, f, "BLACK?", 80, 140, t);
+        // The legend stays in the lower right corner: every drawn card flies from the marker
+        // over the board's upper half to a pile beyond one of its upper corners.
         TextStyle pay = whiteText(24, 2);
         pay.fill = rgb(255, 120, 120);
-        text(cr, f, "RED CARD", 478, 60, pay);
-        text(cr, f, "PAYS 15", 478, 88, pay);
+        text(cr, f, "RED CARD", 470, 228, pay);
+        text(cr, f, "PAYS 15", 470, 256, pay);
         pay.fill = rgb(200, 210, 255);
-        text(cr, f, "BLACK CARD", 478, 140, pay);
-        text(cr, f, "PAYS 11", 478, 168, pay);
+        text(cr, f, "BLACK CARD", 470, 296, pay);
+        text(cr, f, "PAYS 11", 470, 324, pay);
         // Draws left: the page writes the count 130 left of the centre, 164 down.
-        slot(cr, 280 - 130 - 36, 190 + 164 - 24, 72, 48, true);
-        TextStyle c = whiteText(22, 2);
-        text(cr, f, "DRAWS", 280 - 130, 190 + 164 - 40, c);
+        triesSlot(cr, f, "DRAWS", 280 - 130, 190 + 164, true);
     }));
     s.frames.push_back(design("p14-05.png", 170, 230, boardAt + Pt{0, 30}, [](cairo_t* cr, Fonts&) {
         roundRect(cr, 6, 6, 158, 218, 16);
