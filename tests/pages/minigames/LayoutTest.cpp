@@ -53,15 +53,16 @@ TEST_P(LayoutTest, SelectPageTopRowClearOfTheTitle) {
     }
 }
 
-// The cards of a run of seven fly and land in the view and off the pay legend, which stands in
-// the right part of the board's lower half, out of the way from the marker to either pile.
+// The cards of a run of seven fly and land in the view and off the pay legend, which stands low
+// on the board's right, out of the way from the marker to either pile.
 TEST_P(LayoutTest, CardsClearOfTheLegend) {
     chooseSeed([](ZqGenerator& g) { return drawCardCount(g) == 7; });
     PageMiniGame* page = openGame(1);
     startGame(page);
     const engine::Rect board = screenRect(page->getBoard());
-    const engine::Rect legend(board.minX() + board.size.width * 0.7f, board.minY(),
-                              board.size.width * 0.3f, board.size.height * 0.45f);
+    const engine::Rect legend(board.minX() + board.size.width * 0.62f,
+                              board.minY() + board.size.height * 0.07f, board.size.width * 0.33f,
+                              board.size.height * 0.19f);
     for (int k = 0; k < 7; ++k) {
         tap(k % 2 ? page->getBlackButton() : page->getRedButton());
         const engine::Node* card = page->getCurrentCard();

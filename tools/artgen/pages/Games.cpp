@@ -227,15 +227,14 @@ Sheet pokerSheet() {
         text(cr, f, "RED", 80, 60, t);
         text(cr, f, "OR", 80, 100, t);
         text(cr, f, "BLACK?", 80, 140, t);
-        // The legend stays in the lower right corner: every drawn card flies from the marker
-        // over the board's upper half to a pile beyond one of its upper corners.
+        // The legend stays low on the right: every drawn card flies from the marker over the
+        // board's upper half to a pile beyond one of its upper corners, the last ones nearly
+        // level with the marker.
         TextStyle pay = whiteText(24, 2);
         pay.fill = rgb(255, 120, 120);
-        text(cr, f, "RED CARD", 470, 228, pay);
-        text(cr, f, "PAYS 15", 470, 256, pay);
+        text(cr, f, "RED CARD PAYS 15", 440, 304, pay);
         pay.fill = rgb(200, 210, 255);
-        text(cr, f, "BLACK CARD", 470, 296, pay);
-        text(cr, f, "PAYS 11", 470, 324, pay);
+        text(cr, f, "BLACK CARD PAYS 11", 440, 334, pay);
         // Draws left: the page writes the count 130 left of the centre, 164 down.
         triesSlot(cr, f, "DRAWS", 280 - 130, 190 + 164, Caption::Above);
     }));
