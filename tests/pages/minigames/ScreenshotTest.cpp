@@ -1,6 +1,6 @@
 // Frames of the mini-game pages written for review (test output folder): the select page
 // with and without its unlock dialog, and every game mid-play and on its results panel, on a
-// 5:3 and a 4:3 screen.
+// 5:3, a 4:3 and a 16:9 screen.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,6 +1,6 @@
 // Frames of the item shop (over the main page and over the slot page), its unlock dialog, the coin
-// store mid count-up and the three help pages, written for review (test output folder) on a 5:3 and
-// a 4:3 screen.
+// store mid count-up and the three help pages, written for review (test output folder) on a 5:3, a
+// 4:3 and a 16:9 screen.
 #include <gtest/gtest.h>
 
 #include <string>
