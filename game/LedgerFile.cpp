@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <system_error>
 
 #include "engine/services/Log.h"
@@ -29,7 +30,9 @@ void report(const fs::path& file, const std::vector<std::string>& problems) {
 
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 // The file's last bytes, and whether they are the whole file.
@@ -40,7 +43,9 @@ std::string readTail(const fs::path& file, bool* whole) {
     *whole = from == 0;
     if (size <= 0) return {};
     in.seekg(from);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 bool writeAll(int fd, const std::string& text, size_t* written) {
