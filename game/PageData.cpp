@@ -20,6 +20,7 @@
 namespace {
 
 PageData* g_pageData = nullptr;
+PageData::FlushHook g_flushHook = nullptr;
 
 constexpr const char* kKey = "data";
 constexpr const char* kDefaultPrices[GameStateRecord::kCoinPacks] = {"$0.99",  "$4.99",  "$9.99",
@@ -74,7 +75,13 @@ GameStateRecord* PageData::shareData() {
 
 void PageData::save() {
     zq_data_save(kKey, shareData(), sizeof(GameStateRecord));
-    if (engine::SettingsStore::instance().flush()) LedgerFile::instance().commit();
+    if (!engine::SettingsStore::instance().flush()) return;
+    if (g_flushHook) g_flushHook();
+    LedgerFile::instance().commit();
+}
+
+void PageData::setFlushHook(FlushHook hook) {
+    g_flushHook = hook;
 }
 
 void PageData::setCoins(int balance, CoinReason reason, const char* page) {

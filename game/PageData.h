@@ -186,6 +186,11 @@ public:
     // the ledger entries queued since the last save are appended (not when the flush failed:
     // the ledger never runs ahead of the saved record).
     static void save();
+    // Runs inside each save, after the flush and before the ledger append: the moment between
+    // the two writes, which a tool that kills the game on purpose cannot aim at from outside
+    // (tools/monkey). None by default.
+    using FlushHook = void (*)();
+    static void setFlushHook(FlushHook hook);
     // The balance becomes `balance`, for `reason`, on `page` (the page's scene name); the
     // change is queued for the ledger. The caller saves, as after every change.
     static void setCoins(int balance, CoinReason reason, const char* page);

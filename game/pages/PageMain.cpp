@@ -363,7 +363,13 @@ void PageMain::timeFive(float) {
 
 void PageMain::timesGiveJinbi(float) {
     GameStateRecord* d = PageData::shareData();
-    d->bonusCoins = time_bonus::coinsAfter(PageData::now_time() - d->bonusStartTime);
+    // Runs every frame but the coins grow once a minute: a change is saved at once, as every
+    // change of the record is, without a write every frame.
+    const int ready = time_bonus::coinsAfter(PageData::now_time() - d->bonusStartTime);
+    if (ready != d->bonusCoins) {
+        d->bonusCoins = ready;
+        PageData::save();
+    }
     removeChildByTag(kTimeLabelTag);
     if (engine::Label* coins =
             pageLabel(std::to_string(d->bonusCoins), kLargeFont, 0.85f, engine::Color3B::white())) {

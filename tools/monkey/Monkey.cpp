@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -162,7 +163,47 @@ std::string runningPhase() {
     return slot->getSpinButton()->isEnabled() ? "idle" : "spin";
 }
 
+// The run that PageData's flush hook reports to.
+Monkey* g_running = nullptr;
+
+void onFlush() {
+    if (g_running) g_running->onSave();
+}
+
+constexpr std::pair<KillAt::Event, const char*> kKillEvents[] = {
+    {KillAt::Event::SpinEnd, "spin-end"},
+    {KillAt::Event::Save, "save"},
+    {KillAt::Event::MiniGame, "mini-game"},
+    {KillAt::Event::Purchase, "purchase"},
+};
+
+// The delayed store's question (morvane_iap).
+constexpr std::string_view kStoreQuestion = "Confirm the purchase of ";
+
 }  // namespace
+
+std::optional<KillAt> parseKillAt(std::string_view text) {
+    const size_t colon = text.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    const std::string_view name = text.substr(0, colon);
+    const std::string number(text.substr(colon + 1));
+    char* end = nullptr;
+    const long n = std::strtol(number.c_str(), &end, 10);
+    if (number.empty() || *end != '\0' || n < 0 || n > 1'000'000) return std::nullopt;
+    for (const auto& [event, eventName] : kKillEvents) {
+        // Saves are counted from 1; a purchase can be killed in its own frame.
+        if (name == eventName && (n >= 1 || event == KillAt::Event::Purchase))
+            return KillAt{event, static_cast<int>(n)};
+    }
+    return std::nullopt;
+}
+
+const char* killEventName(KillAt::Event event) {
+    for (const auto& [e, name] : kKillEvents) {
+        if (e == event) return name;
+    }
+    return "";
+}
 
 std::string checkRecordRanges(const GameStateRecord& r) {
     struct Field {
@@ -221,11 +262,22 @@ void Monkey::act(Report& report) {
         return;
     }
     // A player reads a question for half a second before answering it.
-    if (!engine::MessageBox::pending().empty()) {
+    if (const auto questions = engine::MessageBox::pending(); !questions.empty()) {
         if (++questionWait_ >= 30) {
-            engine::MessageBox::answerPending(random_() % 2 == 0);
+            const bool store = questions.front().text.starts_with(kStoreQuestion);
+            // A run aimed at a purchase in flight buys whenever the store asks.
+            const bool yes =
+                (store && options_.killAt.event == KillAt::Event::Purchase) || random_() % 2 == 0;
+            engine::MessageBox::answerPending(yes);
             ++report.answers;
             questionWait_ = 0;
+            if (store && yes) {
+                ++purchasesConfirmed_;
+                if (status_)
+                    status_->purchasesConfirmed = static_cast<uint32_t>(purchasesConfirmed_);
+                if (options_.killAt.event == KillAt::Event::Purchase && killFrame_ == 0)
+                    killFrame_ = frame_ + static_cast<uint64_t>(options_.killAt.n);
+            }
         }
         return;
     }
@@ -333,7 +385,42 @@ std::string Monkey::checkLedger(int coins, LedgerTotals& totals) {
     if (ledgerBalance_ != coins)
         return "the ledger's balance is " + std::to_string(ledgerBalance_) +
                ", the saved record has " + std::to_string(coins) + " coins";
+    // The delayed store delivers a pack for each confirmation, once; an answer owed at a kill
+    // dies with the process (the immediate store answers inside the tap, unseen here).
+    const int64_t packs = totals[static_cast<size_t>(CoinReason::CoinPack)].count;
+    if (status_) status_->coinPacksCredited = static_cast<uint32_t>(packs);
+    if (options_.delayedStore && packs > purchasesConfirmed_)
+        return std::to_string(packs) + " coin packs credited for " +
+               std::to_string(purchasesConfirmed_) + " purchases confirmed";
     return "";
+}
+
+void Monkey::onSave() {
+    const GameStateRecord& r = *PageData::shareData();
+    const bool coinsChanged = r.coins != savedCoins_;
+    savedCoins_ = r.coins;
+    bool aimed = false;
+    switch (options_.killAt.event) {
+        case KillAt::Event::SpinEnd:
+            aimed = r.spinWin != 0 || r.jackpotPending != 0;
+            break;
+        case KillAt::Event::Save:
+            aimed = coinsChanged;
+            break;
+        case KillAt::Event::MiniGame:
+            aimed = coinsChanged && runningPageName() == "PageMiniGame";
+            break;
+        case KillAt::Event::None:
+        case KillAt::Event::Purchase:
+            break;
+    }
+    if (aimed && ++aimedSaves_ == options_.killAt.n) killNow();
+}
+
+void Monkey::killNow() {
+    if (status_) putText(status_->killedAt, killEventName(options_.killAt.event));
+    std::raise(SIGKILL);
+    std::abort();  // not reached: SIGKILL cannot be caught
 }
 
 std::string Monkey::checkInvariants(Report& report) {
@@ -398,6 +485,7 @@ Report Monkey::run() {
     const std::vector<LedgerEntry> before = LedgerFile::readAll(options_.dataDir);
     ledgerEntries_ = static_cast<int64_t>(before.size());
     ledgerBalance_ = before.empty() ? 0 : before.back().balance;
+    savedCoins_ = ledgerBalance_;
     std::error_code noFile;
     ledgerRead_ = std::filesystem::file_size(options_.dataDir / LedgerFile::kFileName, noFile);
     if (noFile) ledgerRead_ = 0;
@@ -429,7 +517,11 @@ Report Monkey::run() {
         status->record = *PageData::shareData();
         status->loaded = 1;
     }
+    status_ = status;
+    g_running = this;
+    PageData::setFlushHook(onFlush);
     if (!app.applicationDidFinishLaunching()) {
+        PageData::setFlushHook(nullptr);
         report.failure = "the game did not launch";
         return report;
     }
@@ -441,6 +533,7 @@ Report Monkey::run() {
     const auto frames = static_cast<uint64_t>(options_.minutes * kFramesPerMinute);
     for (frame_ = 0; frame_ < frames; ++frame_) {
         crashNote.frame = frame_;
+        if (killFrame_ != 0 && frame_ >= killFrame_) killNow();
         act(report);
         if (status) {
             status->frame = frame_;
@@ -469,6 +562,9 @@ Report Monkey::run() {
         if (!report.failure.empty()) break;
     }
     report.frames = frame_ + (report.failure.empty() ? 0 : 1);
+    PageData::setFlushHook(nullptr);
+    g_running = nullptr;
+    status_ = nullptr;
     log.stop();
     return report;
 }

@@ -31,8 +31,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CoinLedger.h"
@@ -47,6 +49,25 @@ struct GameStateRecord;
 
 namespace monkey {
 
+struct Status;
+
+// A moment a run kills itself at with SIGKILL, as a kill test aims it (monkey --kill-at):
+//   spin-end:N   inside the N-th save that holds a spin's payout still pending (its win not yet
+//                in the coins, or a jackpot hit not yet paid), after the flush;
+//   save:N       inside the N-th save that changes the coins, between the flush and the ledger
+//                append;
+//   mini-game:N  inside the N-th save of a mini-game run's payout, at the same point;
+//   purchase:N   N frames after the run confirmed a purchase of the delayed store, which
+//                answers 60 frames after the confirmation.
+struct KillAt {
+    enum class Event { None, SpinEnd, Save, MiniGame, Purchase };
+    Event event = Event::None;
+    int n = 1;
+};
+// The aim of a text such as "spin-end:2"; nullopt when it names none.
+std::optional<KillAt> parseKillAt(std::string_view text);
+const char* killEventName(KillAt::Event event);
+
 struct Options {
     uint32_t seed = 1;
     double minutes = 1;                 // game minutes
@@ -58,6 +79,7 @@ struct Options {
     // The pixels drawn. Taps go to design points, so a smaller frame plays the same game, and
     // far faster: the software renderer's cost is in the pixels.
     engine::Size frameSize{1280, 768};
+    KillAt killAt;  // never, by default
 };
 
 struct Report {
@@ -80,6 +102,8 @@ public:
     explicit Monkey(Options options);
     // Runs the game. A run that cannot start reports why as its failure.
     Report run();
+    // Inside every save of the run, between its flush and its ledger append.
+    void onSave();
 
 private:
     struct PageSize {
@@ -115,6 +139,13 @@ private:
     uintmax_t ledgerRead_ = 0;                            // bytes of ledger.txt checked so far
     int64_t ledgerBalance_ = 0;
     int64_t ledgerEntries_ = 0;
+    Status* status_ = nullptr;
+    int64_t savedCoins_ = 0;  // the coins of the last save (the ledger's, before the first)
+    int aimedSaves_ = 0;      // saves seen that match options_.killAt
+    uint64_t killFrame_ = 0;  // the frame a purchase aim kills at, 0 for none
+    int purchasesConfirmed_ = 0;
+
+    [[noreturn]] void killNow();
 };
 
 }  // namespace monkey

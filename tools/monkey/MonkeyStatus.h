@@ -7,7 +7,8 @@
 // before the start-up's first save; `loaded` says it is there. `frame`, `page` and `phase` are
 // set before each frame runs, so after a kill they name what the game was doing. A kill can
 // land in the middle of an update of these; a reader treats texts as untrusted (they are
-// NUL-terminated within their fields only when whole).
+// NUL-terminated within their fields only when whole). A run that kills itself at the moment a
+// kill test aimed it at (Options::killAt) names that moment in `killedAt` first.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,7 @@
 namespace monkey {
 
 struct Status {
-    static constexpr char kMagic[8] = "monkey1";
+    static constexpr char kMagic[8] = "monkey2";
 
     char magic[8];
     uint32_t loaded;  // 1 once record holds the loaded record
@@ -28,6 +29,11 @@ struct Status {
     // What the page was doing: "question" (a message box waits for an answer), and on the slot
     // page "spin" (reels turning), "dialog" (jackpot, new lines or reward), "idle".
     char phase[16];
+    char killedAt[16];  // "" unless the run killed itself
+    // Store purchases the run confirmed (delayed store) and coin packs its ledger credited:
+    // more confirmed than credited at a kill is a purchase the kill caught in flight.
+    uint32_t purchasesConfirmed;
+    uint32_t coinPacksCredited;
     GameStateRecord record;
 };
 

@@ -1,7 +1,7 @@
 // monkey: random play of the game, headless, with its invariants checked after every frame.
 //
 //   monkey [--seed S] [--minutes M] [--record FILE] [--data-dir DIR] [--status FILE]
-//          [--clock SECONDS] [--store delayed|immediate] [--size WxH]
+//          [--clock SECONDS] [--store delayed|immediate] [--size WxH] [--kill-at EVENT:N]
 //
 // Plays M game minutes (1 by default) from seed S (1). The session log goes to FILE (by default
 // monkey.log in the data folder); the data folder is a new temporary one unless DIR is given,
@@ -11,7 +11,8 @@
 // invariant held. --status maps FILE and shows the run's progress in it (MonkeyStatus.h); --clock
 // sets the wall clock at the start (a restarted game sees a later time than the run before);
 // --store delayed makes the coin store answer a moment after the confirmation; --size draws WxH
-// pixels (1280x768), the same play at any size.
+// pixels (1280x768), the same play at any size; --kill-at makes the run kill itself with SIGKILL
+// at a moment a kill test aims at (Monkey.h lists them).
 #include <stdlib.h>
 
 #include <algorithm>
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
                                      std::sscanf(argv[i + 1], "%dx%d", &w, &h) == 2 && w > 0 &&
                                      h > 0 && w <= 4096 && h <= 4096) {
             options.frameSize = engine::Size(static_cast<float>(w), static_cast<float>(h));
+        } else if (const auto aim = monkey::parseKillAt(argv[i + 1]); arg == "--kill-at" && aim) {
+            options.killAt = *aim;
         } else if (arg == "--status") {
             options.status = argv[i + 1];
         } else if (arg == "--clock" && parseNumber(argv[i + 1], &value) && value < 2e9) {
@@ -71,7 +74,8 @@ int main(int argc, char** argv) {
             std::fprintf(
                 stderr,
                 "usage: monkey [--seed S] [--minutes M] [--record FILE] [--data-dir DIR] "
-                "[--status FILE] [--clock SECONDS] [--store delayed|immediate] [--size WxH]\n");
+                "[--status FILE] [--clock SECONDS] [--store delayed|immediate] [--size WxH] "
+                "[--kill-at spin-end|save|mini-game|purchase:N]\n");
             return 2;
         }
         ++i;

@@ -57,9 +57,7 @@ TEST_F(TimeBonusTest, PageBuiltAfterSomeTimeShowsTheCountdownOrTheCoins) {
         EXPECT_EQ(page->getBonusBadge()->isVisible(), c.ready);
         EXPECT_EQ(record()->bonusCoins, c.coins);
         EXPECT_EQ(record()->bonusStartTime, kStart - c.elapsed);
-        if (c.ready) {
-            EXPECT_EQ(saved().bonusCoins, 6) << "the first coins are saved at once";
-        }
+        EXPECT_EQ(saved().bonusCoins, c.coins) << "the coins shown are the coins saved";
     }
 }
 
@@ -75,6 +73,8 @@ TEST_F(TimeBonusTest, CountdownTurnsReadyAtTwoMinutesAndGrowsByTheMinute) {
     EXPECT_EQ(saved().bonusStartTime, kStart + 120);
     advanceWithClock(60);
     EXPECT_EQ(timeLabel(page), "12");
+    // A kill now must not find fewer coins ready than the page showed.
+    EXPECT_EQ(saved().bonusCoins, 12);
     setClock(kStart + 120 + 45 * 60);
     step();
     EXPECT_EQ(timeLabel(page), "186");
