@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "LedgerFile.h"
 #include "MonkeyStatus.h"
 #include "SlotSpin.h"
 #include "engine/services/SettingsStore.h"
@@ -93,7 +95,104 @@ Spawned spawn(const std::vector<std::string>& args, const fs::path& output) {
     return spawned;
 }
 
+// The moments a start can be aimed at, with the range of the monkey's N for each and their
+// share of the aimed starts.
+struct Aim {
+    const char* event;
+    int low, high;
+    int weight;
+};
+constexpr Aim kAims[] = {
+    {"spin-end", 1, 3, 35},   // the first saves of a spin's win, before it is paid
+    {"save", 1, 8, 25},       // a coin change saved, its ledger line not yet appended
+    {"purchase", 0, 55, 25},  // frames after a confirmation; the answer comes at 60
+    {"mini-game", 1, 1, 15},  // the run's payout, saved, its ledger line not yet appended
+};
+
+std::string quoted(const LedgerEntry& e) {
+    return "\"" + formatLedgerEntry(e) + "\"";
+}
+
 }  // namespace
+
+LedgerVerdict checkLedger(const std::vector<LedgerEntry>& before,
+                          const std::vector<LedgerEntry>& after, const LedgerStart& start,
+                          SpinPayouts& spin) {
+    LedgerVerdict v;
+    if (after.size() < before.size() || !std::equal(before.begin(), before.end(), after.begin())) {
+        v.faults.push_back("the ledger lost or changed entries it had before the start");
+        return v;
+    }
+    int64_t balance = before.empty() ? 0 : before.back().balance;
+    // The start's own entries lead, from its launch save: the reconcile of a gap the kill
+    // before left, then the payout it settled.
+    size_t k = before.size();
+    size_t reconcileAt = after.size();
+    if (start.loaded && k < after.size()) {
+        if (balance != start.savedCoins) {
+            const LedgerEntry& e = after[k];
+            if (e.reason == CoinReason::Reconcile && e.amount == start.savedCoins - balance) {
+                v.reconciled = !before.empty();  // a new ledger's first entry is its birth
+                reconcileAt = k++;
+            } else {
+                v.faults.push_back("the ledger's balance " + std::to_string(balance) +
+                                   " is not reconciled to the record's " +
+                                   std::to_string(start.savedCoins) + " coins first: " + quoted(e));
+            }
+        }
+        if (start.loadedCoins != start.savedCoins && k < after.size()) {
+            const LedgerEntry& e = after[k];
+            if ((e.reason == CoinReason::LineWin || e.reason == CoinReason::Jackpot) &&
+                e.amount == start.loadedCoins - start.savedCoins) {
+                v.settled = true;
+                ++k;
+            } else {
+                v.faults.push_back("the payout settled at the load (" +
+                                   std::to_string(start.loadedCoins - start.savedCoins) +
+                                   " coins) is not the ledger's next entry: " + quoted(e));
+            }
+        }
+    }
+    const size_t launchEnd = k;
+    for (k = before.size(); k < after.size(); ++k) {
+        const LedgerEntry& e = after[k];
+        if (k == 0 && e.reason != CoinReason::Reconcile)
+            v.faults.push_back("the ledger starts with " + quoted(e) + ", not a reconcile");
+        if (e.balance != balance + e.amount)
+            v.faults.push_back("the balance of " + quoted(e) + " is not " +
+                               std::to_string(balance) + " plus its amount");
+        balance = e.balance;
+        if (k + 1 == launchEnd && start.loaded && balance != start.loadedCoins)
+            v.faults.push_back("after the start's own entries the ledger's balance is " +
+                               std::to_string(balance) + "; the start loaded " +
+                               std::to_string(start.loadedCoins) + " coins");
+        const auto once = [&](int& seen, const char* what) {
+            if (++seen > 1)
+                v.faults.push_back(std::string("one spin's ") + what + " paid twice: " + quoted(e));
+        };
+        switch (e.reason) {
+            case CoinReason::SpinCost:
+                spin = {};
+                break;
+            case CoinReason::LineWin:
+                once(spin.lineWins, "line wins");
+                break;
+            case CoinReason::WinBonus:
+                once(spin.winBonuses, "win bonus");
+                break;
+            case CoinReason::Jackpot:
+                once(spin.jackpots, "jackpot");
+                break;
+            case CoinReason::Reconcile:
+                if (k != reconcileAt && k != 0)
+                    v.faults.push_back("coins changed without an entry of their own: " + quoted(e));
+                break;
+            default:
+                break;
+        }
+    }
+    return v;
+}
 
 Saved readSaved(const fs::path& dataDir) {
     Saved saved;
@@ -192,6 +291,9 @@ void KillTest::runChain(int chain, int kills, Counts& counts) {
     fs::create_directories(data, ec);
     std::mt19937 random(options_.seed * 7919u + static_cast<uint32_t>(chain));
     std::uniform_int_distribution<int> millis(options_.minMillis, options_.maxMillis);
+    int aimWeights = 0;
+    for (const Aim& aim : kAims) aimWeights += aim.weight;
+    SpinPayouts spin;
 
     // Counted here, added to the totals under the lock at the end.
     Counts mine;
@@ -200,13 +302,23 @@ void KillTest::runChain(int chain, int kills, Counts& counts) {
         const uint32_t seed =
             options_.seed + static_cast<uint32_t>(chain) * 100'000u + static_cast<uint32_t>(k);
         const int64_t clock = kFirstStart + k * kSecondsBetweenStarts;
-        const bool delayed = random() % 2 == 0;
         const int killAfter = millis(random);
+        std::string aimed;  // the monkey's --kill-at, "" for a random kill
+        if (static_cast<int>(random() % 100) < options_.aimedPercent) {
+            int pick = static_cast<int>(random() % static_cast<unsigned>(aimWeights));
+            const Aim* aim = kAims;
+            while (pick >= aim->weight) pick -= aim++->weight;
+            const int n = aim->low + static_cast<int>(random() % (aim->high - aim->low + 1));
+            aimed = std::string(aim->event) + ":" + std::to_string(n);
+            ++mine.aims[aim->event];
+        }
+        // Only the delayed store has a purchase in flight.
+        const bool delayed = aimed.starts_with("purchase") || random() % 2 == 0;
         const std::string where =
             "chain " + std::to_string(chain) + " start " + std::to_string(k) + " (monkey --seed " +
             std::to_string(seed) + " --clock " + std::to_string(clock) + " --store " +
-            (delayed ? "delayed" : "immediate") + ", killed after " + std::to_string(killAfter) +
-            " ms, its settings file in " +
+            (delayed ? "delayed" : "immediate") + (aimed.empty() ? "" : " --kill-at " + aimed) +
+            ", killed after " + std::to_string(killAfter) + " ms, its settings file in " +
             (dir / ("failure-" + std::to_string(k) + ".txt")).string() + "): ";
         auto failure = [&](const std::string& what) {
             fs::copy_file(dir / "before.txt", dir / ("failure-" + std::to_string(k) + ".txt"),
@@ -215,15 +327,30 @@ void KillTest::runChain(int chain, int kills, Counts& counts) {
         };
 
         const Saved before = readSaved(data);
+        std::vector<std::string> problemsBefore;
+        const std::vector<LedgerEntry> ledgerBefore = LedgerFile::readAll(data, &problemsBefore);
         fs::remove(dir / "before.txt", ec);
         fs::copy_file(data / kSettings, dir / "before.txt", ec);
         fs::remove(statusFile, ec);
-        const Spawned monkey =
-            spawn({options_.monkey.string(), "--seed", std::to_string(seed), "--minutes", "100000",
-                   "--data-dir", data.string(), "--record", (dir / "monkey.log").string(),
-                   "--status", statusFile.string(), "--clock", std::to_string(clock), "--store",
-                   delayed ? "delayed" : "immediate", "--size", kFrameSize},
-                  output);
+        std::vector<std::string> args = {options_.monkey.string(),
+                                         "--seed",
+                                         std::to_string(seed),
+                                         "--minutes",
+                                         "100000",
+                                         "--data-dir",
+                                         data.string(),
+                                         "--record",
+                                         (dir / "monkey.log").string(),
+                                         "--status",
+                                         statusFile.string(),
+                                         "--clock",
+                                         std::to_string(clock),
+                                         "--store",
+                                         delayed ? "delayed" : "immediate",
+                                         "--size",
+                                         kFrameSize};
+        if (!aimed.empty()) args.insert(args.end(), {"--kill-at", aimed});
+        const Spawned monkey = spawn(args, output);
         if (monkey.pid < 0) {
             failure("cannot start the monkey: " + monkey.error);
             break;
@@ -247,10 +374,44 @@ void KillTest::runChain(int chain, int kills, Counts& counts) {
         }
         const monkey::Status shown = readStatus(statusFile);
         const Saved after = readSaved(data);
+        // An aimed monkey that reached its moment killed itself there.
+        const bool hit = exited && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL &&
+                         !aimed.empty() && shown.killedAt[0] != '\0';
+        if (hit) {
+            ++mine.kills;
+            ++mine.hits[aimed.substr(0, aimed.find(':'))];
+        }
         // The chain goes on from the folder as the monkey left it: later starts still count.
-        if (exited) failure("the monkey stopped by itself: " + tail(output));
-        if (!exited) ++mine.killsByPhase[phaseOf(shown)];
+        if (exited && !hit) failure("the monkey stopped by itself: " + tail(output));
+        if (!exited || hit) ++mine.killsByPhase[phaseOf(shown)];
         if (!after.temporaries.empty()) ++mine.killsInFlush;
+        if (shown.purchasesConfirmed > shown.coinPacksCredited) ++mine.purchasesInFlight;
+
+        std::vector<std::string> problems;
+        const std::vector<LedgerEntry> ledgerAfter = LedgerFile::readAll(data, &problems);
+        // A line is damaged once; the starts after it would read it again.
+        for (const std::string& problem : problems) {
+            if (std::find(problemsBefore.begin(), problemsBefore.end(), problem) ==
+                problemsBefore.end())
+                failure("the ledger: " + problem);
+        }
+        const GameStateRecord fresh = [] {
+            GameStateRecord r{};
+            r.coins = 1000;
+            return r;
+        }();
+        const GameStateRecord& from = before.present ? before.record : fresh;
+        const LedgerVerdict ledger =
+            checkLedger(ledgerBefore, ledgerAfter,
+                        {from.coins, expectedLoad(from).coins, shown.loaded != 0}, spin);
+        for (const std::string& fault : ledger.faults) failure(fault);
+        mine.ledgerChecked += shown.loaded != 0 && ledgerAfter.size() > ledgerBefore.size();
+        mine.reconciles += ledger.reconciled;
+        mine.ledgerSettled += ledger.settled;
+        // Left behind the record: the next start reconciles it.
+        if (after.present && !ledgerAfter.empty() &&
+            ledgerAfter.back().balance != after.record.coins)
+            ++mine.ledgerGaps;
 
         for (const std::string& fault : after.faults) failure(fault);
         if (shown.loaded) {
@@ -309,6 +470,13 @@ void KillTest::runChain(int chain, int kills, Counts& counts) {
     counts.winsSettled += mine.winsSettled;
     counts.jackpotsPending += mine.jackpotsPending;
     counts.jackpotsResumed += mine.jackpotsResumed;
+    for (const auto& [aim, n] : mine.aims) counts.aims[aim] += n;
+    for (const auto& [aim, n] : mine.hits) counts.hits[aim] += n;
+    counts.purchasesInFlight += mine.purchasesInFlight;
+    counts.ledgerGaps += mine.ledgerGaps;
+    counts.reconciles += mine.reconciles;
+    counts.ledgerSettled += mine.ledgerSettled;
+    counts.ledgerChecked += mine.ledgerChecked;
 }
 
 }  // namespace killtest

@@ -13,6 +13,15 @@
 //     that is paid at the load, once, so the loaded coins are the saved coins plus what was
 //     pending, and nothing is left pending (the game's own rule, slot::settleInterruptedSpin,
 //     says what is pending).
+//   - the coin ledger (ledger.txt) only grows, each entry's balance is the one before plus its
+//     amount, and after the start's own entries (at most one "reconcile", only where the kill
+//     before fell between a save and its ledger append, then the settled payout) its balance
+//     is the coins the start loaded; no spin is paid twice (two line wins, win bonuses or
+//     jackpots with no spin cost between).
+// A share of the starts is aimed (monkey --kill-at): the monkey kills itself inside the save
+// that holds a spin's payout pending, between a coin change's save and its ledger append,
+// inside a mini-game's payout, or with a store purchase in flight; an aim not reached in time
+// is a random kill like the others.
 // Chains run side by side, each on its own folder. A failure names the chain, the start, its
 // seed and kill time, and keeps the settings file that start began from.
 #pragma once
@@ -24,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "CoinLedger.h"
 #include "PageData.h"
 
 namespace killtest {
@@ -36,6 +46,7 @@ struct Options {
     uint32_t seed = 1;
     int minMillis = 300;  // kill moments, wall time after the start
     int maxMillis = 6000;
+    int aimedPercent = 50;  // starts aimed at a chosen moment
 };
 
 struct Counts {
@@ -44,12 +55,19 @@ struct Counts {
     std::map<std::string, int> killsByPhase;  // "<page>/<phase>", "launch" before any frame
     int killsInFlush = 0;                     // a flush's temporary file was left behind
     int loadsReported = 0;                    // starts that showed the record they loaded
-    int loadedWhole = 0;      // ... and it was the saved one (but for a settled win)
-    int coinsMatched = 0;     // ... its coins were the saved coins (plus a settled win)
-    int winsPending = 0;      // starts that found a spin's win not yet in the coins
-    int winsSettled = 0;      // ... and credited it at the load, once
-    int jackpotsPending = 0;  // starts that found a jackpot hit not yet paid
-    int jackpotsResumed = 0;  // ... and paid it at the load, once
+    int loadedWhole = 0;              // ... and it was the saved one (but for a settled win)
+    int coinsMatched = 0;             // ... its coins were the saved coins (plus a settled win)
+    int winsPending = 0;              // starts that found a spin's win not yet in the coins
+    int winsSettled = 0;              // ... and credited it at the load, once
+    int jackpotsPending = 0;          // starts that found a jackpot hit not yet paid
+    int jackpotsResumed = 0;          // ... and paid it at the load, once
+    std::map<std::string, int> aims;  // starts aimed, by moment
+    std::map<std::string, int> hits;  // ... that killed themselves there
+    int purchasesInFlight = 0;        // kills with a confirmed purchase not yet answered
+    int ledgerGaps = 0;               // kills between a save and its ledger append
+    int reconciles = 0;               // starts that reconciled the ledger to the record
+    int ledgerSettled = 0;            // starts whose ledger shows the pending payout paid
+    int ledgerChecked = 0;            // starts whose ledger entries were checked
     std::vector<std::string> failures;
 };
 
@@ -67,6 +85,26 @@ Saved readSaved(const std::filesystem::path& dataDir);
 // The record a start should load from what was saved: the saved one, with a spin's pending
 // win credited.
 GameStateRecord expectedLoad(const GameStateRecord& saved);
+
+// What the ledger's entries a start appended must show, and what a chain carries from one
+// start to the next: a spin's payouts are counted until the next spin cost.
+struct SpinPayouts {
+    int lineWins = 0, winBonuses = 0, jackpots = 0;
+};
+struct LedgerStart {
+    int64_t savedCoins = 0;   // the record's coins the start loaded from
+    int64_t loadedCoins = 0;  // ... after its settlement of a pending payout
+    bool loaded = false;      // the start showed its load (its entries then follow it)
+};
+struct LedgerVerdict {
+    std::vector<std::string> faults;
+    bool reconciled = false;  // a reconcile for a gap the kill before left
+    bool settled = false;     // the pending payout's own entry
+};
+// Checks the entries `after` holds beyond `before` (the ledger before the start).
+LedgerVerdict checkLedger(const std::vector<LedgerEntry>& before,
+                          const std::vector<LedgerEntry>& after, const LedgerStart& start,
+                          SpinPayouts& spin);
 
 // Where two records first differ: a field name (or an offset), "" when they are equal.
 std::string firstDifference(const GameStateRecord& a, const GameStateRecord& b);

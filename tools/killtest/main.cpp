@@ -1,11 +1,12 @@
 // killtest: kills the monkey's game at random moments and checks every restart.
 //
 //   killtest --monkey PATH [--kills N] [--chains C] [--seed S] [--work DIR]
-//            [--min-ms A] [--max-ms B]
+//            [--min-ms A] [--max-ms B] [--aimed P]
 //
 // Runs N kills (500 by default) spread over C chains that run side by side (6), each chain a
 // data folder of its own that every restart reuses; a start is killed after a random wall time
-// between A and B milliseconds (300 and 6000). DIR (a new temporary folder by default, removed
+// between A and B milliseconds (300 and 6000), unless it is one of the P percent (50) aimed at a
+// chosen moment (KillTest.h) and reaches it first. DIR (a new temporary folder by default, removed
 // after a run without failures) holds the chains. Prints the counts and every failure; exit
 // status 0 when there was none. KillTest.h lists the checks.
 #include <stdlib.h>
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
             ok = parseInt(value, &options.minMillis);
         } else if (arg == "--max-ms") {
             ok = parseInt(value, &options.maxMillis);
+        } else if (arg == "--aimed") {
+            ok = parseInt(value, &options.aimedPercent) && options.aimedPercent <= 100;
         } else {
             ok = false;
         }
@@ -62,7 +65,7 @@ int main(int argc, char** argv) {
     if (argc % 2 == 0 || options.monkey.empty() || options.minMillis > options.maxMillis) {
         std::fprintf(stderr,
                      "usage: killtest --monkey PATH [--kills N] [--chains C] [--seed S] "
-                     "[--work DIR] [--min-ms A] [--max-ms B]\n");
+                     "[--work DIR] [--min-ms A] [--max-ms B] [--aimed P]\n");
         return 2;
     }
     if (access(options.monkey.c_str(), X_OK) != 0) {
@@ -95,6 +98,16 @@ int main(int argc, char** argv) {
                 c.winsSettled);
     std::printf("jackpots left pending %d, paid once at the next load %d\n", c.jackpotsPending,
                 c.jackpotsResumed);
+    std::printf("aimed starts (killed themselves there / aimed):");
+    for (const auto& [aim, n] : c.aims) {
+        const auto hit = c.hits.find(aim);
+        std::printf(" %s %d/%d,", aim.c_str(), hit == c.hits.end() ? 0 : hit->second, n);
+    }
+    std::printf(" purchases in flight at a kill %d\n", c.purchasesInFlight);
+    std::printf(
+        "ledger checked at %d starts: kills between a save and its ledger append %d, "
+        "reconciled at the next start %d; payouts settled in the ledger %d\n",
+        c.ledgerChecked, c.ledgerGaps, c.reconciles, c.ledgerSettled);
     std::printf("failures %zu\n", c.failures.size());
     for (const std::string& failure : c.failures) std::printf("FAILED: %s\n", failure.c_str());
     if (!c.failures.empty()) {
