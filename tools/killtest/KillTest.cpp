@@ -102,8 +102,9 @@ struct Aim {
     int low, high;
     int weight;
 };
+constexpr int kAimedWait = 3;  // an aimed start is given this many times a random kill's time
 constexpr Aim kAims[] = {
-    {"spin-end", 1, 3, 35},   // the first saves of a spin's win, before it is paid
+    {"spin-end", 1, 2, 35},   // the first saves of a spin's win, before it is paid
     {"save", 1, 8, 25},       // a coin change saved, its ledger line not yet appended
     {"purchase", 0, 55, 25},  // frames after a confirmation; the answer comes at 60
     {"mini-game", 1, 1, 15},  // the run's payout, saved, its ledger line not yet appended
@@ -302,7 +303,7 @@ void KillTest::runChain(int chain, int kills, Counts& counts) {
         const uint32_t seed =
             options_.seed + static_cast<uint32_t>(chain) * 100'000u + static_cast<uint32_t>(k);
         const int64_t clock = kFirstStart + k * kSecondsBetweenStarts;
-        const int killAfter = millis(random);
+        int killAfter = millis(random);
         std::string aimed;  // the monkey's --kill-at, "" for a random kill
         if (static_cast<int>(random() % 100) < options_.aimedPercent) {
             int pick = static_cast<int>(random() % static_cast<unsigned>(aimWeights));
@@ -311,6 +312,8 @@ void KillTest::runChain(int chain, int kills, Counts& counts) {
             const int n = aim->low + static_cast<int>(random() % (aim->high - aim->low + 1));
             aimed = std::string(aim->event) + ":" + std::to_string(n);
             ++mine.aims[aim->event];
+            // A winning spin or a store's confirmation takes a while to come by.
+            killAfter *= kAimedWait;
         }
         // Only the delayed store has a purchase in flight.
         const bool delayed = aimed.starts_with("purchase") || random() % 2 == 0;

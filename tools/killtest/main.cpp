@@ -5,10 +5,10 @@
 //
 // Runs N kills (500 by default) spread over C chains that run side by side (6), each chain a
 // data folder of its own that every restart reuses; a start is killed after a random wall time
-// between A and B milliseconds (300 and 6000), unless it is one of the P percent (50) aimed at a
-// chosen moment (KillTest.h) and reaches it first. DIR (a new temporary folder by default, removed
-// after a run without failures) holds the chains. Prints the counts and every failure; exit
-// status 0 when there was none. KillTest.h lists the checks.
+// between A and B milliseconds (300 and 6000), or, for the P percent (50) aimed at a chosen moment
+// (KillTest.h), when it reaches that moment or after three times as long. DIR (a new temporary
+// folder by default, removed after a run without failures) holds the chains. Prints the counts and
+// every failure; exit status 0 when there was none. KillTest.h lists the checks.
 #include <stdlib.h>
 #include <unistd.h>
 
