@@ -13,6 +13,8 @@
 
 #include "AppDelegate.h"
 #include "PageData.h"
+#include "PageMiniGame.h"
+#include "PageShow.h"
 #include "ZqScene.h"
 #include "engine/director/Director.h"
 #include "engine/host/EglHeadlessHost.h"
@@ -105,9 +107,32 @@ void onCrash(int signal) {
     std::raise(signal);
 }
 
+ZqScene* runningPage() {
+    return dynamic_cast<ZqScene*>(engine::Director::getInstance()->getRunningScene());
+}
+
+// The running page's name; the mini-game page with its game, since each game is a page of its
+// own to the player (and has a size of its own).
 std::string runningPageName() {
-    auto* scene = dynamic_cast<ZqScene*>(engine::Director::getInstance()->getRunningScene());
-    return scene ? scene->getSceneName() : "";
+    ZqScene* scene = runningPage();
+    if (!scene) return "";
+    const std::string name = scene->getSceneName();
+    if (const auto* mini = dynamic_cast<const PageMiniGame*>(scene->getSceneLayer())) {
+        static const char* const games[] = {"chests", "cards", "jigsaw", "wheel", "quiz", "flying"};
+        return name + " (" + games[static_cast<int>(mini->game())] + ")";
+    }
+    return name;
+}
+
+// The dialog the slot page shows, or "".
+std::string slotDialogName() {
+    ZqScene* scene = runningPage();
+    const auto* slot = scene ? dynamic_cast<const PageShow*>(scene->getSceneLayer()) : nullptr;
+    if (!slot) return "";
+    if (slot->getJackpotDialog()) return "PageShow jackpot dialog";
+    if (slot->getLineDialog()) return "PageShow lines dialog";
+    if (slot->getRewardDialog()) return "PageShow reward dialog";
+    return "";
 }
 
 }  // namespace
@@ -324,6 +349,10 @@ Report Monkey::run() {
             page_ = name;
             pageSince_ = frame_;
             if (!name.empty()) ++report.visits[name];
+        }
+        if (const std::string dialog = slotDialogName(); dialog != dialog_) {
+            dialog_ = dialog;
+            if (!dialog.empty()) ++report.visits[dialog];
         }
         report.failure = checkInvariants();
         // The game ends itself only on a misuse of its library, which it has shown.

@@ -50,7 +50,7 @@ struct Options {
 
 struct Report {
     uint64_t frames = 0;
-    std::map<std::string, int> visits;  // page name -> arrivals
+    std::map<std::string, int> visits;  // page (or slot dialog) name -> arrivals
     int buttonTaps = 0;
     int randomTaps = 0;
     int drags = 0;
@@ -94,6 +94,7 @@ private:
     std::string lastData_;
     std::string page_;        // the running page's name ("" in a transition)
     uint64_t pageSince_ = 0;  // frame of its arrival
+    std::string dialog_;      // the slot page's dialog on screen, or ""
     uint64_t frame_ = 0;
     std::map<std::string, std::vector<PageSize>> sizes_;  // per page, per settled visit
 };

@@ -80,9 +80,10 @@ int main(int argc, char** argv) {
                 static_cast<double>(report.frames) / 3600);
     std::printf("actions: %d button taps, %d taps elsewhere, %d drags, %d answers\n",
                 report.buttonTaps, report.randomTaps, report.drags, report.answers);
-    std::printf("pages reached:");
-    for (const auto& [name, visits] : report.visits) std::printf(" %s (%d)", name.c_str(), visits);
-    std::printf("\nframe time: median %.2f ms, 99th percentile %.2f ms, longest %.2f ms\n",
+    std::printf("pages reached (arrivals):\n");
+    for (const auto& [name, visits] : report.visits)
+        std::printf("  %-28s %6d\n", name.c_str(), visits);
+    std::printf("frame time: median %.2f ms, 99th percentile %.2f ms, longest %.2f ms\n",
                 percentile(report.frameMillis, 0.5), percentile(report.frameMillis, 0.99),
                 percentile(report.frameMillis, 1));
     if (!report.failure.empty()) {

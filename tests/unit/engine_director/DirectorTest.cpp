@@ -219,6 +219,19 @@ TEST(DirectorLoop, EndPurgesAtTheEndOfTheFrameAroundTheTeardownListeners) {
     EXPECT_EQ(engine::AutoreleasePool::instance().size(), 0u);
 }
 
+TEST(DirectorLoop, ARunAfterTheEndCountsItsFramesAfresh) {
+    {
+        HeadlessDriver earlier;
+        earlier.run(Scene::create());
+        earlier.step(3);
+    }
+    HeadlessDriver driver;
+    director().runWithScene(Scene::create());
+    EXPECT_EQ(director().getTotalFrames(), 0u);
+    driver.step();
+    EXPECT_EQ(director().getTotalFrames(), 1u);
+}
+
 // A node that counts its destruction.
 class Mortal : public engine::Node {
 public:
