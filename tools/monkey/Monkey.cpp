@@ -364,6 +364,7 @@ Report Monkey::run() {
         if (!report.failure.empty()) break;
     }
     report.frames = frame_ + (report.failure.empty() ? 0 : 1);
+    report.page = page_.empty() ? "a transition" : page_;
     log.stop();
     return report;
 }

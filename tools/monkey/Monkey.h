@@ -57,6 +57,7 @@ struct Report {
     int answers = 0;
     std::vector<double> frameMillis;  // wall time of each frame
     std::string failure;              // empty when every invariant held
+    std::string page;                 // the page running at the end
 };
 
 // The record's fields that index tables, and their ranges: the first one out of range, or "".

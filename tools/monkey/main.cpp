@@ -87,9 +87,10 @@ int main(int argc, char** argv) {
                 percentile(report.frameMillis, 0.5), percentile(report.frameMillis, 0.99),
                 percentile(report.frameMillis, 1));
     if (!report.failure.empty()) {
-        std::printf("FAILED: seed %u, frame %llu: %s\nreplay: tarvolo --headless --replay %s\n",
-                    options.seed, static_cast<unsigned long long>(report.frames),
-                    report.failure.c_str(), options.record.c_str());
+        std::printf(
+            "FAILED: seed %u, frame %llu, on %s: %s\nreplay: tarvolo --headless --replay %s\n",
+            options.seed, static_cast<unsigned long long>(report.frames), report.page.c_str(),
+            report.failure.c_str(), options.record.c_str());
         return 1;
     }
     if (ownDir) std::filesystem::remove_all(options.dataDir);

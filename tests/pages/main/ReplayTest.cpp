@@ -62,6 +62,13 @@ TEST_F(ReplayTest, RecordedMainPageSessionReplaysToTheSameRecordAndPixels) {
         }
     }
     EXPECT_EQ(differing, 0);
+    if (differing) {
+        const std::filesystem::path out = testing_support::outputDir();
+        std::filesystem::create_directories(out);
+        last->saveToFile((out / "replay-recorded.png").string(), false);
+        std::filesystem::copy_file(shot, out / "replay-replayed.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
 }
 
 }  // namespace
