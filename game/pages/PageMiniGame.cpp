@@ -64,6 +64,7 @@ bool PageMiniGame::init() {
     // by a wheel run that was cut short would otherwise show as this run's items.
     d->miniGameWin = 0;
     for (int& flag : d->miniGameFlags) flag = 0;
+    PageData::save();
     zq_reg_back_to_scene(this, &PageGame::zq_clone, SLIDE_LEFT, "PageGame");
     zq_reg_back_to_scene(this, &PageShow::zq_clone, SLIDE_LEFT, "PageShow");
     zq_srand_now();
@@ -351,6 +352,7 @@ void PageMiniGame::doOverOk(ZqMenu*) {
     if (leaving) return;
     GameStateRecord* d = PageData::shareData();
     for (int& flag : d->miniGameFlags) flag = 0;
+    PageData::save();
     if (d->returnPage == 1) {
         leaving = true;
         zq_replace_scene_from_left(buildPageScene(&PageGame::__scene1), 0.5f, 8.0f);

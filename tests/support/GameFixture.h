@@ -1,8 +1,8 @@
 // The game booted headless: a real GL context (EGL pbuffer), the generated resources, a
 // settings file of the test's own, a fixed wall clock, an empty scene stack and the random
-// generator of a new process. Tests launch
-// the application object as a host does, or open a page directly; they step fixed 1/60 s
-// frames, touch nodes where they stand on screen, and read the record in memory and as saved.
+// generator of a new process. Tests launch the application object as a host does, or open a
+// page directly; they step fixed 1/60 s frames, touch nodes where they stand on screen, and
+// read the record in memory and as saved.
 #pragma once
 
 #include <gtest/gtest.h>
