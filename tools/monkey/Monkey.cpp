@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "AppDelegate.h"
 #include "PageData.h"
@@ -44,6 +45,8 @@ constexpr size_t kBaselineVisits = 3;
 constexpr size_t kSlackNodes = 64;
 constexpr size_t kSlackTextureBytes = 1 << 20;
 const engine::Size kScreen{1280, 768};
+// The title of the library's fatal-error messages ("fatal error").
+constexpr std::string_view kFatalTitle = "\u81f4\u547d\u9519\u8bef";
 
 size_t countNodes(const engine::Node* node) {
     size_t n = 1;
@@ -287,6 +290,14 @@ std::string Monkey::checkInvariants() {
         if (diff.first != a + sizeof memory)
             return "the record in memory differs from the saved one at byte " +
                    std::to_string(diff.first - a);
+    }
+
+    // A misuse the library reports without ending the game: a page change in the middle of a
+    // slide, which leaves its page stack out of step with the scenes.
+    const auto& shown = engine::MessageBox::shown();
+    for (; messagesSeen_ < shown.size(); ++messagesSeen_) {
+        if (shown[messagesSeen_].title == kFatalTitle)
+            return "the library reported a fatal error: " + shown[messagesSeen_].text;
     }
 
     engine::Director* d = engine::Director::getInstance();

@@ -16,7 +16,8 @@
 //   - at most 12 scenes on the stack;
 //   - node count and texture memory of a page, a second after it arrived, stay within bounds of
 //     its first visits (a page that leaks grows with every visit);
-//   - no GL error.
+//   - no GL error;
+//   - no fatal error reported by the library (one that does not end the game).
 //   - the game does not end itself (it does on a misuse of its library) nor crash.
 // The first violation stops the run: the seed, the frame and what broke are printed, and the
 // log is closed so that it replays up to that frame. A crash prints the same from a signal
@@ -96,6 +97,7 @@ private:
     std::string page_;        // the running page's name ("" in a transition)
     uint64_t pageSince_ = 0;  // frame of its arrival
     std::string dialog_;      // the slot page's dialog on screen, or ""
+    size_t messagesSeen_ = 0;
     uint64_t frame_ = 0;
     std::map<std::string, std::vector<PageSize>> sizes_;  // per page, per settled visit
 };
