@@ -2,6 +2,7 @@
 //
 //   tarvolo [--headless] [--mute] [--size WxH] [--frames N] [--screenshot file.png]
 //           [--data-dir DIR] [--record FILE | --replay FILE] [--store=delayed]
+//   tarvolo --ledger [N] [--data-dir DIR]
 //
 // --size sets the window (or pbuffer) in pixels, 1280x768 by default; --frames stops after N
 // frames (the headless default is 600, ten seconds of game time; the window runs until it is
@@ -15,6 +16,8 @@
 // the log's frames, and reports whether the session ended as recorded; the player's input is
 // ignored meanwhile. It starts from the settings the recording started from, in --data-dir
 // (which must have no settings file yet) or in a new temporary folder.
+// --ledger prints the last N (20) entries of the coin ledger and its totals by reason, over
+// ledger.txt and the older ledger.1.txt in the data directory, and exits without a window.
 // The window is resizable and keeps the design-resolution policy; F11 or Alt+Enter switches
 // full screen. Closing it ends the game the way the director ends it.
 #include <cstdio>
@@ -23,13 +26,16 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "LedgerFile.h"
 #include "WindowControls.h"
 #include "engine/host/ApplicationFactory.h"
 #include "engine/host/EglHeadlessHost.h"
 #include "engine/host/SdlWindowHost.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/SessionLog.h"
+#include "engine/services/SettingsStore.h"
 #include "morvane_iap.h"
 
 namespace {
@@ -39,7 +45,8 @@ constexpr uint64_t kDefaultHeadlessFrames = 600;
 void usage() {
     std::fprintf(stderr,
                  "usage: tarvolo [--headless] [--mute] [--size WxH] [--frames N] [--screenshot "
-                 "file.png] [--data-dir DIR] [--record FILE | --replay FILE] [--store=delayed]\n");
+                 "file.png] [--data-dir DIR] [--record FILE | --replay FILE] [--store=delayed]\n"
+                 "       tarvolo --ledger [N] [--data-dir DIR]\n");
 }
 
 bool parseSize(const char* text, engine::Size* out) {
@@ -60,6 +67,21 @@ bool parseCount(const char* text, uint64_t* out) {
     return true;
 }
 
+// The ledger of the data directory, for a player or support to read.
+int printLedger(uint64_t last) {
+    const std::filesystem::path dir = engine::SettingsStore::defaultPath().parent_path();
+    std::vector<std::string> problems;
+    const std::vector<LedgerEntry> entries = LedgerFile::readAll(dir, &problems);
+    for (const std::string& p : problems) std::fprintf(stderr, "tarvolo: %s\n", p.c_str());
+    if (entries.empty() && problems.empty()) {
+        std::printf("no coin ledger in %s\n", dir.c_str());
+        return 0;
+    }
+    std::printf("coin ledger in %s\n%s", dir.c_str(),
+                ledgerReport(entries, static_cast<size_t>(last)).c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,10 +91,15 @@ int main(int argc, char** argv) {
     bool dataDirGiven = false;
     std::string recordPath;
     std::string replayPath;
+    bool ledger = false;
+    uint64_t ledgerEntries = 20;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--headless") {
+        if (arg == "--ledger") {
+            ledger = true;
+            if (hasValue && parseCount(argv[i + 1], &ledgerEntries)) ++i;
+        } else if (arg == "--headless") {
             headless = true;
         } else if (arg == "--store=delayed") {
             zq_iap_use_delayed_store(true);
@@ -99,6 +126,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (ledger) return printLedger(ledgerEntries);
     engine::SessionLog& log = engine::SessionLog::instance();
     std::string error;
     if (!replayPath.empty()) {

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "LedgerFile.h"
 #include "ZqHookClass.h"
 #include "engine/services/Clock.h"
 #include "engine/services/Log.h"
@@ -38,6 +39,7 @@ void releasePageData(void*) {
     PageData* data = g_pageData;
     g_pageData = nullptr;
     if (data) data->release();
+    LedgerFile::instance().close();
 }
 
 }  // namespace
@@ -71,7 +73,13 @@ GameStateRecord* PageData::shareData() {
 
 void PageData::save() {
     zq_data_save(kKey, shareData(), sizeof(GameStateRecord));
-    engine::SettingsStore::instance().flush();
+    if (engine::SettingsStore::instance().flush()) LedgerFile::instance().commit();
+}
+
+void PageData::setCoins(int balance, CoinReason reason, const char* page) {
+    GameStateRecord* d = shareData();
+    LedgerFile::instance().change(d->coins, balance, reason, page, now_time());
+    d->coins = balance;
 }
 
 int PageData::now_time() {
@@ -125,6 +133,8 @@ void PageData::load() {
                              kept + "\"");
         reset();
     }
+    LedgerFile::instance().open(engine::SettingsStore::instance().path().parent_path(), data_.coins,
+                                now_time());
     std::set<std::string> ids(std::begin(kProductIds), std::end(kProductIds));
     zq_iap_getinfo(ids, this);
 }

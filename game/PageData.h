@@ -13,6 +13,9 @@
 // miniGameFlags[0..4] and productPrice[j] (pack j+1) are 0-based. Every array checks its
 // index, in release builds too; the numbers the pages index with are checked when loaded.
 //
+// Every change of coins goes through setCoins(), which queues its entry for the coin ledger
+// (LedgerFile); save() appends the queued entries once the record that carries them is saved.
+//
 // The singleton also receives the coin packs' prices from the purchase service, which stores
 // them in productPrice. Main thread only.
 #pragma once
@@ -21,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "CoinLedger.h"
 #include "ZqIAPDelegate.h"
 #include "engine/base/Ref.h"
 
@@ -178,15 +182,21 @@ public:
     // releases it at engine shutdown (without saving: pages save as they change the record).
     static PageData* shareInstance();
     static GameStateRecord* shareData();
-    // Stores the record under "data" and flushes the settings store to its file at once.
+    // Stores the record under "data" and flushes the settings store to its file at once; then
+    // the ledger entries queued since the last save are appended (not when the flush failed:
+    // the ledger never runs ahead of the saved record).
     static void save();
+    // The balance becomes `balance`, for `reason`, on `page` (the page's scene name); the
+    // change is queued for the ledger. The caller saves, as after every change.
+    static void setCoins(int balance, CoinReason reason, const char* page);
     // The wall-clock time in whole seconds: the clock of the time bonus.
     static int now_time();
 
     // Reads the record, then asks the purchase service for the six coin packs' prices. A
     // missing or wrongly sized block resets it; so does a record with a number the pages use
     // as an index or bound out of its range (see fieldOutOfRange), whose stored text is first
-    // kept under "data.rejected-<seconds>" and the rejection logged.
+    // kept under "data.rejected-<seconds>" and the rejection logged. Then opens the coin
+    // ledger beside the settings file, reconciled to the record's balance.
     void load();
     // The first field of d that is out of the range the game gives it, or null when every
     // checked field is in range.

@@ -255,6 +255,11 @@ bool SessionLog::start(std::string_view text, std::string_view name, std::string
             e.input.kind = Input::Kind::Answer;
             e.input.yes = w[1] == "yes";
             ok = true;
+        } else if ((kind == "read" || kind == "wrote") && fields(1)) {
+            e.kind = kind == "read" ? Event::Kind::Read : Event::Kind::Wrote;
+            const auto decoded = decode(w[1]);
+            ok = decoded.has_value();
+            if (ok) e.text = *decoded;
         } else if (kind == "end" && fields(1)) {
             e.kind = Event::Kind::End;
             const auto settings = decode(w[1]);
@@ -319,9 +324,9 @@ void SessionLog::fail(const std::string& message) {
 }
 
 std::string SessionLog::describe(const Event& e) {
-    static constexpr const char* kNames[] = {"a clock read",       "a frame",     "a touch",
-                                             "a key or app event", "a request",   "an HTTP answer",
-                                             "an answer",          "the end line"};
+    static constexpr const char* kNames[] = {
+        "a clock read",   "a frame",   "a touch",     "a key or app event", "a request",
+        "an HTTP answer", "an answer", "a file read", "a line written",     "the end line"};
     return number(e.line) + ": the log has " + kNames[static_cast<int>(e.kind)];
 }
 
@@ -485,6 +490,29 @@ std::optional<bool> SessionLog::takeAnswer() {
         events_[next_].kind != Event::Kind::Answer)
         return std::nullopt;
     return events_[next_++].input.yes;
+}
+
+std::string SessionLog::textRead(const std::string& live) {
+    std::lock_guard lock(mutex_);
+    if (mode_ == Mode::Recording) {
+        write("read " + encode(live));
+    } else if (mode_ == Mode::Replaying && failure_.empty()) {
+        if (const Event* e = expect(Event::Kind::Read, "the game reads a file of its own"))
+            return e->text;
+    }
+    return live;
+}
+
+void SessionLog::textWritten(const std::string& line) {
+    std::lock_guard lock(mutex_);
+    if (mode_ == Mode::Recording) {
+        write("wrote " + encode(line));
+    } else if (mode_ == Mode::Replaying && failure_.empty()) {
+        const Event* e = expect(Event::Kind::Wrote, "the game writes \"" + line + "\"");
+        if (e && e->text != line)
+            fail(number(e->line) + ": the game writes \"" + line + "\" where the log has \"" +
+                 e->text + "\"");
+    }
 }
 
 }  // namespace engine

@@ -18,6 +18,9 @@
 //   the window host              appState(): minimised and restored
 //   HttpClient::post()           request(): the log decides when the answer arrives
 //   MessageBox                   answer(), takeAnswer(): the player's yes or no
+//   the game's own files         textRead(), textWritten(): what it read from a file beside
+//                                the settings (a replay starts without it) and the lines it
+//                                appended to one (the coin ledger)
 // Reads must come from the main thread; a clock read from another thread would land in the log
 // at a moment no replay can reproduce.
 //
@@ -39,6 +42,8 @@
 //   request N URL                   the game posted request N (0, 1, ...)
 //   http N CODE ERROR BODY          the answer of request N arrives
 //   answer yes|no                   the player answered the oldest open question
+//   read TEXT                       the game read TEXT from a file of its own
+//   wrote TEXT                      the game appended the line TEXT to a file of its own
 //   end TEXT                        the settings file when the session ended
 // Numbers are written so that they read back bit for bit.
 //
@@ -127,10 +132,25 @@ public:
     void answer(bool yes);
     // Replaying: when the log's next event is an answer, takes it.
     std::optional<bool> takeAnswer();
+    // The game read `live` from a file of its own: recorded, or replaced by the logged text.
+    std::string textRead(const std::string& live);
+    // The game appended `line` to a file of its own: recorded, or checked against the log.
+    void textWritten(const std::string& line);
 
 private:
     struct Event {
-        enum class Kind { Clock, Frame, Touch, Input, Request, Http, Answer, End } kind{};
+        enum class Kind {
+            Clock,
+            Frame,
+            Touch,
+            Input,
+            Request,
+            Http,
+            Answer,
+            Read,
+            Wrote,
+            End
+        } kind{};
         int line = 0;
         int64_t seconds = 0;
         int32_t micros = 0;
@@ -138,7 +158,7 @@ private:
         Input input;
         int request = 0;
         long code = 0;
-        std::string text;  // the URL, the HTTP error, the end settings
+        std::string text;  // the URL, the HTTP error, the text read or written, the end settings
         std::string body;
     };
     enum class Mode { Off, Recording, Replaying };

@@ -130,7 +130,7 @@ void PageBuy::iapcb_purchaseOK() {
     zq_msg_utf8("", "Thank you.");
     GameStateRecord* d = PageData::shareData();
     const int before = d->coins;
-    d->coins = coinsAfterPurchase(before, pack);
+    PageData::setCoins(coinsAfterPurchase(before, pack), CoinReason::CoinPack, "PageBuy");
     d->coinShown = static_cast<float>(before);
     d->coinStart = static_cast<float>(before);
     d->coinTarget = static_cast<float>(d->coins);

@@ -161,7 +161,8 @@ void PageGame::doBuy(ZqMenu* button) {
     GameStateRecord* d = PageData::shareData();
     const int m = button->getTag();
     keepListOffset();
-    switch (buyOneWithCoins(d->coins, d->miniGameUnlocked[m], d->miniGamePlays[m],
+    int coins = d->coins;
+    switch (buyOneWithCoins(coins, d->miniGameUnlocked[m], d->miniGamePlays[m],
                             miniGamePrice(m).coins)) {
         case Purchase::Locked:
             gameblock(m - 1);
@@ -172,6 +173,7 @@ void PageGame::doBuy(ZqMenu* button) {
         case Purchase::Done:
             break;
     }
+    PageData::setCoins(coins, CoinReason::ShopPurchase, "PageGame");
     PageData::save();
     show_num();
     show_num(button->getPosition() + engine::Vec2(-180, -20), m, false);
@@ -239,7 +241,8 @@ void PageGame::doUnblock(ZqMenu* button) {
     GameStateRecord* d = PageData::shareData();
     if (button->getTag() != kCancelTag) {
         const int m = button->getTag();
-        if (unlockWithCoins(d->coins, d->miniGameUnlocked[m], d->miniGameRewarded[m],
+        int coins = d->coins;
+        if (unlockWithCoins(coins, d->miniGameUnlocked[m], d->miniGameRewarded[m],
                             miniGamePrice(m).coins) == Purchase::ShortOfCoins) {
             if (zq_is_have_iap()) {
                 openStore(true);
@@ -249,6 +252,7 @@ void PageGame::doUnblock(ZqMenu* button) {
             return;
         }
         if (engine::Node* lock = listNode(m + kLockTag)) lock->setVisible(false);
+        PageData::setCoins(coins, CoinReason::ShopPurchase, "PageGame");
         PageData::save();
         show_num();
     }

@@ -12,6 +12,7 @@
 #include "PageScene.h"
 #include "PageShop.h"
 #include "PageShow.h"
+#include "ShopPurchase.h"
 #include "TimeBonus.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -379,7 +380,7 @@ void PageMain::doTime(ZqMenu*) {
     schedule(&PageMain::timeCoinsDonghua, 0.1f);
     if (soundOn()) engine::AudioEngine::instance().playEffect("music/mwin.wav");
     unschedule(&PageMain::time_jinbi_donghua);
-    d->coins += d->bonusCoins;
+    PageData::setCoins(creditCoins(d->coins, d->bonusCoins), CoinReason::FreeCoins, "PageMain");
     d->bonusStartTime = PageData::now_time();
     d->bonusCoins = 0;
     PageData::save();

@@ -263,7 +263,8 @@ void PageMiniGame::move__(float) {
 void PageMiniGame::pagePage() {
     if (!run.end()) return;
     GameStateRecord* d = PageData::shareData();
-    d->coins = coinsAfterRun(d->coins, d->miniGameWin);
+    PageData::setCoins(coinsAfterRun(d->coins, d->miniGameWin), CoinReason::MiniGameWin,
+                       "PageMiniGame");
     PageData::save();
     engine::AudioEngine::instance().stopBackgroundMusic();
     setTouchEnabled(false);

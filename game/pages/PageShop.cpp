@@ -180,7 +180,8 @@ void PageShop::doBuy(ZqMenu* button) {
     keepListOffset();
     PageData::save();
     GameStateRecord* d = PageData::shareData();
-    switch (buyOneWithCoins(d->coins, d->itemUnlocked[k], d->itemCount[k], itemPrice(k).coins)) {
+    int coins = d->coins;
+    switch (buyOneWithCoins(coins, d->itemUnlocked[k], d->itemCount[k], itemPrice(k).coins)) {
         case Purchase::Locked:
             gameblock(k - 1);
             return;
@@ -190,6 +191,7 @@ void PageShop::doBuy(ZqMenu* button) {
         case Purchase::Done:
             break;
     }
+    PageData::setCoins(coins, CoinReason::ShopPurchase, "PageShop");
     PageData::save();
     show_num();
     show_num(labelPoint(button->getPosition()), k, false);
@@ -265,8 +267,9 @@ void PageShop::doUnblock(ZqMenu* button) {
     const int k = button->getTag();
     if (k != kCancelTag) {
         GameStateRecord* d = PageData::shareData();
+        int coins = d->coins;
         const Purchase paid =
-            unlockWithCoins(d->coins, d->itemUnlocked[k], d->itemRewarded[k], itemPrice(k).coins);
+            unlockWithCoins(coins, d->itemUnlocked[k], d->itemRewarded[k], itemPrice(k).coins);
         if (paid == Purchase::ShortOfCoins) {
             if (zq_is_have_iap()) {
                 openStore();
@@ -277,6 +280,7 @@ void PageShop::doUnblock(ZqMenu* button) {
         }
         if (engine::Node* lock = listView->getContainer()->getChildByTag(k + kLockTag))
             lock->setVisible(false);
+        PageData::setCoins(coins, CoinReason::ShopPurchase, "PageShop");
         PageData::save();
         show_num();
     }

@@ -288,7 +288,8 @@ void PageShow::timesGiveJinbi() {
 void PageShow::do_j_Coins(ZqMenu*) {
     GameStateRecord* d = data();
     d->bonusStartTime = PageData::now_time();
-    d->coins = slot::addClamped(d->coins, d->bonusCoins);
+    PageData::setCoins(slot::addClamped(d->coins, d->bonusCoins), CoinReason::FreeCoins,
+                       "PageShow");
     d->bonusCoins = 0;
     PageData::save();
     show_num();
@@ -326,10 +327,13 @@ void PageShow::stopMusic(float) {
 
 // -- Coins that fly --------------------------------------------------------------------------
 
-void PageShow::money_now() {
+void PageShow::money_now(CoinReason reason, int bonus) {
     GameStateRecord* d = data();
     playEffect("music/swin.wav");
-    d->coins = slot::addClamped(d->coins, d->spinWin);
+    // The ledger tells the spin's bonus from what it is the bonus on.
+    bonus = std::clamp(bonus, 0, d->spinWin);
+    PageData::setCoins(slot::addClamped(d->coins, d->spinWin - bonus), reason, "PageShow");
+    PageData::setCoins(slot::addClamped(d->coins, bonus), CoinReason::WinBonus, "PageShow");
     d->spinWin = 0;
     PageData::save();
     flightCount = 0;

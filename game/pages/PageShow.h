@@ -26,6 +26,7 @@
 // strip sprites.
 #pragma once
 
+#include "CoinLedger.h"
 #include "PayLines.h"
 #include "SlotDraw.h"
 #include "SlotSymbols.h"
@@ -149,8 +150,9 @@ public:
     void timeCoinsDonghua(float dt);
     void stopMusic(float dt);
     void jinbi_donghua(float dt);
-    // Pays spinWin into coins and flies ten coins from the win plate to the balance.
-    void money_now();
+    // Pays spinWin into coins and flies ten coins from the win plate to the balance. The ledger
+    // has `bonus` of it as the win bonus and the rest under `reason`.
+    void money_now(CoinReason reason, int bonus);
     void money_move(engine::Ref* unused);
 
     // -- The machine's state, as the handlers above leave it ----------------------------------

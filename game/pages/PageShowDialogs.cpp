@@ -198,7 +198,7 @@ void PageShow::jiangChi() {
     d->jackpotPool = 0;
     PageData::save();
     show_num();
-    money_now();
+    money_now(CoinReason::Jackpot, 0);
 }
 
 void PageShow::dojiangchiback(ZqMenu*) {

@@ -148,7 +148,7 @@ void PageShow::do_j_spin(ZqMenu*) {
         return;
     }
 
-    d->coins = slot::addClamped(d->coins, -cost);
+    PageData::setCoins(slot::addClamped(d->coins, -cost), CoinReason::SpinCost, "PageShow");
     d->cityPoints[c] =
         slot::addClamped(d->cityPoints[c], slot::boostedPoints(cost, d->pointsBoost));
     d->jackpotPool = slot::jackpotAfterSpin(d->jackpotPool, cost, d->pointsBoost);
@@ -207,8 +207,11 @@ void PageShow::sprinOver(float) {
     unschedule(&PageShow::sprinOver);
     item(true, kWhite);
     line0_n_win(d->cityLines[c]);
+    int bonus = 0;
     if (d->spinWin > 0) {
+        const int lineWins = d->spinWin;
         d->spinWin = slot::addClamped(d->spinWin, slot::winBonus(d->spinWin, zq_is_have_iap()));
+        bonus = d->spinWin - lineWins;
         PageData::save();
     }
     show_num();
@@ -221,7 +224,7 @@ void PageShow::sprinOver(float) {
     }
     // A reward that starts a mini-game replaces the page: the line wins below are still paid.
     if (d->rewardPending) jiangLi();
-    if (d->spinWin != 0) money_now();
+    if (d->spinWin != 0) money_now(CoinReason::LineWin, bonus);
 }
 
 void PageShow::s_music() {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "LedgerFile.h"
 #include "PageData.h"
 #include "PageScene.h"
 #include "ZqScene.h"
@@ -28,6 +30,11 @@
 #include "morvane_plist.h"
 #include "morvane_scene.h"
 #include "support/TestPaths.h"
+
+// Failures show an entry as its ledger line.
+inline void PrintTo(const LedgerEntry& e, std::ostream* os) {
+    *os << formatLedgerEntry(e);
+}
 
 namespace game_test {
 
@@ -156,6 +163,12 @@ public:
         engine::SettingsStore::instance().flush();
     }
     std::filesystem::path settingsFile() const { return dir_.path() / "settings.txt"; }
+    // The coin ledger beside the settings file, past its first `skip` entries.
+    std::vector<LedgerEntry> ledger(size_t skip = 0) const {
+        std::vector<LedgerEntry> all = LedgerFile::readAll(dir_.path());
+        all.erase(all.begin(), all.begin() + static_cast<long>(std::min(skip, all.size())));
+        return all;
+    }
 
     static engine::Director* director() { return engine::Director::getInstance(); }
     engine::EglHeadlessHost& host() { return *host_; }

@@ -10,8 +10,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "AppDelegate.h"
+#include "LedgerFile.h"
 #include "PageData.h"
 #include "ZqScene.h"
 #include "engine/director/Director.h"
@@ -231,7 +234,58 @@ std::string Monkey::checkPage(const std::string& name, uint64_t frame) {
     return "";
 }
 
-std::string Monkey::checkInvariants() {
+std::string Monkey::checkLedger(int coins, LedgerTotals& totals) {
+    namespace fs = std::filesystem;
+    const fs::path file = options_.dataDir / LedgerFile::kFileName;
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(file, ec);
+    if (ec) return "no coin ledger at " + file.string();
+    const auto readFrom = [](const fs::path& f, uintmax_t offset) {
+        std::ifstream in(f, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(offset));
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    std::string fresh;
+    if (size < ledgerRead_) {
+        // Rotated since the last check: the rest of the older file, then the new one.
+        fresh = readFrom(options_.dataDir / LedgerFile::kOldFileName, ledgerRead_);
+        ledgerRead_ = 0;
+    }
+    const std::string current = readFrom(file, ledgerRead_);
+    // Appends are whole lines; a partial one would show at the next check as a bad entry.
+    const size_t whole = current.rfind('\n') + 1;  // 0 when there is no '\n'
+    fresh += current.substr(0, whole);
+    ledgerRead_ += whole;
+    size_t pos = 0;
+    while (pos < fresh.size()) {
+        const size_t eol = fresh.find('\n', pos);
+        const std::string_view line(fresh.data() + pos, eol - pos);
+        pos = eol + 1;
+        if (line.empty() || line == kLedgerHeader) continue;  // after a cut-off line: empty
+        LedgerEntry e;
+        std::string why;
+        if (!parseLedgerEntry(line, e, &why))
+            return "the ledger has a bad line (" + why + "): \"" + std::string(line) + "\"";
+        if (ledgerEntries_ == 0 && e.reason != CoinReason::Reconcile)
+            return "the ledger starts with " + std::string(coinReasonName(e.reason)) +
+                   ", not a reconcile";
+        if (e.balance != ledgerBalance_ + e.amount)
+            return "the ledger's balance " + std::to_string(e.balance) + " is not " +
+                   std::to_string(ledgerBalance_) + " plus " + std::to_string(e.amount) + ": \"" +
+                   std::string(line) + "\"";
+        ledgerBalance_ = e.balance;
+        ++ledgerEntries_;
+        ReasonTotal& t = totals[static_cast<size_t>(e.reason)];
+        ++t.count;
+        t.sum += e.amount;
+    }
+    if (ledgerBalance_ != coins)
+        return "the ledger's balance is " + std::to_string(ledgerBalance_) +
+               ", the saved record has " + std::to_string(coins) + " coins";
+    return "";
+}
+
+std::string Monkey::checkInvariants(Report& report) {
     const GameStateRecord& r = *PageData::shareData();
     if (r.coins < 0) return "coins are " + std::to_string(r.coins);
     if (std::string range = checkRecordRanges(r); !range.empty()) return range;
@@ -262,6 +316,8 @@ std::string Monkey::checkInvariants() {
         if (diff.first != a + sizeof memory)
             return "the record in memory differs from the saved one at byte " +
                    std::to_string(diff.first - a);
+        if (std::string ledger = checkLedger(saved.coins, report.ledger); !ledger.empty())
+            return ledger;
     }
 
     engine::Director* d = engine::Director::getInstance();
@@ -286,6 +342,13 @@ Report Monkey::run() {
         report.failure = "cannot open the settings in " + options_.dataDir.string();
         return report;
     }
+    // A ledger already in the folder is where the new entries carry on from.
+    const std::vector<LedgerEntry> before = LedgerFile::readAll(options_.dataDir);
+    ledgerEntries_ = static_cast<int64_t>(before.size());
+    ledgerBalance_ = before.empty() ? 0 : before.back().balance;
+    std::error_code noFile;
+    ledgerRead_ = std::filesystem::file_size(options_.dataDir / LedgerFile::kFileName, noFile);
+    if (noFile) ledgerRead_ = 0;
     AppDelegate app;  // outlives the host, as in the desktop program
     engine::EglHeadlessHost host;
     engine::HostOptions hostOptions;
@@ -325,7 +388,7 @@ Report Monkey::run() {
             pageSince_ = frame_;
             if (!name.empty()) ++report.visits[name];
         }
-        report.failure = checkInvariants();
+        report.failure = checkInvariants(report);
         // The game ends itself only on a misuse of its library, which it has shown.
         if (report.failure.empty() && d->isEnded()) {
             const auto& shown = engine::MessageBox::shown();

@@ -12,6 +12,9 @@
 // The invariants, after every frame:
 //   - coins never negative;
 //   - after each save, the record in memory equals the one that loads from the settings file;
+//   - after each save, the coin ledger follows the record: each new entry's balance is the one
+//     before plus its amount, the first entry is a reconcile from 0, and the last balance (and
+//     so the sum of all amounts) is the saved record's coins;
 //   - every index field of the record in range (cities, items, pages, bets, lines, levels);
 //   - at most 12 scenes on the stack;
 //   - node count and texture memory of a page, a second after it arrived, stay within bounds of
@@ -30,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "CoinLedger.h"
 #include "engine/base/Geometry.h"
 
 namespace engine {
@@ -56,6 +60,7 @@ struct Report {
     int drags = 0;
     int answers = 0;
     std::vector<double> frameMillis;  // wall time of each frame
+    LedgerTotals ledger{};            // the coin ledger's entries by reason
     std::string failure;              // empty when every invariant held
 };
 
@@ -84,8 +89,11 @@ private:
     std::vector<engine::Vec2> buttonCentres() const;
     engine::Vec2 randomPoint();
     // Empty when all holds.
-    std::string checkInvariants();
+    std::string checkInvariants(Report& report);
     std::string checkPage(const std::string& name, uint64_t frame);
+    // Reads the ledger's lines appended since the last check; empty when they follow the
+    // record's `coins`.
+    std::string checkLedger(int coins, LedgerTotals& totals);
 
     Options options_;
     std::mt19937 random_;
@@ -96,6 +104,9 @@ private:
     uint64_t pageSince_ = 0;  // frame of its arrival
     uint64_t frame_ = 0;
     std::map<std::string, std::vector<PageSize>> sizes_;  // per page, per settled visit
+    uintmax_t ledgerRead_ = 0;                            // bytes of ledger.txt checked so far
+    int64_t ledgerBalance_ = 0;
+    int64_t ledgerEntries_ = 0;
 };
 
 }  // namespace monkey

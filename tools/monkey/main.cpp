@@ -5,8 +5,9 @@
 // Plays M game minutes (1 by default) from seed S (1). The session log goes to FILE (by default
 // monkey.log in the data folder); the data folder is a new temporary one unless DIR is given,
 // and a temporary one is removed after a run without a failure. The report lists the pages
-// reached, the actions taken and the frame times; a failure prints the seed, the frame and what
-// broke, and how to replay it. Exit status 0 when every invariant held.
+// reached, the actions taken, the frame times and the coin ledger's totals by reason; a failure
+// prints the seed, the frame and what broke, and how to replay it. Exit status 0 when every
+// invariant held.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -85,6 +86,14 @@ int main(int argc, char** argv) {
     std::printf("\nframe time: median %.2f ms, 99th percentile %.2f ms, longest %.2f ms\n",
                 percentile(report.frameMillis, 0.5), percentile(report.frameMillis, 0.99),
                 percentile(report.frameMillis, 1));
+    std::printf("coin ledger by reason:");
+    for (int i = 0; i < kCoinReasonCount; ++i) {
+        const ReasonTotal& t = report.ledger[static_cast<size_t>(i)];
+        if (t.count)
+            std::printf(" %s %lld (%+lld)", coinReasonName(static_cast<CoinReason>(i)),
+                        static_cast<long long>(t.count), static_cast<long long>(t.sum));
+    }
+    std::printf("\n");
     if (!report.failure.empty()) {
         std::printf("FAILED: seed %u, frame %llu: %s\nreplay: tarvolo --headless --replay %s\n",
                     options.seed, static_cast<unsigned long long>(report.frames),

@@ -1,5 +1,5 @@
 // A session on the main page, recorded with its touches, replays in the desktop program to the
-// same record and the same last frame, bit for bit.
+// same record, the same coin ledger and the same last frame, bit for bit.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,7 +15,7 @@ namespace {
 
 using ReplayTest = GameTest;
 
-TEST_F(ReplayTest, RecordedMainPageSessionReplaysToTheSameRecordAndPixels) {
+TEST_F(ReplayTest, RecordedMainPageSessionReplaysToTheSameRecordLedgerAndPixels) {
     const char* program = std::getenv("TARVOLO_PROGRAM");
     ASSERT_NE(program, nullptr) << "TARVOLO_PROGRAM names the desktop program";
     const std::filesystem::path log = dir_.path() / "session.log";
@@ -28,12 +28,18 @@ TEST_F(ReplayTest, RecordedMainPageSessionReplaysToTheSameRecordAndPixels) {
     PageMain* page = running<PageMain>();
     const engine::Vec2 start = page->getMapView()->getContentOffset();
     drag({640, 300}, {0, -120});
-    advanceWithClock(3);  // the time bonus counts down on the wall clock
+    // Two minutes on: the time bonus is ready when the countdown next looks, and the tap
+    // below collects it.
+    engine::Clock::advance(120'000'000);
+    advanceWithClock(3);
     drag({900, 500}, {-40, -120}, 1);
     tap(page->getTimeButton());
     step(30);
     EXPECT_NE(page->getMapView()->getContentOffset(), start) << "the drags moved the map";
     const std::string data = engine::SettingsStore::instance().getString("data");
+    const std::vector<LedgerEntry> entries = ledger();
+    ASSERT_EQ(entries.size(), 2u) << "the start and the time bonus";
+    EXPECT_EQ(entries[1].reason, CoinReason::FreeCoins);
     const engine::RefPtr<engine::Image> last = host().captureFrame();
     ASSERT_TRUE(last);
     session.stop();
@@ -48,6 +54,7 @@ TEST_F(ReplayTest, RecordedMainPageSessionReplaysToTheSameRecordAndPixels) {
     engine::SettingsStore replayed;
     ASSERT_TRUE(replayed.open(replayDir.path() / "data" / "settings.txt"));
     EXPECT_EQ(replayed.getString("data"), data);
+    EXPECT_EQ(LedgerFile::readAll(replayDir.path() / "data"), entries);
     engine::Image image;
     ASSERT_TRUE(image.initWithPngFile(shot.string()));
     ASSERT_EQ(image.width(), last->width());

@@ -98,6 +98,9 @@ TEST_F(TimeBonusTest, CollectingAddsTheCoinsOnceAndSavesThem) {
     // A second tap on the greyed button collects nothing.
     tap(page->getTimeButton());
     EXPECT_EQ(record()->coins, 1066);
+    const std::vector<LedgerEntry> entries = ledger();
+    ASSERT_EQ(entries.size(), 2u) << "the start's reconcile and the coins, once";
+    EXPECT_EQ(entries[1], (LedgerEntry{kStart, CoinReason::FreeCoins, "PageMain", 66, 1066}));
 
     advance(2.0);
     EXPECT_EQ(flyingCoins(page), 19);

@@ -3,6 +3,7 @@
 // panel shows; the panel's buttons lead back to the select page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -51,6 +52,15 @@ TEST_P(RunToResults, CreditsTheRunOnceAndSavesBeforeThePanel) {
     EXPECT_EQ(runningName(), "PageGame");
     for (int flag : record()->miniGameFlags) EXPECT_EQ(flag, 0);
     EXPECT_EQ(record()->coins, 500 + won) << "nothing is credited twice";
+    const std::vector<LedgerEntry> entries = ledger();
+    const auto wins = std::count_if(entries.begin(), entries.end(), [](const LedgerEntry& e) {
+        return e.reason == CoinReason::MiniGameWin;
+    });
+    EXPECT_EQ(wins, won ? 1 : 0);
+    if (won) {
+        EXPECT_EQ(entries.back(), (LedgerEntry{entries.back().time, CoinReason::MiniGameWin,
+                                               "PageMiniGame", won, 500 + won}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, RunToResults,

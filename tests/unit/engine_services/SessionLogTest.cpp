@@ -64,6 +64,8 @@ TEST_F(SessionLogTest, ARecordedSessionReplaysWithTheSameInputAndAnswers) {
     const auto callback = log_.request("http://x/config", recordAnswer);
     ASSERT_TRUE(callback.has_value());
     const TimeOfDay t1 = engine::Clock::now();
+    EXPECT_EQ(log_.textRead("1 reconcile start 1000 1000"), "1 reconcile start 1000 1000");
+    log_.textWritten("2 spin Page%Show -3 997");
     EXPECT_TRUE(log_.touch(SessionLog::TouchPhase::Began, 2, {10.5f, 0.1f}));
     engine::MessageBox::ask("", "Rate?", "Yes", "No", [](bool) {});
     ASSERT_TRUE(engine::MessageBox::answerPending(true));
@@ -99,6 +101,8 @@ TEST_F(SessionLogTest, ARecordedSessionReplaysWithTheSameInputAndAnswers) {
             .has_value())
         << "a replayed request is not sent";
     EXPECT_EQ(engine::Clock::now(), t1);
+    EXPECT_EQ(log_.textRead(""), "1 reconcile start 1000 1000") << "the recording's file";
+    log_.textWritten("2 spin Page%Show -3 997");
     // The host applies the logged input; here the touch asks the question, as a page would,
     // and the question takes the log's answer at once.
     std::vector<Input> applied;
@@ -179,7 +183,7 @@ TEST_F(SessionLogTest, ReplayNeverOverwritesASettingsFile) {
 // What the game does next, against a log that has something else there.
 TEST_F(SessionLogTest, ASessionThatGoesAnotherWayStopsWithWhereItDid) {
     const std::string head = "tarvolo-session 1\nsize 8 8\nsettings -\n";
-    enum class Game { ReadsClock, Posts, StartsFrame, RunsFrameThenReadsClock };
+    enum class Game { ReadsClock, Posts, StartsFrame, RunsFrameThenReadsClock, Writes, Reads };
     struct Case {
         std::string log;
         Game game;
@@ -200,6 +204,14 @@ TEST_F(SessionLogTest, ASessionThatGoesAnotherWayStopsWithWhereItDid) {
          "s.log: the log ends before its end line, where the game reads the clock"},
         {head + "end tarvolo-settings\n", Game::StartsFrame,
          "s.log:4: the settings file at the end differs from the log's"},
+        {head + "wrote b\nend -\n", Game::Writes,
+         "s.log:4: the game writes \"a\" where the log has \"b\""},
+        {head + "frame 0.5\n", Game::Writes,
+         "s.log:4: the log has a frame where the game writes \"a\""},
+        {head + "wrote a\nend -\n", Game::StartsFrame,
+         "s.log:4: the log has a line written where the game starts a frame"},
+        // What the game reads from its own files comes from the log: no failure.
+        {head + "read logged\nend -\n", Game::Reads, ""},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -210,6 +222,10 @@ TEST_F(SessionLogTest, ASessionThatGoesAnotherWayStopsWithWhereItDid) {
             EXPECT_EQ(live, TimeOfDay({1'700'000'000, 250'000})) << "the game goes on live";
         } else if (c.game == Game::Posts) {
             log_.request("http://b/", [](const HttpResponse&) {});
+        } else if (c.game == Game::Writes) {
+            log_.textWritten("a");
+        } else if (c.game == Game::Reads) {
+            EXPECT_EQ(log_.textRead("live"), "logged");
         }
         EXPECT_EQ(log_.replayFrame([](const Input&) {}), std::nullopt) << c.log;
         EXPECT_EQ(log_.failure(), c.failure) << c.log;

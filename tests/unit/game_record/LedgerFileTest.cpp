@@ -1,0 +1,179 @@
+// The coin ledger's file: what a start finds and reconciles, appends after the record's save,
+// damage, rotation and a folder that cannot be written.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "LedgerFile.h"
+#include "engine/director/Director.h"
+#include "engine/services/Clock.h"
+#include "engine/services/Log.h"
+#include "engine/services/SettingsStore.h"
+#include "game/PageData.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int64_t kNow = 1700000000;
+
+std::string readText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeText(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+class LedgerFileTest : public testing::Test {
+protected:
+    fs::path file() const { return dir_.path() / LedgerFile::kFileName; }
+    std::vector<LedgerEntry> entries() const { return LedgerFile::readAll(dir_.path()); }
+
+    testing_support::TempDir dir_;
+    LedgerFile ledger_;
+};
+
+TEST_F(LedgerFileTest, ANewLedgerStartsWithAReconcileThatWaitsForTheCommit) {
+    ledger_.open(dir_.path(), 1000, kNow);
+    EXPECT_EQ(readText(file()), "tarvolo-ledger 1\n") << "nothing before the record is saved";
+    ledger_.change(1000, 997, CoinReason::SpinCost, "PageShow", kNow + 1);
+    ledger_.change(997, 997, CoinReason::LineWin, "PageShow", kNow + 1);  // no change, no entry
+    // Coins that changed without an entry are reconciled before the next change.
+    ledger_.change(900, 890, CoinReason::ShopPurchase, "PageShop", kNow + 2);
+    ASSERT_TRUE(ledger_.commit());
+    EXPECT_EQ(readText(file()),
+              "tarvolo-ledger 1\n"
+              "1700000000 reconcile start 1000 1000\n"
+              "1700000001 spin PageShow -3 997\n"
+              "1700000002 reconcile PageShop -97 900\n"
+              "1700000002 shop PageShop -10 890\n");
+}
+
+TEST_F(LedgerFileTest, AStartReconcilesOnlyWhatTheLedgerLacks) {
+    struct Case {
+        const char* what;
+        int coins;    // the record's balance at the next start
+        int64_t gap;  // the reconcile entry expected; 0 for none
+    };
+    const Case cases[] = {
+        {"the ledger follows the record", 1044, 0},
+        {"killed after the record's save, before the append", 1094, 50},
+        {"a record from elsewhere with fewer coins", 10, -1034},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(file());
+        writeText(file(),
+                  "tarvolo-ledger 1\n1 reconcile start 1000 1000\n2 line-win PageShow 44 1044\n");
+        ledger_.open(dir_.path(), c.coins, kNow);
+        ASSERT_TRUE(ledger_.commit());
+        const std::vector<LedgerEntry> all = entries();
+        ASSERT_EQ(all.size(), c.gap ? 3u : 2u);
+        EXPECT_EQ(all.back().balance, c.coins);
+        if (c.gap) {
+            EXPECT_EQ(all.back().reason, CoinReason::Reconcile);
+            EXPECT_EQ(all.back().amount, c.gap);
+        }
+    }
+}
+
+TEST_F(LedgerFileTest, ACutOffLineIsReportedAndTheNextEntryStartsALineOfItsOwn) {
+    writeText(file(), "tarvolo-ledger 1\n1 reconcile start 1000 1000\nbad line\n2 line-win Pag");
+    engine::LogCapture log;
+    ledger_.open(dir_.path(), 1000, kNow);
+    EXPECT_TRUE(log.contains("cut off")) << "the damage is reported";
+    EXPECT_TRUE(log.contains("bad line"));
+    ledger_.change(1000, 990, CoinReason::ShopPurchase, "PageShop", kNow);
+    ASSERT_TRUE(ledger_.commit());
+    std::vector<std::string> problems;
+    const std::vector<LedgerEntry> all = LedgerFile::readAll(dir_.path(), &problems);
+    ASSERT_EQ(all.size(), 2u) << "the balance followed the last good line: no reconcile";
+    EXPECT_EQ(all[1].amount, -10);
+    EXPECT_EQ(problems.size(), 2u) << "the bad line and the cut-off one, kept in the file";
+    EXPECT_NE(readText(file()).find("2 line-win Pag\n"), std::string::npos);
+}
+
+TEST_F(LedgerFileTest, PastTheLimitTheFileRotatesKeepingOneOlderFile) {
+    ledger_.setSizeLimit(200);
+    ledger_.open(dir_.path(), 1000, kNow);
+    int coins = 1000;
+    for (int i = 0; i < 20; ++i) {
+        ledger_.change(coins, coins - 1, CoinReason::SpinCost, "PageShow", kNow + i);
+        --coins;
+        ASSERT_TRUE(ledger_.commit());
+        EXPECT_LE(fs::file_size(file()), 200u);
+    }
+    const std::string current = readText(file());
+    EXPECT_EQ(current.rfind("tarvolo-ledger 1\n", 0), 0u) << current;
+    const std::vector<LedgerEntry> all = entries();
+    ASSERT_FALSE(all.empty());
+    EXPECT_LT(all.size(), 21u) << "the oldest file went with the second rotation";
+    EXPECT_EQ(all.back().balance, 980);
+    for (size_t i = 1; i < all.size(); ++i)
+        EXPECT_EQ(all[i].balance, all[i - 1].balance + all[i].amount) << i;
+
+    // After a rotation the new file may hold nothing yet: the older file has the balance.
+    writeText(file(), "tarvolo-ledger 1\n");
+    const LedgerText older = readLedgerText(readText(dir_.path() / LedgerFile::kOldFileName));
+    ASSERT_FALSE(older.entries.empty());
+    LedgerFile next;
+    next.open(dir_.path(), static_cast<int>(older.entries.back().balance), kNow);
+    ASSERT_TRUE(next.commit());
+    EXPECT_EQ(readText(file()), "tarvolo-ledger 1\n") << "no reconcile";
+}
+
+TEST_F(LedgerFileTest, AFailedAppendKeepsItsLinesForTheNextCommit) {
+    const fs::path missing = dir_.path() / "later";
+    engine::LogCapture log;
+    ledger_.open(missing, 1000, kNow);
+    ledger_.change(1000, 1186, CoinReason::FreeCoins, "PageMain", kNow);
+    EXPECT_FALSE(ledger_.commit());
+    EXPECT_TRUE(log.contains("cannot open"));
+    fs::create_directory(missing);
+    ASSERT_TRUE(ledger_.commit());
+    const std::vector<LedgerEntry> all = LedgerFile::readAll(missing);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1].reason, CoinReason::FreeCoins);
+    EXPECT_EQ(all[1].balance, 1186);
+}
+
+// The game's side: PageData opens the ledger beside the settings file, and a change reaches
+// it only with the save that stores it.
+class PageDataLedgerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        engine::Clock::setTime({kNow, 0});
+        ASSERT_TRUE(engine::SettingsStore::instance().open(dir_.path() / "settings.txt"));
+    }
+    void TearDown() override {
+        engine::Director::getInstance()->getTouchDispatcher().teardown();
+        engine::Clock::useSystemTime();
+    }
+    testing_support::TempDir dir_;
+};
+
+TEST_F(PageDataLedgerTest, AChangeIsWrittenWithTheSaveThatStoresIt) {
+    PageData::save();  // the first start's save
+    PageData::setCoins(940, CoinReason::ShopPurchase, "PageShop");
+    const fs::path ledger = dir_.path() / LedgerFile::kFileName;
+    EXPECT_EQ(LedgerFile::readAll(dir_.path()).size(), 1u) << "not before the save";
+    PageData::save();
+    const std::vector<LedgerEntry> all = LedgerFile::readAll(dir_.path());
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].reason, CoinReason::Reconcile);
+    EXPECT_EQ(all[1], (LedgerEntry{kNow, CoinReason::ShopPurchase, "PageShop", -60, 940}));
+    EXPECT_EQ(PageData::shareData()->coins, 940);
+    // A change the record never saved is not in the ledger either, after the next start.
+    PageData::setCoins(900, CoinReason::ShopPurchase, "PageShop");
+    engine::Director::getInstance()->getTouchDispatcher().teardown();
+    ASSERT_TRUE(engine::SettingsStore::instance().open(dir_.path() / "settings.txt"));
+    EXPECT_EQ(PageData::shareData()->coins, 940);
+    PageData::save();
+    EXPECT_EQ(LedgerFile::readAll(dir_.path()).size(), 2u) << readText(ledger);
+}
+
+}  // namespace
