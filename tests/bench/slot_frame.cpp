@@ -115,19 +115,23 @@ double micros(Clocked::duration d) {
 void BM_SlotFrameEngineCpu(benchmark::State& state, Busy busy) {
     SlotPage b(busy);
     Renderer* r = b.host.renderer();
-    Clocked::duration submit{}, wait{};
+    Clocked::duration frame{}, submit{}, wait{};
     for (auto _ : state) {
+        const auto start = Clocked::now();
         r->beginFrame();
         SlotPage::running()->visit(r, AffineTransform::identity());
         r->endFrame();
+        const auto drawn = Clocked::now();
+        frame += drawn - start;
         submit += r->lastFrame().submitTime;
         state.PauseTiming();
-        const auto start = Clocked::now();
         r->readPixels(0, 0, 1, 1);  // waits until the rasteriser has drawn the frame
-        wait += Clocked::now() - start;
+        wait += Clocked::now() - drawn;
         state.ResumeTiming();
     }
+    // Wall-clock parts of the frame: the walk with its quads and batches, and the GL calls.
     const auto avg = benchmark::Counter::kAvgIterations;
+    state.counters["build_us"] = benchmark::Counter(micros(frame - submit), avg);
     state.counters["submit_us"] = benchmark::Counter(micros(submit), avg);
     state.counters["gpu_wait_us"] = benchmark::Counter(micros(wait), avg);
     reportBatches(state, r);
