@@ -26,6 +26,7 @@
 #include "ZqScene.h"
 #include "engine/director/Director.h"
 #include "engine/host/EglHeadlessHost.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Menu.h"
 #include "engine/services/Clock.h"
@@ -286,7 +287,12 @@ void Monkey::act(Report& report) {
 std::string Monkey::checkPage(const std::string& name, uint64_t frame) {
     PageSize now;
     now.nodes = countNodes(engine::Director::getInstance()->getRunningScene());
-    now.textureBytes = engine::TextureCache::instance().memoryBytes();
+    // The cache holds each file's texture once and grows with the pages seen so far, so a later
+    // visit may find more there for good reason; what the pages make themselves (labels,
+    // screen captures) lives outside it, and that must not grow from visit to visit.
+    const size_t live = engine::Texture2D::liveBytes();
+    const size_t cached = engine::TextureCache::instance().memoryBytes();
+    now.textureBytes = live > cached ? live - cached : 0;
     std::vector<PageSize>& seen = sizes_[name];
     seen.push_back(now);
     if (seen.size() <= kBaselineVisits) return "";
@@ -305,7 +311,7 @@ std::string Monkey::checkPage(const std::string& name, uint64_t frame) {
                std::to_string(bound.nodes);
     if (now.textureBytes > bound.textureBytes)
         return visit + " holds " + std::to_string(now.textureBytes) +
-               " bytes of textures; the bound from its first visits is " +
+               " bytes of textures outside the cache; the bound from its first visits is " +
                std::to_string(bound.textureBytes);
     return "";
 }

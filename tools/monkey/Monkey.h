@@ -17,8 +17,9 @@
 //     so the sum of all amounts) is the saved record's coins;
 //   - every index field of the record in range (cities, items, pages, bets, lines, levels);
 //   - at most 12 scenes on the stack;
-//   - node count and texture memory of a page, a second after it arrived, stay within bounds of
-//     its first visits (a page that leaks grows with every visit);
+//   - node count and texture memory outside the texture cache (the cache keeps each file once,
+//     so it only grows with the pages seen) of a page, a second after it arrived, stay within
+//     bounds of its first visits (a page that leaks grows with every visit);
 //   - no GL error;
 //   - no fatal error reported by the library (one that does not end the game).
 //   - the game does not end itself (it does on a misuse of its library) nor crash.
