@@ -441,7 +441,7 @@ void Monkey::onSave() {
             aimed = coinsChanged;
             break;
         case KillAt::Event::MiniGame:
-            aimed = coinsChanged && runningPageName() == "PageMiniGame";
+            aimed = coinsChanged && runningPageName().starts_with("PageMiniGame");
             break;
         case KillAt::Event::None:
         case KillAt::Event::Purchase:
