@@ -295,6 +295,7 @@ void KillTest::runChain(int chain, int kills, Counts& counts) {
     int aimWeights = 0;
     for (const Aim& aim : kAims) aimWeights += aim.weight;
     SpinPayouts spin;
+    int64_t gapBefore = 0;  // the ledger's lag behind the record the last kill left
 
     // Counted here, added to the totals under the lock at the end.
     Counts mine;
@@ -411,10 +412,16 @@ void KillTest::runChain(int chain, int kills, Counts& counts) {
         mine.ledgerChecked += shown.loaded != 0 && ledgerAfter.size() > ledgerBefore.size();
         mine.reconciles += ledger.reconciled;
         mine.ledgerSettled += ledger.settled;
-        // Left behind the record: the next start reconciles it.
-        if (after.present && !ledgerAfter.empty() &&
-            ledgerAfter.back().balance != after.record.coins)
+        // Left behind the record: the next start reconciles it. A start killed before its
+        // launch save reached either file hands the same gap on, which is no new one.
+        const int64_t gap = after.present && !ledgerAfter.empty()
+                                ? after.record.coins - ledgerAfter.back().balance
+                                : 0;
+        if (gap != 0 && (gap != gapBefore || ledgerAfter.size() != ledgerBefore.size())) {
             ++mine.ledgerGaps;
+            mine.ledgerGapsLeft += k + 1 == kills;
+        }
+        gapBefore = gap;
 
         for (const std::string& fault : after.faults) failure(fault);
         if (shown.loaded) {
@@ -477,6 +484,7 @@ void KillTest::runChain(int chain, int kills, Counts& counts) {
     for (const auto& [aim, n] : mine.hits) counts.hits[aim] += n;
     counts.purchasesInFlight += mine.purchasesInFlight;
     counts.ledgerGaps += mine.ledgerGaps;
+    counts.ledgerGapsLeft += mine.ledgerGapsLeft;
     counts.reconciles += mine.reconciles;
     counts.ledgerSettled += mine.ledgerSettled;
     counts.ledgerChecked += mine.ledgerChecked;

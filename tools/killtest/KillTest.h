@@ -65,6 +65,7 @@ struct Counts {
     std::map<std::string, int> hits;  // ... that killed themselves there
     int purchasesInFlight = 0;        // kills with a confirmed purchase not yet answered
     int ledgerGaps = 0;               // kills between a save and its ledger append
+    int ledgerGapsLeft = 0;           // ... by a chain's last kill, with no start after it
     int reconciles = 0;               // starts that reconciled the ledger to the record
     int ledgerSettled = 0;            // starts whose ledger shows the pending payout paid
     int ledgerChecked = 0;            // starts whose ledger entries were checked
