@@ -13,6 +13,7 @@ namespace engine {
 namespace {
 
 PixelFormat g_defaultFormat = PixelFormat::RGBA8888;
+size_t g_liveBytes = 0;
 
 // Rounds an 8-bit channel to `bits` bits (round to nearest, so 255 stays full).
 uint16_t quantize(uint8_t v, int bits) {
@@ -38,6 +39,7 @@ std::vector<uint16_t> pack16(const uint8_t* rgba, size_t pixels, PixelFormat for
 }  // namespace
 
 Texture2D::~Texture2D() {
+    g_liveBytes -= storedBytes();
     if (name_) {
         const GLuint n = name_;
         glDeleteTextures(1, &n);
@@ -53,6 +55,16 @@ void Texture2D::setDefaultPixelFormat(PixelFormat format) {
 
 int Texture2D::bytesPerPixel(PixelFormat format) {
     return format == PixelFormat::RGBA8888 ? 4 : 2;
+}
+
+size_t Texture2D::liveBytes() {
+    return g_liveBytes;
+}
+
+size_t Texture2D::storedBytes() const {
+    if (!name_) return 0;
+    return static_cast<size_t>(width_) * static_cast<size_t>(height_) *
+           static_cast<size_t>(bytesPerPixel(format_));
 }
 
 bool Texture2D::initWithImage(const Image* image) {
@@ -123,6 +135,7 @@ bool Texture2D::upload(const uint8_t* rgba, PixelFormat format, int w, int h) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    g_liveBytes -= storedBytes();  // the upload replaces what the texture held
     const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
     if (format == PixelFormat::RGBA8888) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -151,6 +164,7 @@ bool Texture2D::upload(const uint8_t* rgba, PixelFormat format, int w, int h) {
     width_ = w;
     height_ = h;
     format_ = format;
+    g_liveBytes += storedBytes();
     return true;
 }
 

@@ -45,6 +45,10 @@ public:
     static void setDefaultPixelFormat(PixelFormat format);
     // Bytes per pixel of a format as stored on the GPU.
     static int bytesPerPixel(PixelFormat format);
+    // The GPU bytes of every texture alive now, cached or not (a label's own texture, a screen
+    // capture): what a leak of textures makes grow, where the cache's figure only grows with
+    // the files loaded.
+    static size_t liveBytes();
 
     uint32_t name() const { return name_; }
     int pixelsWide() const { return width_; }
@@ -54,6 +58,7 @@ public:
     bool hasPremultipliedAlpha() const { return premultiplied_; }
 
 private:
+    size_t storedBytes() const;
     bool upload(const uint8_t* rgba, PixelFormat format, int w, int h);
 
     uint32_t name_ = 0;

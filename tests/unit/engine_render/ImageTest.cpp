@@ -116,6 +116,24 @@ TEST(TextureWithoutContextTest, KeepsItsSizeSoLogicOnlyRunsCanLayOutSprites) {
     EXPECT_EQ(t->contentSize(), engine::Size(6, 3));
 }
 
+class TextureBytesTest : public RenderTest {};
+
+// The live figure follows uploads, re-uploads and destruction, so a texture that is never
+// freed shows up in it however it was made.
+TEST_F(TextureBytesTest, FollowsEveryUploadAndRelease) {
+    const size_t before = engine::Texture2D::liveBytes();
+    auto pixel = [](int, int) { return Color4B{1, 2, 3, 255}; };
+    {
+        engine::RefPtr<engine::Texture2D> t(new engine::Texture2D);
+        t->release();
+        ASSERT_TRUE(t->initWithImage(makeImage(8, 4, pixel).get(), engine::PixelFormat::RGBA8888));
+        EXPECT_EQ(engine::Texture2D::liveBytes(), before + 8 * 4 * 4);
+        ASSERT_TRUE(t->initWithImage(makeImage(4, 4, pixel).get(), engine::PixelFormat::RGBA4444));
+        EXPECT_EQ(engine::Texture2D::liveBytes(), before + 4 * 4 * 2);
+    }
+    EXPECT_EQ(engine::Texture2D::liveBytes(), before);
+}
+
 class TextureCacheTest : public RenderTest {};
 
 TEST_F(TextureCacheTest, SharesOneTexturePerFileAndDropsOnlyUnusedOnes) {
