@@ -2,7 +2,7 @@
 // through the engine's frame cache with all its frames, the bitmap fonts with every printable
 // ASCII glyph, the particle descriptions and the sounds; and the rules the pictures must keep
 // (shared names drawn alike, trimmed pictures inside their canvas, pay lines over their rows,
-// the shop's rows round what the page puts on them).
+// the shop's rows round what the page puts on them, the intro texts off their dialog's rim).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -280,6 +280,37 @@ TEST_F(Resources, ShopRowsKeepTheMarkerOffTheCaptionAndThePlatesInsideTheirPanel
             purple = c[3] > 200 && c[2] > c[0] + 10 && c[0] < 120;
         }
         EXPECT_TRUE(purple) << "the plate ends on the rim at y " << y;
+    }
+}
+
+TEST_F(Resources, IntroTextsKeepAMarginOffTheDialogRim) {
+    static const std::pair<const char*, const char*> kIntros[] = {
+        {"game/chest.plist", "p13-08.png"},    {"game/jigsaw.plist", "p15-30.png"},
+        {"game/bigWheel.plist", "p16-06.png"}, {"game/poker.plist", "p14-21.png"},
+        {"game/shuanshi.plist", "p17-07.png"}, {"game/flying.plist", "p20-09.png"}};
+    for (const auto& [sheet, name] : kIntros) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(loadOnly(sheet));
+        Pixels pixels;
+        ASSERT_TRUE(pixels.load(pngOf(sheet)));
+        const engine::SpriteFrame* f = SpriteFrameCache::instance().spriteFrameByName(name);
+        ASSERT_NE(f, nullptr);
+        const engine::Rect r = f->getRect();
+        const int x0 = int(r.minX()), y0 = int(r.minY()), w = int(r.size.width);
+        const int h = int(r.size.height);
+        // The frame's right edge, across the middle of the picture.
+        int edge = w - 1;
+        while (edge > 0 && pixels.alpha(x0 + edge, y0 + h / 2) < 200) --edge;
+        // The rightmost white letter of the text beside the icon, below the title ribbon.
+        int text = 0;
+        for (int y = h / 4; y < h * 3 / 4; ++y) {
+            for (int x = w / 2; x < edge; ++x) {
+                const uint8_t* c = pixels.rgba(x0 + x, y0 + y);
+                if (c[0] > 235 && c[1] > 235 && c[2] > 235 && c[3] > 200) text = std::max(text, x);
+            }
+        }
+        EXPECT_GT(text, w / 2) << "no text found";
+        EXPECT_GE(edge - text, 40) << "text ends " << edge - text << " px from the frame's edge";
     }
 }
 
