@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 #include "AppDelegate.h"
 #include "LedgerFile.h"
@@ -243,7 +243,9 @@ std::string Monkey::checkLedger(int coins, LedgerTotals& totals) {
     const auto readFrom = [](const fs::path& f, uintmax_t offset) {
         std::ifstream in(f, std::ios::binary);
         in.seekg(static_cast<std::streamoff>(offset));
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::ostringstream text;
+        text << in.rdbuf();
+        return std::move(text).str();
     };
     std::string fresh;
     if (size < ledgerRead_) {

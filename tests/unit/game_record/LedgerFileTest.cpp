@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 #include "LedgerFile.h"
 #include "engine/director/Director.h"
@@ -21,7 +21,9 @@ constexpr int64_t kNow = 1700000000;
 
 std::string readText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return std::move(text).str();
 }
 
 void writeText(const fs::path& file, const std::string& text) {
