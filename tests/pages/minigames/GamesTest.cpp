@@ -72,22 +72,31 @@ TEST_F(MiniGameTest, QuizTimerRunningOutEndsTheRunWithoutPrize) {
     record()->coins = 500;
     PageMiniGame* page = openGame(4);
     startGame(page);
+    // The page replaces the countdown label on each tick, so it is looked up afresh each time;
+    // a missing label reads as a text no step expects.
     auto countdown = [&] {
         return dynamic_cast<engine::Label*>(page->getChildByTag(PageMiniGame::kCountdownTag));
     };
-    ASSERT_NE(countdown(), nullptr);
-    EXPECT_EQ(countdown()->getString(), "12s");
+    auto countdownText = [&] {
+        const engine::Label* label = countdown();
+        return label ? label->getString() : std::string("(no countdown)");
+    };
+    auto countdownColor = [&] {
+        const engine::Label* label = countdown();
+        return label ? label->getColor() : engine::Color3B{0, 0, 0};
+    };
+    EXPECT_EQ(countdownText(), "12s");
     // Two right answers, then the player stops.
     for (int k = 0; k < 2; ++k) tap(page->item(present(page->getQuiz())->question().correctSlot));
     advance(6.05);
-    EXPECT_EQ(countdown()->getString(), "06s");
-    EXPECT_EQ(countdown()->getColor(), engine::Color3B::white());
+    EXPECT_EQ(countdownText(), "06s");
+    EXPECT_EQ(countdownColor(), engine::Color3B::white());
     advance(1.0);
-    EXPECT_EQ(countdown()->getString(), "05s");
-    EXPECT_EQ(countdown()->getColor(), (engine::Color3B{255, 0, 0}));
+    EXPECT_EQ(countdownText(), "05s");
+    EXPECT_EQ(countdownColor(), (engine::Color3B{255, 0, 0}));
     EXPECT_FALSE(page->getRun().ended());
     advance(5.0);
-    EXPECT_EQ(countdown()->getString(), "00s");
+    EXPECT_EQ(countdownText(), "00s");
     ASSERT_TRUE(page->getRun().ended());
     EXPECT_EQ(present(page->getQuiz())->state(), QuizRun::State::TimedOut);
     // A late answer changes nothing.
