@@ -5,12 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <limits>
+#include <sstream>
 #include <system_error>
 
 #include "engine/services/Log.h"
@@ -29,18 +28,24 @@ void report(const fs::path& file, const std::vector<std::string>& problems) {
         engine::logWrite(engine::LogPriority::Error, kTag, file.string() + ": " + p);
 }
 
-// The file's last `limit` bytes (all of it when smaller; nothing when it is missing), and
-// whether they are the whole file.
-std::string readTail(const fs::path& file, std::streamoff limit, bool* whole) {
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The file's last bytes, and whether they are the whole file.
+std::string readTail(const fs::path& file, bool* whole) {
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
-    const std::streamoff from = size > limit ? size - limit : 0;
-    if (whole) *whole = from == 0;
-    std::string text(static_cast<size_t>(std::max<std::streamoff>(size - from, 0)), '\0');
+    const std::streamoff from = size > kTailBytes ? size - kTailBytes : 0;
+    *whole = from == 0;
+    if (size <= 0) return {};
     in.seekg(from);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    return text;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 bool writeAll(int fd, const std::string& text, size_t* written) {
@@ -74,7 +79,7 @@ void LedgerFile::open(const fs::path& dir, int coins, int64_t now) {
     bool current = true;
     for (const char* name : {kFileName, kOldFileName}) {
         bool whole = false;
-        const LedgerText tail = readLedgerText(readTail(dir / name, kTailBytes, &whole), whole);
+        const LedgerText tail = readLedgerText(readTail(dir / name, &whole), whole);
         report(dir / name, tail.problems);
         if (current) startLine_ = tail.cutOff;
         current = false;
@@ -167,8 +172,7 @@ std::vector<LedgerEntry> LedgerFile::readAll(const fs::path& dir,
                                              std::vector<std::string>* problems) {
     std::vector<LedgerEntry> entries;
     for (const char* name : {kOldFileName, kFileName}) {
-        LedgerText text = readLedgerText(
-            readTail(dir / name, std::numeric_limits<std::streamoff>::max(), nullptr));
+        LedgerText text = readLedgerText(readFile(dir / name));
         if (problems) {
             for (const std::string& p : text.problems)
                 problems->push_back(std::string(name) + ": " + p);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "LedgerFile.h"
+#include "SlotSpin.h"
 #include "ZqHookClass.h"
 #include "engine/services/Clock.h"
 #include "engine/services/Log.h"
@@ -135,6 +136,17 @@ void PageData::load() {
     }
     LedgerFile::instance().open(engine::SettingsStore::instance().path().parent_path(), data_.coins,
                                 now_time());
+    // A game killed between a spin's win and its payout left it pending: it is paid now, once,
+    // through the ledger, and the launch's save writes both back at once.
+    const slot::SpinPayout paid = slot::settleInterruptedSpin(
+        {data_.coins, data_.spinWin, data_.lastWin, data_.jackpotPool, data_.jackpotPending != 0});
+    if (paid.coins != data_.coins)
+        setCoins(paid.coins, data_.jackpotPending ? CoinReason::Jackpot : CoinReason::LineWin,
+                 "PageData");
+    data_.spinWin = paid.spinWin;
+    data_.lastWin = paid.lastWin;
+    data_.jackpotPool = paid.jackpotPool;
+    data_.jackpotPending = paid.jackpotPending ? 1 : 0;
     std::set<std::string> ids(std::begin(kProductIds), std::end(kProductIds));
     zq_iap_getinfo(ids, this);
 }

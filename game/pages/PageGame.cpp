@@ -34,6 +34,7 @@ ZqScene* PageGame::__scene1() {
 bool PageGame::init() {
     if (!engine::Layer::init()) return false;
     PageData::shareData()->miniGameWin = 0;
+    PageData::save();
     zq_reg_back_to_scene(this, &PageMain::zq_clone, SLIDE_LEFT, nullptr);
     contentLayer = engine::Layer::create();
     contentLayer->ignoreAnchorPointForPosition(false);

@@ -286,8 +286,8 @@ void PageMain::doMap(ZqMenu* button) {
     if (d->cityOpen[kCities] == 1 || (city < kCities && d->cityOpen[city + 1] == 1)) {
         d->keepCurrentCity = 1;
     }
-    PageData::save();
     saveStatus();
+    PageData::save();
     zq_replace_scene_from_right(buildPageScene(&PageShow::__scene1), 0.5f, 8.0f);
 }
 
@@ -304,6 +304,9 @@ void PageMain::saveStatus() {
     const engine::Vec2 offset = mapView->getContentOffset();
     d->mapOffsetX = offset.x;
     d->mapOffsetY = offset.y;
+    // What the destructor would clear once the page is gone, cleared before the leaving save:
+    // a game killed in between would otherwise find the flag still set.
+    if (timeCollected) d->keepCurrentCity = 0;
     engine::AudioEngine::instance().stopBackgroundMusic();
 }
 

@@ -64,6 +64,7 @@ bool PageMiniGame::init() {
     // by a wheel run that was cut short would otherwise show as this run's items.
     d->miniGameWin = 0;
     for (int& flag : d->miniGameFlags) flag = 0;
+    PageData::save();
     zq_reg_back_to_scene(this, &PageGame::zq_clone, SLIDE_LEFT, "PageGame");
     zq_reg_back_to_scene(this, &PageShow::zq_clone, SLIDE_LEFT, "PageShow");
     zq_srand_now();

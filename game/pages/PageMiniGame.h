@@ -102,6 +102,7 @@ public:
     ZqMenu* getRedButton() const { return redButton; }
     ZqMenu* getBlackButton() const { return blackButton; }
     ZqSprite* getCurrentCard() const { return currentCard; }
+    ZqSprite* getBoard() const { return boardSprite; }
     const QuizRun* getQuiz() const { return quiz ? &*quiz : nullptr; }
     // An item of the running game by its tag, or null.
     ZqMenu* item(int tag) const;

@@ -221,9 +221,9 @@ void PageShow::closeDialog(engine::Node* dialog) {
 void PageShow::pendingJackpotOrLines() {
     GameStateRecord* d = data();
     if (d->jackpotPending) {
-        // Cleared before the payout, so that no saved record holds both.
+        // Cleared in the payout's own save, so that no saved record holds both the mark and
+        // the paid pool, and none lacks both (a kill between two saves lost the jackpot).
         d->jackpotPending = 0;
-        PageData::save();
         jiangChi();
     } else {
         lineUpgrade();

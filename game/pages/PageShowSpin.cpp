@@ -218,8 +218,8 @@ void PageShow::sprinOver(float) {
     win_xian();
     if (!d->jackpotPending && !d->rewardPending) lineUpgrade();
     if (d->jackpotPending && !d->rewardPending) {
+        // Cleared by the payout's own save: a save between would lose the jackpot to a kill.
         d->jackpotPending = 0;
-        PageData::save();
         jiangChi();
     }
     // A reward that starts a mini-game replaces the page: the line wins below are still paid.

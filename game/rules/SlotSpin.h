@@ -47,6 +47,18 @@ bool itemRetires(int count);
 // Added to a spin whose line wins are above 0: 150 without a purchase service, 50 with one.
 int64_t winBonus(int64_t lineWins, bool havePurchases);
 
+// The payout of a spin that a killed game left unfinished, completed by the next start: the
+// spin's win not yet in the coins, or a jackpot hit that its dialog had not paid yet (which
+// replaces the spin's win, as the dialog does). Nothing pending leaves every field as it is.
+struct SpinPayout {
+    int coins;
+    int spinWin;
+    int lastWin;
+    float jackpotPool;
+    bool jackpotPending;
+};
+SpinPayout settleInterruptedSpin(SpinPayout pending);
+
 // The bet control: 1, 2, 3, then 1 again (a raised bet above 3 also returns to 1).
 int nextBet(int bet);
 // The line control: one more line up to the group's unlocked lines, then 1.

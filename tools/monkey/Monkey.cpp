@@ -2,8 +2,10 @@
 #include "Monkey.h"
 
 #include <GLES2/gl2.h>
-
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
+
 #include <algorithm>
 
 #include <chrono>
@@ -11,11 +13,14 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "AppDelegate.h"
 #include "LedgerFile.h"
+#include "MonkeyStatus.h"
 #include "PageData.h"
+#include "PageShow.h"
 #include "ZqScene.h"
 #include "engine/director/Director.h"
 #include "engine/host/EglHeadlessHost.h"
@@ -27,13 +32,13 @@
 #include "engine/services/SessionLog.h"
 #include "engine/services/SettingsStore.h"
 #include "morvane_data.h"
+#include "morvane_iap.h"
 #include "morvane_scene.h"
 
 namespace monkey {
 
 namespace {
 
-constexpr int64_t kStartTime = 1'700'000'000;
 constexpr int kFramesPerMinute = 60 * 60;
 constexpr size_t kMaxScenes = 12;
 // A page is measured once its slide (half a second) is surely over.
@@ -111,6 +116,50 @@ void onCrash(int signal) {
 std::string runningPageName() {
     auto* scene = dynamic_cast<ZqScene*>(engine::Director::getInstance()->getRunningScene());
     return scene ? scene->getSceneName() : "";
+}
+
+// The status file, mapped for the run; no mapping (status() null) when none was asked for or
+// the file could not be made, which the run reports.
+class StatusMap {
+public:
+    explicit StatusMap(const std::filesystem::path& file) {
+        const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) return;
+        if (::ftruncate(fd, sizeof(Status)) == 0) {
+            void* at = ::mmap(nullptr, sizeof(Status), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+            if (at != MAP_FAILED) status_ = static_cast<Status*>(at);
+        }
+        ::close(fd);  // the mapping stays
+        if (!status_) return;
+        std::memcpy(status_->magic, Status::kMagic, sizeof status_->magic);
+        status_->pid = static_cast<uint32_t>(::getpid());
+    }
+    ~StatusMap() {
+        if (status_) ::munmap(status_, sizeof(Status));
+    }
+    StatusMap(const StatusMap&) = delete;
+    StatusMap& operator=(const StatusMap&) = delete;
+
+    Status* status() const { return status_; }
+
+private:
+    Status* status_ = nullptr;
+};
+
+template <size_t N>
+void putText(char (&field)[N], const std::string& text) {
+    std::snprintf(field, N, "%s", text.c_str());
+}
+
+// What the slot page is busy with; the other pages are named by their page alone.
+std::string runningPhase() {
+    if (!engine::MessageBox::pending().empty()) return "question";
+    auto* scene = dynamic_cast<ZqScene*>(engine::Director::getInstance()->getRunningScene());
+    const auto* slot = scene ? dynamic_cast<const PageShow*>(scene->getSceneLayer()) : nullptr;
+    if (!slot) return "";
+    if (slot->getJackpotDialog() || slot->getLineDialog() || slot->getRewardDialog())
+        return "dialog";
+    return slot->getSpinButton()->isEnabled() ? "idle" : "spin";
 }
 
 }  // namespace
@@ -245,7 +294,7 @@ std::string Monkey::checkLedger(int coins, LedgerTotals& totals) {
         in.seekg(static_cast<std::streamoff>(offset));
         std::ostringstream text;
         text << in.rdbuf();
-        return std::move(text).str();
+        return text.str();
     };
     std::string fresh;
     if (size < ledgerRead_) {
@@ -338,7 +387,8 @@ std::string Monkey::checkInvariants(Report& report) {
 
 Report Monkey::run() {
     Report report;
-    engine::Clock::setTime({kStartTime, 0});
+    engine::Clock::setTime({options_.startTime, 0});
+    zq_iap_use_delayed_store(options_.delayedStore);
     engine::FileUtils::instance().setWritablePath(options_.dataDir.string() + "/");
     if (!engine::SettingsStore::instance().open(options_.dataDir / "settings.txt")) {
         report.failure = "cannot open the settings in " + options_.dataDir.string();
@@ -354,7 +404,7 @@ Report Monkey::run() {
     AppDelegate app;  // outlives the host, as in the desktop program
     engine::EglHeadlessHost host;
     engine::HostOptions hostOptions;
-    hostOptions.frameSize = kScreen;
+    hostOptions.frameSize = options_.frameSize;
     std::string error;
     if (!host.open(hostOptions)) {
         report.failure = "cannot open the headless GL context";
@@ -364,6 +414,20 @@ Report Monkey::run() {
     if (!log.record(options_.record, hostOptions.frameSize, &error)) {
         report.failure = error;
         return report;
+    }
+    std::optional<StatusMap> statusMap;
+    Status* status = nullptr;
+    if (!options_.status.empty()) {
+        statusMap.emplace(options_.status);
+        status = statusMap->status();
+        if (!status) {
+            report.failure = "cannot map the status file " + options_.status.string();
+            return report;
+        }
+        // Loading first, before the launch's save writes the record back, shows a watcher
+        // exactly what this start read.
+        status->record = *PageData::shareData();
+        status->loaded = 1;
     }
     if (!app.applicationDidFinishLaunching()) {
         report.failure = "the game did not launch";
@@ -378,6 +442,11 @@ Report Monkey::run() {
     for (frame_ = 0; frame_ < frames; ++frame_) {
         crashNote.frame = frame_;
         act(report);
+        if (status) {
+            status->frame = frame_;
+            putText(status->page, page_);
+            putText(status->phase, runningPhase());
+        }
         const auto start = std::chrono::steady_clock::now();
         host.step();
         const std::chrono::duration<double, std::milli> took =

@@ -21,6 +21,8 @@
 //     its first visits (a page that leaks grows with every visit);
 //   - no GL error.
 //   - the game does not end itself (it does on a misuse of its library) nor crash.
+// A run can also show its progress to a program that watches it (Options::status), and start on
+// a data folder an earlier run left, as a restarted game does.
 // The first violation stops the run: the seed, the frame and what broke are printed, and the
 // log is closed so that it replays up to that frame. A crash prints the same from a signal
 // handler; the log then holds every frame before the one that crashed.
@@ -47,9 +49,15 @@ namespace monkey {
 
 struct Options {
     uint32_t seed = 1;
-    double minutes = 1;             // game minutes
-    std::filesystem::path dataDir;  // the game's settings and progress
-    std::filesystem::path record;   // the session log
+    double minutes = 1;                 // game minutes
+    std::filesystem::path dataDir;      // the game's settings and progress
+    std::filesystem::path record;       // the session log
+    std::filesystem::path status;       // where to show the run's progress (MonkeyStatus.h), if set
+    int64_t startTime = 1'700'000'000;  // the wall clock at the first frame, in seconds
+    bool delayedStore = false;          // the coin store answers later, as a platform store does
+    // The pixels drawn. Taps go to design points, so a smaller frame plays the same game, and
+    // far faster: the software renderer's cost is in the pixels.
+    engine::Size frameSize{1280, 768};
 };
 
 struct Report {

@@ -1,13 +1,17 @@
 // monkey: random play of the game, headless, with its invariants checked after every frame.
 //
-//   monkey [--seed S] [--minutes M] [--record FILE] [--data-dir DIR]
+//   monkey [--seed S] [--minutes M] [--record FILE] [--data-dir DIR] [--status FILE]
+//          [--clock SECONDS] [--store delayed|immediate] [--size WxH]
 //
 // Plays M game minutes (1 by default) from seed S (1). The session log goes to FILE (by default
 // monkey.log in the data folder); the data folder is a new temporary one unless DIR is given,
 // and a temporary one is removed after a run without a failure. The report lists the pages
 // reached, the actions taken, the frame times and the coin ledger's totals by reason; a failure
 // prints the seed, the frame and what broke, and how to replay it. Exit status 0 when every
-// invariant held.
+// invariant held. --status maps FILE and shows the run's progress in it (MonkeyStatus.h); --clock
+// sets the wall clock at the start (a restarted game sees a later time than the run before);
+// --store delayed makes the coin store answer a moment after the confirmation; --size draws WxH
+// pixels (1280x768), the same play at any size.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -52,10 +56,22 @@ int main(int argc, char** argv) {
             options.record = argv[i + 1];
         } else if (arg == "--data-dir") {
             options.dataDir = argv[i + 1];
+        } else if (int w = 0, h = 0; arg == "--size" &&
+                                     std::sscanf(argv[i + 1], "%dx%d", &w, &h) == 2 && w > 0 &&
+                                     h > 0 && w <= 4096 && h <= 4096) {
+            options.frameSize = engine::Size(static_cast<float>(w), static_cast<float>(h));
+        } else if (arg == "--status") {
+            options.status = argv[i + 1];
+        } else if (arg == "--clock" && parseNumber(argv[i + 1], &value) && value < 2e9) {
+            options.startTime = static_cast<int64_t>(value);
+        } else if (arg == "--store" && (std::strcmp(argv[i + 1], "delayed") == 0 ||
+                                        std::strcmp(argv[i + 1], "immediate") == 0)) {
+            options.delayedStore = std::strcmp(argv[i + 1], "delayed") == 0;
         } else {
             std::fprintf(
                 stderr,
-                "usage: monkey [--seed S] [--minutes M] [--record FILE] [--data-dir DIR]\n");
+                "usage: monkey [--seed S] [--minutes M] [--record FILE] [--data-dir DIR] "
+                "[--status FILE] [--clock SECONDS] [--store delayed|immediate] [--size WxH]\n");
             return 2;
         }
         ++i;

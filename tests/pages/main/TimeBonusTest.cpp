@@ -114,6 +114,29 @@ TEST_F(TimeBonusTest, CollectingAddsTheCoinsOnceAndSavesThem) {
               1);
 }
 
+TEST_F(TimeBonusTest, LeavingAfterCollectingSavesTheCarFlagCleared) {
+    // Collecting moves the car on the next visit; the record on disk says so as the page goes,
+    // not only after the next save (which a killed game never makes).
+    struct Case {
+        const char* way;
+        ZqMenu* (*button)(const PageMain*);
+    };
+    for (const Case c :
+         {Case{"coin store", [](const PageMain* p) { return p->getBuyButton(); }},
+          Case{"mini-games", [](const PageMain* p) { return p->getMiniGamesButton(); }},
+          Case{"city", [](const PageMain* p) { return p->cityButton(1); }}}) {
+        SCOPED_TRACE(c.way);
+        record()->bonusStartTime = kStart - 600;
+        record()->bonusCoins = 0;
+        PageMain* page = director()->getRunningScene() ? reopen<PageMain>() : open<PageMain>();
+        step();
+        tap(page->getTimeButton());
+        ASSERT_EQ(record()->bonusCoins, 0);
+        tap(c.button(page));
+        EXPECT_EQ(saved().keepCurrentCity, 0);
+    }
+}
+
 TEST_F(TimeBonusTest, CollectingWithSoundOffPlaysNothing) {
     record()->soundOn = 0;
     PageMain* page = openAfter(*this, 130);

@@ -73,6 +73,30 @@ TEST_F(RestartTest, EndedRunIsPaidOnceBeforeThePanel) {
     EXPECT_EQ(record()->coins, 1000 + won);
 }
 
+TEST_F(RestartTest, PagesThatClearTheLastRunsPrizesSaveThat) {
+    // A record a finished run left (its win is in the coins already): the next select page or
+    // run clears the run's prizes, on disk too, so a kill right after finds them cleared.
+    struct Case {
+        const char* page;
+        ZqScene* (*scene)();
+    };
+    for (const Case c : {Case{"select page", &PageGame::__scene1},
+                         Case{"mini-game page", &PageMiniGame::__scene1}}) {
+        SCOPED_TRACE(c.page);
+        record()->miniGameWin = 37;
+        record()->miniGameFlags[1] = 1;
+        PageData::save();
+        if (director()->getRunningScene()) {
+            director()->replaceScene(buildPageScene(c.scene));
+        } else {
+            director()->runWithScene(buildPageScene(c.scene));
+        }
+        step();
+        EXPECT_EQ(saved().miniGameWin, 0);
+        EXPECT_EQ(saved().miniGameFlags[1], c.scene == &PageGame::__scene1 ? 1 : 0);
+    }
+}
+
 TEST_F(RestartTest, WheelItemsWonBeforeTheCutStay) {
     chooseSeed(
         [](ZqGenerator& g) { return drawWheelSpinCount(g) == 2 && drawWheelSector(g) == 4; });

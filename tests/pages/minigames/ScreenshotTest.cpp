@@ -1,6 +1,6 @@
 // Frames of the mini-game pages written for review (test output folder): the select page
 // with and without its unlock dialog, and every game mid-play and on its results panel, on a
-// 5:3 and a 4:3 screen.
+// 5:3, a 4:3 and a 16:9 screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,7 +21,8 @@ void shoot(MiniGameTest& t, engine::Size screen, const std::string& what) {
     EXPECT_TRUE(t.host().saveScreenshot((testing_support::outputDir() / name).string(), false));
 }
 
-const auto kScreens = testing::Values(engine::Size(1280, 768), engine::Size(1024, 768));
+const auto kScreens =
+    testing::Values(engine::Size(1280, 768), engine::Size(1024, 768), engine::Size(1136, 640));
 
 class GameShots : public MiniGameTest,
                   public testing::WithParamInterface<std::tuple<int, engine::Size>> {

@@ -1,6 +1,6 @@
 // Frames of the item shop (over the main page and over the slot page), its unlock dialog, the coin
-// store mid count-up and the three help pages, written for review (test output folder) on a 5:3 and
-// a 4:3 screen.
+// store mid count-up and the three help pages, written for review (test output folder) on a 5:3, a
+// 4:3 and a 16:9 screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -75,7 +75,8 @@ TEST_P(ShopScreenshotTest, HelpPages) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ShopScreenshotTest,
-                         testing::Values(engine::Size(1280, 768), engine::Size(1024, 768)));
+                         testing::Values(engine::Size(1280, 768), engine::Size(1024, 768),
+                                         engine::Size(1136, 640)));
 
 }  // namespace
 }  // namespace game_test

@@ -23,7 +23,7 @@ std::string readText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    return std::move(text).str();
+    return text.str();
 }
 
 void writeText(const fs::path& file, const std::string& text) {

@@ -132,6 +132,43 @@ TEST_F(PageDataTest, RestartRestoresEveryFieldBitForBit) {
     EXPECT_EQ(std::bit_cast<uint32_t>(again->mapOffsetY), 0x7fc00001u);
 }
 
+TEST_F(PageDataTest, RestartPaysASpinLeftHalfPaidOnce) {
+    // What a kill between a spin's win and its payout leaves: the win not yet in the coins, or
+    // a jackpot hit whose dialog never came (its pool replaces the line wins, as the dialog's
+    // payout does). The next start pays it, once: a second start finds nothing pending.
+    struct Case {
+        const char* left;
+        int spinWin;
+        bool jackpotPending;
+        int coins, lastWin;
+        float pool;
+    };
+    for (const Case c : {Case{"nothing pending", 0, false, 500, 40, 1234.f},
+                         Case{"line wins", 180, false, 680, 180, 1234.f},
+                         Case{"a jackpot", 0, true, 1734, 1234, 0.f},
+                         Case{"line wins and a jackpot", 180, true, 1734, 1234, 0.f}}) {
+        SCOPED_TRACE(c.left);
+        GameStateRecord* d = PageData::shareData();
+        PageData::shareInstance()->reset();
+        d->coins = 500;
+        d->lastWin = 40;
+        d->jackpotPool = 1234.f;
+        d->spinWin = c.spinWin;
+        d->jackpotPending = c.jackpotPending ? 1 : 0;
+        PageData::save();
+        for (int start = 1; start <= 2; ++start) {
+            restart();
+            d = PageData::shareData();
+            PageData::save();  // the launch's first save
+            EXPECT_EQ(d->coins, c.coins) << "start " << start;
+            EXPECT_EQ(d->spinWin, 0);
+            EXPECT_EQ(d->jackpotPending, 0);
+            EXPECT_EQ(d->jackpotPool, c.pool);
+            EXPECT_EQ(d->lastWin, c.lastWin);
+        }
+    }
+}
+
 TEST_F(PageDataTest, FieldsLandAtTheirFileOffsets) {
     GameStateRecord* d = PageData::shareData();
     d->cityOpen[35] = 0x11111111;

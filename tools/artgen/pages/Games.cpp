@@ -31,7 +31,7 @@
 // "game/shuanshi.plist"
 //   p17-01.png       whole screen          1280x768  chalkboard room
 //   p17-02.png1      (512, 360)            900x540   board; the question at (-210, -178)
-//   p17-06.png1      board + (300, 200)    200x84    countdown plate, number at (-5, 0)
+//   p17-06.png1      board + (300, 200)    240x84    countdown plate, number at (-5, 0)
 //   p17-03..05.png1  board + (300, 60 ..)  200x96    answer buttons, number at (-5, 3)
 //   p17-07.png1      dialog                660x470   intro
 #include <cmath>
@@ -53,14 +53,22 @@ void board(cairo_t* cr, double w, double h, Rgb top, Rgb bottom) {
     panel(cr, 0, 0, w, h, st);
 }
 
-// A light number slot for the tries counters with its caption beside it (left of the slot,
-// or right of it with captionRight); (sx, sy) is the slot's centre in the picture.
+// A light number slot for the tries counters with its caption beside it; (sx, sy) is the
+// slot's centre in the picture. The page writes two digits of the 64-point font there
+// (100 x 66 with their outline), so the slot holds them with a margin.
+enum class Caption { Left, Right, Above };
+
 void triesSlot(cairo_t* cr, Fonts& f, const char* caption, double sx, double sy,
-               bool captionRight = false) {
-    slot(cr, sx - 46, sy - 27, 92, 54, true);
+               Caption where = Caption::Left) {
+    constexpr double w = 116, h = 74;
+    slot(cr, sx - w / 2, sy - h / 2, w, h, true);
     TextStyle t = goldText(30, 2.5);
-    t.align = captionRight ? -1 : 1;
-    text(cr, f, caption, captionRight ? sx + 56 : sx - 56, sy, t);
+    if (where == Caption::Above) {
+        text(cr, f, caption, sx, sy - h / 2 - 18, t);
+        return;
+    }
+    t.align = where == Caption::Right ? -1 : 1;
+    text(cr, f, caption, where == Caption::Right ? sx + w / 2 + 10 : sx - w / 2 - 10, sy, t);
 }
 
 const Pt kChests[5] = {{-340, 10}, {-170, -50}, {0, 10}, {170, -50}, {340, 10}};
@@ -174,7 +182,7 @@ Sheet wheelSheet() {
         setLinear(cr, 0, 584, 0, 656, {{0, rgb(150, 30, 40)}, {1, rgb(60, 6, 14)}});
         cairo_fill(cr);
         goldRim(cr, 40, 584, 560, 72, 30, 5);
-        triesSlot(cr, f, "SPINS LEFT", 320 - 180, 330 + 303, true);
+        triesSlot(cr, f, "SPINS LEFT", 320 - 180, 330 + 303, Caption::Right);
     }));
     s.frames.push_back(design("p16-04.png", 520, 520, wheelAt, [](cairo_t* cr, Fonts& f) {
         wheelFace(cr, f, 260, 260, 258, true);
@@ -219,17 +227,16 @@ Sheet pokerSheet() {
         text(cr, f, "RED", 80, 60, t);
         text(cr, f, "OR", 80, 100, t);
         text(cr, f, "BLACK?", 80, 140, t);
+        // The legend stays low on the right: every drawn card flies from the marker over the
+        // board's upper half to a pile beyond one of its upper corners, the last ones nearly
+        // level with the marker.
         TextStyle pay = whiteText(24, 2);
         pay.fill = rgb(255, 120, 120);
-        text(cr, f, "RED CARD", 478, 60, pay);
-        text(cr, f, "PAYS 15", 478, 88, pay);
+        text(cr, f, "RED CARD PAYS 15", 440, 304, pay);
         pay.fill = rgb(200, 210, 255);
-        text(cr, f, "BLACK CARD", 478, 140, pay);
-        text(cr, f, "PAYS 11", 478, 168, pay);
+        text(cr, f, "BLACK CARD PAYS 11", 440, 334, pay);
         // Draws left: the page writes the count 130 left of the centre, 164 down.
-        slot(cr, 280 - 130 - 36, 190 + 164 - 24, 72, 48, true);
-        TextStyle c = whiteText(22, 2);
-        text(cr, f, "DRAWS", 280 - 130, 190 + 164 - 40, c);
+        triesSlot(cr, f, "DRAWS", 280 - 130, 190 + 164, Caption::Above);
     }));
     s.frames.push_back(design("p14-05.png", 170, 230, boardAt + Pt{0, 30}, [](cairo_t* cr, Fonts&) {
         roundRect(cr, 6, 6, 158, 218, 16);
@@ -298,16 +305,18 @@ Sheet quizSheet() {
         text(cr, f, "?", qx + 290, qy, op);
     }));
     s.frames.push_back(
-        design("p17-06.png", 200, 84, boardAt + Pt{300, 200}, [](cairo_t* cr, Fonts& f) {
+        design("p17-06.png", 240, 84, boardAt + Pt{300, 200}, [](cairo_t* cr, Fonts& f) {
             PanelStyle st;
             st.radius = 20;
             st.rim = 5;
             st.shadow = 4;
             st.top = rgb(150, 30, 50);
             st.bottom = rgb(60, 0, 20);
-            panel(cr, 0, 0, 200, 84, st);
-            emoji(cr, f, 0x23F1, 40, 42, 44, 2);
-            slot(cr, 70, 20, 110, 44, false);
+            panel(cr, 0, 0, 240, 84, st);
+            // The page writes "12s" in the 64-point font 5 left of the centre (130 x 66 with
+            // its outline): the clock stays left of it, the slot holds it.
+            emoji(cr, f, 0x23F1, 24, 42, 34, 2);
+            slot(cr, 44, 12, 152, 60, false);
         }));
     for (int i = 0; i < 3; ++i) {
         s.frames.push_back(design(fmtName("p17-%02d.png", i + 3), 200, 96,

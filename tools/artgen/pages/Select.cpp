@@ -2,9 +2,9 @@
 //
 //   frame           place                   size      picture
 //   p12-01.png      whole screen            1280x768  background
-//   p12-17.png1     (52, 664)               74x74     back button
-//   p23-08.png1     (870, 664)              260x64    coin bar, balance from 55 px in
-//   p12-02.png      list, above panel 0     620x300   "MINI GAMES" header, "Total 10" at -125
+//   p12-17.png1     (52, 680)               74x74     back button
+//   p23-08.png1     (870, 680)              260x64    coin bar, balance from 55 px in
+//   p12-02.png      list, above panel 0     620x380   "MINI GAMES" header, "Total 10" at -125
 //   p12-04..06.png  list, x 390             440x500   panels of games 1-2, 3-4, 5-6; each
 //                                                     game's band (buy button line +h/4 and
 //                                                     -h/4 - 68) has its icon under the lock
@@ -28,6 +28,14 @@ namespace {
 // 4:3 view leaves room for: panel centre 390 + w/2 + 180 + button 130 + 35 + 65 <= 1024.
 constexpr int kPanelW = 440, kPanelH = 500, kButtonW = 130;
 
+// The list opens with the header's centre at y 651 (design, 4:3 and 5:3) or 674 (16:9, where
+// the view starts 23 up). On a 4:3 view the coin bar stands over the header's right half, so
+// the title ribbon goes under the top row of buttons: the row sits high enough (its bottom
+// above the header's centre) to stay clear of the ribbon, and low enough to stay inside the
+// 16:9 view, whose top is at 744.
+constexpr double kTopRowY = 680;
+constexpr int kHeaderW = 620, kHeaderH = 380;
+
 void unlockDialog(cairo_t* cr, Fonts& f, const char* title, const char* what) {
     dialogFrame(cr, f, title);
     const double cx = dialog::W / 2.0, cy = dialog::H / 2.0;
@@ -46,22 +54,25 @@ Sheet selectSheet() {
     s.frames.push_back(own("p12-01.png", 1280, 768, [](cairo_t* cr, Fonts&) {
         casinoBackground(cr, 1280, 768, rgb(30, 80, 150), rgb(8, 10, 40), 23);
     }));
-    s.frames.push_back(design("p12-17.png", 74, 74, content(52, 664), [](cairo_t* cr, Fonts& f) {
-        arrowButton(cr, f, 37, 37, 33, pal::red, -1);
-    }));
-    s.frames.push_back(design("p23-08.png", 260, 64, content(870, 664), [](cairo_t* cr, Fonts& f) {
-        ButtonStyle st;
-        st.base = rgb(90, 20, 120);
-        button(cr, f, 0, 0, 260, 64, st, "");
-        slot(cr, 44, 11, 170, 38, true);
-        coin(cr, 26, 30, 20);
-        roundButton(cr, f, 237, 30, 17, pal::green, 0, "+");
-    }));
-    s.frames.push_back(own("p12-02.png", 620, 300, [](cairo_t* cr, Fonts& f) {
-        rays(cr, 310, 80, 300, 18, pal::goldLight, 0.2);
-        ribbon(cr, f, 40, 30, 540, 110, "MINI GAMES");
-        // "Total 10" is written 125 below the header's centre.
-        slot(cr, 190, 150 + 125 - 30, 240, 56, true);
+    s.frames.push_back(
+        design("p12-17.png", 74, 74, content(52, kTopRowY),
+               [](cairo_t* cr, Fonts& f) { arrowButton(cr, f, 37, 37, 33, pal::red, -1); }));
+    s.frames.push_back(
+        design("p23-08.png", 260, 64, content(870, kTopRowY), [](cairo_t* cr, Fonts& f) {
+            ButtonStyle st;
+            st.base = rgb(90, 20, 120);
+            button(cr, f, 0, 0, 260, 64, st, "");
+            slot(cr, 44, 11, 170, 38, true);
+            coin(cr, 26, 30, 20);
+            roundButton(cr, f, 237, 30, 17, pal::green, 0, "+");
+        }));
+    s.frames.push_back(own("p12-02.png", kHeaderW, kHeaderH, [](cairo_t* cr, Fonts& f) {
+        const double cx = kHeaderW / 2.0, cy = kHeaderH / 2.0;
+        // The ribbon spans 12 to 86 below the centre, clear of the top row above it and of the
+        // "Total 10" the page writes 125 below the centre (a 64-point label, 290 x 64).
+        rays(cr, cx, cy + 49, 190, 18, pal::goldLight, 0.2);
+        ribbon(cr, f, cx - 220, cy + 12, 440, 74, "MINI GAMES");
+        slot(cr, cx - 165, cy + 125 - 34, 330, 68, true);
     }));
     for (int r = 0; r < 3; ++r) {
         s.frames.push_back(

@@ -1,0 +1,314 @@
+// The kill chains: starting, killing and reading the monkey, and the checks of each restart.
+#include "KillTest.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "MonkeyStatus.h"
+#include "SlotSpin.h"
+#include "engine/services/SettingsStore.h"
+#include "morvane_data.h"
+
+extern char** environ;
+
+namespace killtest {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kSettings = "settings.txt";
+// Game time between starts: a restarted game sees a later clock, so time bonuses build up.
+constexpr int64_t kSecondsBetweenStarts = 600;
+constexpr int64_t kFirstStart = 1'700'000'000;
+// The monkey plays the same game at any frame size; a small one runs many frames a second, so
+// a kill within seconds of a start lands anywhere in play, not only on the title page.
+constexpr const char* kFrameSize = "320x192";
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool startsWith(const std::string& text, std::string_view prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The monkey's status as the kill left it; magic unset when it never got so far.
+monkey::Status readStatus(const fs::path& path) {
+    monkey::Status status{};
+    const std::string bytes = readFile(path);
+    if (bytes.size() == sizeof status) std::memcpy(&status, bytes.data(), sizeof status);
+    if (std::memcmp(status.magic, monkey::Status::kMagic, sizeof status.magic) != 0) status = {};
+    status.page[sizeof status.page - 1] = '\0';
+    status.phase[sizeof status.phase - 1] = '\0';
+    return status;
+}
+
+std::string phaseOf(const monkey::Status& status) {
+    if (status.magic[0] == '\0' || (status.frame == 0 && status.page[0] == '\0')) return "launch";
+    std::string phase = status.page[0] ? status.page : "transition";
+    if (status.phase[0]) phase += std::string("/") + status.phase;
+    return phase;
+}
+
+// The last lines of a monkey's output, for a failure's report.
+std::string tail(const fs::path& output) {
+    const std::string text = readFile(output);
+    size_t at = text.size();
+    for (int lines = 0; lines < 4 && at > 0; ++lines) at = text.rfind('\n', at - 2);
+    return text.substr(at == std::string::npos ? 0 : at + 1);
+}
+
+struct Spawned {
+    pid_t pid = -1;
+    std::string error;
+};
+
+Spawned spawn(const std::vector<std::string>& args, const fs::path& output) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    Spawned spawned;
+    const int error = posix_spawn(&spawned.pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) spawned = {-1, std::strerror(error)};
+    return spawned;
+}
+
+}  // namespace
+
+Saved readSaved(const fs::path& dataDir) {
+    Saved saved;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dataDir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (startsWith(name, std::string(kSettings) + ".corrupt-"))
+            saved.faults.push_back("the settings file was set aside as corrupt: " + name);
+        if (startsWith(name, std::string(kSettings) + ".tmp-"))
+            saved.temporaries.push_back(entry.path());
+    }
+    const fs::path file = dataDir / kSettings;
+    if (!fs::exists(file, ec)) return saved;
+    engine::SettingsStore::Values values;
+    std::string why;
+    if (!engine::SettingsStore::parse(readFile(file), values, &why)) {
+        saved.faults.push_back("the settings file does not parse (" + why + ")");
+        return saved;
+    }
+    for (const auto& [key, value] : values) {
+        if (startsWith(key, "data.rejected-"))
+            saved.faults.push_back("a record was rejected: " + key);
+    }
+    const auto data = values.find("data");
+    if (data == values.end()) return saved;
+    std::vector<char> bytes(static_cast<size_t>(zq_base64_decode_len(data->second.c_str())) + 1);
+    if (zq_base64_decode(bytes.data(), data->second.c_str()) != sizeof(GameStateRecord)) {
+        saved.faults.push_back("the saved record is not 1504 bytes");
+        return saved;
+    }
+    std::memcpy(&saved.record, bytes.data(), sizeof saved.record);
+    saved.present = true;
+    return saved;
+}
+
+GameStateRecord expectedLoad(const GameStateRecord& saved) {
+    GameStateRecord expected = saved;
+    const slot::SpinPayout paid = slot::settleInterruptedSpin(
+        {saved.coins, saved.spinWin, saved.lastWin, saved.jackpotPool, saved.jackpotPending != 0});
+    expected.coins = paid.coins;
+    expected.spinWin = paid.spinWin;
+    expected.lastWin = paid.lastWin;
+    expected.jackpotPool = paid.jackpotPool;
+    expected.jackpotPending = paid.jackpotPending ? 1 : 0;
+    return expected;
+}
+
+std::string firstDifference(const GameStateRecord& a, const GameStateRecord& b) {
+    const auto* pa = reinterpret_cast<const unsigned char*>(&a);
+    const auto* pb = reinterpret_cast<const unsigned char*>(&b);
+    size_t at = 0;
+    while (at < sizeof a && pa[at] == pb[at]) ++at;
+    if (at == sizeof a) return "";
+    // The fields a kill can leave half-way; others are named by their offset.
+    static const std::pair<size_t, const char*> kFields[] = {
+        {offsetof(GameStateRecord, jackpotPool), "jackpotPool"},
+        {offsetof(GameStateRecord, coins), "coins"},
+        {offsetof(GameStateRecord, spinWin), "spinWin"},
+        {offsetof(GameStateRecord, totalWon), "totalWon"},
+        {offsetof(GameStateRecord, lastWin), "lastWin"},
+        {offsetof(GameStateRecord, jackpotPending), "jackpotPending"},
+        {offsetof(GameStateRecord, rewardPending), "rewardPending"},
+    };
+    for (const auto& [offset, name] : kFields) {
+        if (at >= offset && at < offset + 4) return name;
+    }
+    return "byte " + std::to_string(at);
+}
+
+KillTest::KillTest(Options options) : options_(std::move(options)) {}
+
+void KillTest::fail(Counts& counts, const std::string& what) {
+    const std::lock_guard lock(mutex_);
+    counts.failures.push_back(what);
+}
+
+Counts KillTest::run() {
+    Counts counts;
+    std::vector<std::thread> chains;
+    const int n = std::max(1, std::min(options_.chains, options_.kills));
+    for (int c = 0; c < n; ++c) {
+        const int kills = options_.kills / n + (c < options_.kills % n ? 1 : 0);
+        chains.emplace_back([this, c, kills, &counts] { runChain(c, kills, counts); });
+    }
+    for (std::thread& chain : chains) chain.join();
+    return counts;
+}
+
+void KillTest::runChain(int chain, int kills, Counts& counts) {
+    const fs::path dir = options_.workDir / ("chain-" + std::to_string(chain));
+    const fs::path data = dir / "data";
+    const fs::path statusFile = dir / "status";
+    const fs::path output = dir / "monkey.out";
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::create_directories(data, ec);
+    std::mt19937 random(options_.seed * 7919u + static_cast<uint32_t>(chain));
+    std::uniform_int_distribution<int> millis(options_.minMillis, options_.maxMillis);
+
+    // Counted here, added to the totals under the lock at the end.
+    Counts mine;
+    std::vector<fs::path> leftTemporaries;
+    for (int k = 0; k < kills; ++k) {
+        const uint32_t seed =
+            options_.seed + static_cast<uint32_t>(chain) * 100'000u + static_cast<uint32_t>(k);
+        const int64_t clock = kFirstStart + k * kSecondsBetweenStarts;
+        const bool delayed = random() % 2 == 0;
+        const int killAfter = millis(random);
+        const std::string where =
+            "chain " + std::to_string(chain) + " start " + std::to_string(k) + " (monkey --seed " +
+            std::to_string(seed) + " --clock " + std::to_string(clock) + " --store " +
+            (delayed ? "delayed" : "immediate") + ", killed after " + std::to_string(killAfter) +
+            " ms, its settings file in " +
+            (dir / ("failure-" + std::to_string(k) + ".txt")).string() + "): ";
+        auto failure = [&](const std::string& what) {
+            fs::copy_file(dir / "before.txt", dir / ("failure-" + std::to_string(k) + ".txt"),
+                          fs::copy_options::overwrite_existing, ec);
+            fail(counts, where + what);
+        };
+
+        const Saved before = readSaved(data);
+        fs::remove(dir / "before.txt", ec);
+        fs::copy_file(data / kSettings, dir / "before.txt", ec);
+        fs::remove(statusFile, ec);
+        const Spawned monkey =
+            spawn({options_.monkey.string(), "--seed", std::to_string(seed), "--minutes", "100000",
+                   "--data-dir", data.string(), "--record", (dir / "monkey.log").string(),
+                   "--status", statusFile.string(), "--clock", std::to_string(clock), "--store",
+                   delayed ? "delayed" : "immediate", "--size", kFrameSize},
+                  output);
+        if (monkey.pid < 0) {
+            failure("cannot start the monkey: " + monkey.error);
+            break;
+        }
+        ++mine.starts;
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(killAfter);
+        int status = 0;
+        bool exited = false;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (waitpid(monkey.pid, &status, WNOHANG) == monkey.pid) {
+                exited = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        if (!exited) {
+            kill(monkey.pid, SIGKILL);
+            waitpid(monkey.pid, &status, 0);
+            ++mine.kills;
+        }
+        const monkey::Status shown = readStatus(statusFile);
+        const Saved after = readSaved(data);
+        // The chain goes on from the folder as the monkey left it: later starts still count.
+        if (exited) failure("the monkey stopped by itself: " + tail(output));
+        if (!exited) ++mine.killsByPhase[phaseOf(shown)];
+        if (!after.temporaries.empty()) ++mine.killsInFlush;
+
+        for (const std::string& fault : after.faults) failure(fault);
+        if (shown.loaded) {
+            // The store was opened: temporaries of the flush killed before are gone.
+            for (const fs::path& temp : leftTemporaries) {
+                if (fs::exists(temp, ec))
+                    failure("a killed flush's temporary file stayed: " + temp.string());
+            }
+            ++mine.loadsReported;
+            const GameStateRecord expected =
+                before.present ? expectedLoad(before.record) : GameStateRecord{};
+            if (!before.present) {
+                if (shown.record.coins != 1000) failure("a first start without 1000 coins");
+                ++mine.loadedWhole;
+                ++mine.coinsMatched;
+            } else {
+                if (const std::string diff = firstDifference(shown.record, expected);
+                    diff.empty()) {
+                    ++mine.loadedWhole;
+                } else {
+                    failure("the record loaded is not the one saved (first at " + diff + ")");
+                }
+                // The balance across the kill: coins loaded = coins saved + the payout pending.
+                const bool paidOnce = shown.record.coins == expected.coins &&
+                                      shown.record.spinWin == 0 && !shown.record.jackpotPending;
+                if (shown.record.coins == expected.coins) {
+                    ++mine.coinsMatched;
+                } else {
+                    failure("loaded " + std::to_string(shown.record.coins) + " coins; " +
+                            std::to_string(before.record.coins) + " were saved, and " +
+                            std::to_string(expected.coins - before.record.coins) +
+                            " pending from the spin");
+                }
+                if (before.record.spinWin != 0 && !before.record.jackpotPending) {
+                    ++mine.winsPending;
+                    mine.winsSettled += paidOnce;
+                }
+                if (before.record.jackpotPending) {
+                    ++mine.jackpotsPending;
+                    mine.jackpotsResumed += paidOnce;
+                }
+            }
+        }
+        leftTemporaries = after.temporaries;
+    }
+
+    const std::lock_guard lock(mutex_);
+    counts.starts += mine.starts;
+    counts.kills += mine.kills;
+    for (const auto& [phase, n] : mine.killsByPhase) counts.killsByPhase[phase] += n;
+    counts.killsInFlush += mine.killsInFlush;
+    counts.loadsReported += mine.loadsReported;
+    counts.loadedWhole += mine.loadedWhole;
+    counts.coinsMatched += mine.coinsMatched;
+    counts.winsPending += mine.winsPending;
+    counts.winsSettled += mine.winsSettled;
+    counts.jackpotsPending += mine.jackpotsPending;
+    counts.jackpotsResumed += mine.jackpotsResumed;
+}
+
+}  // namespace killtest

@@ -1,0 +1,106 @@
+// killtest: kills the monkey's game at random moments and checks every restart.
+//
+//   killtest --monkey PATH [--kills N] [--chains C] [--seed S] [--work DIR]
+//            [--min-ms A] [--max-ms B]
+//
+// Runs N kills (500 by default) spread over C chains that run side by side (6), each chain a
+// data folder of its own that every restart reuses; a start is killed after a random wall time
+// between A and B milliseconds (300 and 6000). DIR (a new temporary folder by default, removed
+// after a run without failures) holds the chains. Prints the counts and every failure; exit
+// status 0 when there was none. KillTest.h lists the checks.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "KillTest.h"
+
+namespace {
+
+bool parseInt(const char* text, int* out) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 0 || value > 1'000'000) return false;
+    *out = static_cast<int>(value);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    killtest::Options options;
+    int seed = 1;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string arg = argv[i];
+        const char* value = argv[i + 1];
+        bool ok = true;
+        if (arg == "--monkey") {
+            options.monkey = value;
+        } else if (arg == "--work") {
+            options.workDir = value;
+        } else if (arg == "--kills") {
+            ok = parseInt(value, &options.kills);
+        } else if (arg == "--chains") {
+            ok = parseInt(value, &options.chains) && options.chains > 0;
+        } else if (arg == "--seed") {
+            ok = parseInt(value, &seed);
+        } else if (arg == "--min-ms") {
+            ok = parseInt(value, &options.minMillis);
+        } else if (arg == "--max-ms") {
+            ok = parseInt(value, &options.maxMillis);
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "killtest: bad argument \"%s %s\"\n", arg.c_str(), value);
+            return 2;
+        }
+    }
+    if (argc % 2 == 0 || options.monkey.empty() || options.minMillis > options.maxMillis) {
+        std::fprintf(stderr,
+                     "usage: killtest --monkey PATH [--kills N] [--chains C] [--seed S] "
+                     "[--work DIR] [--min-ms A] [--max-ms B]\n");
+        return 2;
+    }
+    if (access(options.monkey.c_str(), X_OK) != 0) {
+        std::fprintf(stderr, "killtest: no monkey program at %s\n", options.monkey.c_str());
+        return 2;
+    }
+    options.seed = static_cast<uint32_t>(seed);
+    const bool ownDir = options.workDir.empty();
+    if (ownDir) {
+        std::string dir = std::filesystem::temp_directory_path() / "tarvolo-killtest-XXXXXX";
+        if (!mkdtemp(dir.data())) {
+            std::fprintf(stderr, "killtest: cannot create a work folder\n");
+            return 1;
+        }
+        options.workDir = dir;
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    const killtest::Counts c = killtest::KillTest(options).run();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+
+    std::printf("%d starts, %d kills in %.0f s (%d chains)\n", c.starts, c.kills, took.count(),
+                options.chains);
+    std::printf("kills by page/phase:");
+    for (const auto& [phase, n] : c.killsByPhase) std::printf(" %s %d,", phase.c_str(), n);
+    std::printf(" in a flush %d\n", c.killsInFlush);
+    std::printf("starts that showed their load %d: record whole %d, coins matched %d\n",
+                c.loadsReported, c.loadedWhole, c.coinsMatched);
+    std::printf("spin wins left pending %d, paid once at the next load %d\n", c.winsPending,
+                c.winsSettled);
+    std::printf("jackpots left pending %d, paid once at the next load %d\n", c.jackpotsPending,
+                c.jackpotsResumed);
+    std::printf("failures %zu\n", c.failures.size());
+    for (const std::string& failure : c.failures) std::printf("FAILED: %s\n", failure.c_str());
+    if (!c.failures.empty()) {
+        std::printf("the chains are in %s\n", options.workDir.c_str());
+        return 1;
+    }
+    if (ownDir) std::filesystem::remove_all(options.workDir);
+    return 0;
+}
