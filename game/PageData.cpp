@@ -72,6 +72,10 @@ GameStateRecord* PageData::shareData() {
     return &shareInstance()->data_;
 }
 
+GameStateRecord* PageData::liveData() {
+    return g_pageData ? &g_pageData->data_ : nullptr;
+}
+
 void PageData::save() {
     zq_data_save(kKey, shareData(), sizeof(GameStateRecord));
     if (engine::SettingsStore::instance().flush()) LedgerFile::instance().commit();

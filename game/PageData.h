@@ -182,6 +182,10 @@ public:
     // releases it at engine shutdown (without saving: pages save as they change the record).
     static PageData* shareInstance();
     static GameStateRecord* shareData();
+    // The record while the singleton lives, else null: for work that must not bring it back
+    // once the exit hook has released it (a page destroyed at engine shutdown, after the hooks
+    // ran, would otherwise load the settings anew into a record that outlives the engine).
+    static GameStateRecord* liveData();
     // Stores the record under "data" and flushes the settings store to its file at once; then
     // the ledger entries queued since the last save are appended (not when the flush failed:
     // the ledger never runs ahead of the saved record).

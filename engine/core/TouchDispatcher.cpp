@@ -145,8 +145,15 @@ Touch* TouchDispatcher::findTouch(int id) const {
     return nullptr;
 }
 
+void TouchDispatcher::setDispatchEvents(bool on) {
+    if (dispatchEvents_ == on) return;
+    dispatchEvents_ = on;
+    while (!on && !touches_.empty()) finish(touches_.back().get(), Phase::Cancelled);
+}
+
 void TouchDispatcher::touchBegan(int id, Vec2 location) {
     if (!SessionLog::instance().touch(SessionLog::TouchPhase::Began, id, location)) return;
+    if (!dispatchEvents_) return;
     // A began for a finger that is still down means its end was lost: end it first.
     if (findTouch(id)) touchCancelled(id);
     auto* touch = new Touch(id, location);
@@ -206,6 +213,7 @@ void TouchDispatcher::teardown() {
     }
     touches_.clear();
     removeAllDelegates();
+    dispatchEvents_ = true;
 }
 
 }  // namespace engine

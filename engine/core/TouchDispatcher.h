@@ -82,6 +82,12 @@ public:
     void touchCancelled(int id);
     // The touch currently down with this id, or null.
     Touch* findTouch(int id) const;
+    // Off while a scene transition runs, so that no tap changes the page in the middle of a
+    // slide (either page's buttons would answer). Turning it off cancels the touches under
+    // way; a touch that begins while it is off is not delivered, to its end. Teardown turns it
+    // on again.
+    void setDispatchEvents(bool on);
+    bool isDispatchEvents() const { return dispatchEvents_; }
 
     void addTeardownListener(std::function<void()> listener);
     void teardown();
@@ -113,6 +119,7 @@ private:
     uint64_t nextOrder_ = 0;
     int delivering_ = 0;
     bool needsSort_ = false;
+    bool dispatchEvents_ = true;
 };
 
 }  // namespace engine

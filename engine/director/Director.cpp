@@ -35,6 +35,7 @@ void Director::runWithScene(Scene* scene) {
     if (!scene || running_ || !stack_.empty()) return;
     ended_ = false;
     endRequested_ = false;
+    frames_ = 0;
     pushScene(scene);
 }
 

@@ -74,6 +74,7 @@ public:
     // The frame interval the host aims for, in seconds (1/60 by default).
     void setAnimationInterval(double seconds);
     double getAnimationInterval() const { return animationInterval_; }
+    // Frames run since the first scene was: a Director run anew after an end counts afresh.
     uint64_t getTotalFrames() const { return frames_; }
     // Whether the host shows frame statistics (frame rate, draw calls).
     void setDisplayStats(bool on) { displayStats_ = on; }

@@ -17,6 +17,19 @@ namespace engine {
 
 namespace {
 
+// Adds the time from its creation to its end to `total`.
+class SubmitTimer {
+public:
+    explicit SubmitTimer(std::chrono::steady_clock::duration& total) : total_(total) {}
+    ~SubmitTimer() { total_ += std::chrono::steady_clock::now() - start_; }
+    SubmitTimer(const SubmitTimer&) = delete;
+    SubmitTimer& operator=(const SubmitTimer&) = delete;
+
+private:
+    std::chrono::steady_clock::duration& total_;
+    const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
 // Points to clip space: clip = position × projection.xy + projection.zw.
 constexpr const char* kVertexTextured = R"(
 attribute vec2 a_position;
@@ -175,7 +188,7 @@ Renderer::~Renderer() {
 
 void Renderer::setViewport(Size framebufferPixels, Vec2 scale, Vec2 originPixels) {
     if (framebufferPixels == framebuffer_ && scale == scale_ && originPixels == origin_) return;
-    flush();
+    submit(FlushCause::Request);
     framebuffer_ = framebufferPixels;
     scale_ = scale;
     origin_ = originPixels;
@@ -200,6 +213,7 @@ void Renderer::beginFrame() {
     // afresh instead of trusting the name cached from the last frame.
     boundTexture_ = kNoTexture;
     current_ = {};
+    drawOrder_.clear();
     scissorOn_ = false;
     scissorDirty_ = true;
     glViewport(0, 0, static_cast<GLsizei>(framebuffer_.width),
@@ -208,16 +222,20 @@ void Renderer::beginFrame() {
 }
 
 void Renderer::endFrame() {
-    flush();
+    submit(FlushCause::FrameEnd);
     // Hands the frame to the driver. A headless frame is never swapped, and without this the
     // driver keeps queueing frames, each with its own copy of the vertex buffer it rewrote:
     // memory grew by a few hundred kilobytes a frame.
-    glFlush();
+    {
+        const SubmitTimer timer(current_.submitTime);
+        glFlush();
+    }
     last_ = current_;
 }
 
 void Renderer::clear(Color4B c) {
-    flush();
+    submit(FlushCause::Request);
+    const SubmitTimer timer(current_.submitTime);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -226,18 +244,45 @@ void Renderer::clear(Color4B c) {
 
 void Renderer::drawQuads(const Quad* quads, size_t count, Texture2D* texture, BlendFunc blend) {
     if (!quads || count == 0) return;
-    const BatchKey key{texture, blend, texture ? ShaderKind::TextureColor : ShaderKind::Color};
-    if (!(key == pendingKey_)) {
-        flush();
+    const BatchKey key{texture, blend, texture ? ShaderKind::TextureColor : ShaderKind::Color,
+                       scissorOn_, scissorOn_ ? scissor_ : Rect()};
+    if (recordingDrawOrder_)
+        drawOrder_.push_back({texture, blend, key.shader, scissorOn_, scissor_, count});
+    if (!pending_.empty() && !(key == pendingKey_)) submit(changeBetween(pendingKey_, key));
+    if (pending_.empty()) {
         pendingKey_ = key;
         pendingTexture_ = texture;
     }
     for (size_t i = 0; i < count; ++i) {
-        if (pending_.size() == kMaxQuadsPerBatch * 4) flush();
+        if (pending_.size() == kMaxQuadsPerBatch * 4) submit(FlushCause::Full);
         const Quad& q = quads[i];
         pending_.insert(pending_.end(), {q.bl, q.br, q.tl, q.tr});
     }
     current_.quads += count;
+}
+
+FlushCause Renderer::changeBetween(const BatchKey& a, const BatchKey& b) {
+    if (a.shader != b.shader) return FlushCause::Shader;
+    if (a.texture != b.texture) return FlushCause::Texture;
+    if (!(a.blend == b.blend)) return FlushCause::Blend;
+    return FlushCause::Scissor;
+}
+
+void Renderer::setRecordingDrawOrder(bool on) {
+    recordingDrawOrder_ = on;
+    if (!on) drawOrder_ = {};
+}
+
+size_t countStateRuns(const std::vector<DrawRecord>& order) {
+    auto sameState = [](const DrawRecord& a, const DrawRecord& b) {
+        return a.texture == b.texture && a.blend == b.blend && a.shader == b.shader &&
+               a.scissorOn == b.scissorOn && (!a.scissorOn || a.scissor == b.scissor);
+    };
+    size_t runs = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i == 0 || !sameState(order[i - 1], order[i])) ++runs;
+    }
+    return runs;
 }
 
 void Renderer::bindKey(const BatchKey& key) {
@@ -265,55 +310,52 @@ void Renderer::bindKey(const BatchKey& key) {
 }
 
 void Renderer::flush() {
+    submit(FlushCause::Request);
+}
+
+void Renderer::submit(FlushCause cause) {
     if (pending_.empty()) return;
+    const SubmitTimer timer(current_.submitTime);
     bindKey(pendingKey_);
-    applyScissor();
+    applyScissor(pendingKey_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(pending_.size() * sizeof(Vertex)),
                     pending_.data());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(pending_.size() / 4 * 6), GL_UNSIGNED_SHORT,
                    nullptr);
     ++current_.drawCalls;
+    ++current_.flushes[static_cast<size_t>(cause)];
     pending_.clear();
 }
 
-void Renderer::setScissorEnabled(bool on) {
-    if (on == scissorOn_) return;
-    flush();
-    scissorOn_ = on;
-    scissorDirty_ = true;
-}
-
-void Renderer::setScissorInPoints(const Rect& r) {
-    if (r == scissor_) return;
-    if (scissorOn_) flush();
-    scissor_ = r;
-    scissorDirty_ = true;
-}
-
-void Renderer::applyScissor() {
-    if (!scissorDirty_) return;
-    if (!scissorOn_) {
+void Renderer::applyScissor(const BatchKey& key) {
+    if (!scissorDirty_ && key.scissorOn == boundScissorOn_ &&
+        (!key.scissorOn || key.scissor == boundScissor_))
+        return;
+    if (!key.scissorOn) {
         glDisable(GL_SCISSOR_TEST);
     } else {
         glEnable(GL_SCISSOR_TEST);
         // Both edges round to the nearest pixel, so two clips that share an edge (the two
         // scenes of a slide) meet without a gap or an overlap.
-        const float x0 = origin_.x + scissor_.minX() * scale_.x;
-        const float y0 = origin_.y + scissor_.minY() * scale_.y;
-        const float x1 = origin_.x + scissor_.maxX() * scale_.x;
-        const float y1 = origin_.y + scissor_.maxY() * scale_.y;
+        const Rect& r = key.scissor;
+        const float x0 = origin_.x + r.minX() * scale_.x;
+        const float y0 = origin_.y + r.minY() * scale_.y;
+        const float x1 = origin_.x + r.maxX() * scale_.x;
+        const float y1 = origin_.y + r.maxY() * scale_.y;
         const auto ix0 = static_cast<GLint>(std::lround(x0));
         const auto iy0 = static_cast<GLint>(std::lround(y0));
         const auto ix1 = static_cast<GLint>(std::lround(x1));
         const auto iy1 = static_cast<GLint>(std::lround(y1));
         glScissor(ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0));
     }
+    boundScissorOn_ = key.scissorOn;
+    boundScissor_ = key.scissor;
     scissorDirty_ = false;
 }
 
 std::vector<uint8_t> Renderer::readPixels(int x, int y, int w, int h) {
-    flush();
+    submit(FlushCause::Request);
     if (w <= 0 || h <= 0) return {};
     std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);

@@ -8,9 +8,17 @@
 //
 // Batching: consecutive quads with the same batch key are merged into one draw call. The key
 // is (texture, blend function, shader, scissor state): each of these is GL state that must
-// change between two draw calls, so anything that changes one of them flushes the batch. A
-// batch holds at most kMaxQuadsPerBatch quads because indices are 16-bit (4 vertices a quad,
+// change between two draw calls, so a quad whose key differs from the pending batch's flushes
+// it. The scissor is part of the key and compared when the next quad arrives, not when it is
+// set: a clip pushed and popped around nothing, or a rect set and set back, costs no draw call.
+// A batch holds at most kMaxQuadsPerBatch quads because indices are 16-bit (4 vertices a quad,
 // 65536 vertices), so a longer run of one texture costs one more draw call per 16384 quads.
+//
+// Counters: each frame counts its draw calls and quads, every draw call by what ended its
+// batch (FlushCause), and the time its GL calls took. For checking the batcher against the order a
+// scene draws in, the renderer can also record every drawQuads call with the state it came in
+// (setRecordingDrawOrder); countStateRuns() of that record is the fewest draw calls the order
+// allows.
 //
 // Colours are premultiplied by their alpha when they come from PNG images (Texture2D does
 // this on upload), which is why the normal blend function is (one, one minus source alpha).
@@ -19,6 +27,8 @@
 // before it and destroy it after). Everything runs on the main thread.
 #pragma once
 
+#include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -64,10 +74,39 @@ enum class ShaderKind {
     Color,         // vertex colour only
 };
 
+// What ended a batch. The first four are a change of the batch key in the next quad (when
+// several change at once, the first of them in this order); the others are the buffer limit,
+// an explicit flush (flush(), clear(), readPixels(), a new viewport) and the end of the frame.
+enum class FlushCause : uint8_t { Shader, Texture, Blend, Scissor, Full, Request, FrameEnd };
+inline constexpr size_t kFlushCauseCount = 7;
+
 struct FrameStats {
     size_t drawCalls = 0;
     size_t quads = 0;
+    // Draw calls by the cause that ended their batch; they add up to drawCalls.
+    std::array<size_t, kFlushCauseCount> flushes{};
+    // Time spent in the GL calls that hand the frame to the driver (clears, vertex uploads, draw
+    // calls, the final flush): what the frame costs on the CPU beyond building its batches.
+    // With a software driver this includes the vertex work the driver does as it is called.
+    std::chrono::steady_clock::duration submitTime{};
+    size_t flushesFor(FlushCause c) const { return flushes[static_cast<size_t>(c)]; }
 };
+
+// One drawQuads call as it reached the renderer, with the state it was to be drawn in. The
+// texture is for telling textures apart only: it may be gone once the frame is over.
+struct DrawRecord {
+    const Texture2D* texture = nullptr;
+    BlendFunc blend;
+    ShaderKind shader = ShaderKind::TextureColor;
+    bool scissorOn = false;
+    Rect scissor;  // meaningful while scissorOn
+    size_t quads = 0;
+};
+
+// The number of maximal runs of consecutive records that share texture, blend, shader and
+// scissor state (on or off, and the rect while on): the fewest draw calls that draw the
+// records in their order, when no run exceeds a batch.
+size_t countStateRuns(const std::vector<DrawRecord>& order);
 
 class Renderer {
 public:
@@ -105,14 +144,20 @@ public:
     // Submits the pending batch now.
     void flush();
 
-    // Scissor in world points; the rect is mapped through the viewport to pixels.
-    void setScissorEnabled(bool on);
-    void setScissorInPoints(const Rect& r);
+    // Scissor in world points; the rect is mapped through the viewport to pixels. Both apply
+    // to the quads queued after them.
+    void setScissorEnabled(bool on) { scissorOn_ = on; }
+    void setScissorInPoints(const Rect& r) { scissor_ = r; }
     bool scissorEnabled() const { return scissorOn_; }
 
     // Counters of the frame in progress, and of the last finished frame.
     const FrameStats& frameStats() const { return current_; }
     const FrameStats& lastFrame() const { return last_; }
+
+    // While on, every drawQuads call of a frame is recorded; drawOrder() holds the frame in
+    // progress, or the last one after endFrame(). Off by default: it costs a record a call.
+    void setRecordingDrawOrder(bool on);
+    const std::vector<DrawRecord>& drawOrder() const { return drawOrder_; }
 
     // The framebuffer rows from (x, y), GL order (bottom row first), RGBA bytes. Flushes
     // pending quads first.
@@ -125,10 +170,15 @@ private:
         Texture2D* texture = nullptr;
         BlendFunc blend;
         ShaderKind shader = ShaderKind::TextureColor;
+        bool scissorOn = false;
+        Rect scissor;  // zero while the scissor is off, so that keys without one compare equal
         bool operator==(const BatchKey&) const = default;
     };
 
-    void applyScissor();
+    // Which part of the key differs first, as the cause of the flush it forces.
+    static FlushCause changeBetween(const BatchKey& a, const BatchKey& b);
+    void submit(FlushCause cause);
+    void applyScissor(const BatchKey& key);
     void bindKey(const BatchKey& key);
     void applyProjection(size_t program);
 
@@ -147,8 +197,12 @@ private:
     BatchKey pendingKey_;
     RefPtr<Texture2D> pendingTexture_;  // keeps a texture alive until its quads are drawn
 
+    // The scissor asked for by the caller; the pending batch carries the one it is drawn with.
     bool scissorOn_ = false;
     Rect scissor_;
+    // The scissor set in GL; dirty when GL's may differ (a new frame, clear, a new viewport).
+    bool boundScissorOn_ = false;
+    Rect boundScissor_;
     bool scissorDirty_ = true;
 
     // What is bound in GL, so that unchanged state is not set again.
@@ -160,6 +214,8 @@ private:
 
     FrameStats current_;
     FrameStats last_;
+    bool recordingDrawOrder_ = false;
+    std::vector<DrawRecord> drawOrder_;
 };
 
 }  // namespace engine

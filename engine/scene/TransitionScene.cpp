@@ -35,6 +35,7 @@ bool TransitionScene::initWithDuration(float duration, Scene* scene) {
 
 void TransitionScene::onEnter() {
     Scene::onEnter();
+    Director::getInstance()->getTouchDispatcher().setDispatchEvents(false);
     in_->onEnter();
     schedule(
         kFinishTimer, [this](float) { finish(); }, 0.f, 0, duration_);
@@ -53,6 +54,7 @@ void TransitionScene::finish() {
 
 void TransitionScene::onExit() {
     Scene::onExit();
+    Director::getInstance()->getTouchDispatcher().setDispatchEvents(true);
     if (out_ && out_->isRunning()) out_->onExit();
     // Replaced before finishing: the in-scene leaves with the transition.
     if (!finished_ && in_->isRunning()) in_->onExit();

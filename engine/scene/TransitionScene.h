@@ -7,7 +7,8 @@
 // makes the in-scene the running scene at the next frame; then the out-scene exits (and is
 // cleaned up unless it was covered by a push) and only after that does the in-scene hear
 // onEnterTransitionDidFinish. A transition replaced before it finishes takes both scenes off
-// stage with it.
+// stage with it. While a transition is on stage the touch dispatcher delivers nothing (see
+// TouchDispatcher::setDispatchEvents): a tap on either scene would change the page mid-slide.
 //
 // The base class only times the change; subclasses animate the two scenes (actions on them
 // run, as both are on stage) and may override draw() to clip each scene. draw() visits the

@@ -33,6 +33,8 @@ ZqScene* PageGame::__scene1() {
 
 bool PageGame::init() {
     if (!engine::Layer::init()) return false;
+    // Saved at once: the page that opened this one saved before building it, and what the
+    // next start loads is what the player saw last.
     PageData::shareData()->miniGameWin = 0;
     PageData::save();
     zq_reg_back_to_scene(this, &PageMain::zq_clone, SLIDE_LEFT, nullptr);

@@ -51,7 +51,9 @@ ZqScene* PageMain::__scene1() {
 }
 
 PageMain::~PageMain() {
-    if (timeCollected) PageData::shareData()->keepCurrentCity = 0;
+    // In memory only, for the next save: at shutdown the record is gone and none follows.
+    GameStateRecord* d = PageData::liveData();
+    if (timeCollected && d) d->keepCurrentCity = 0;
 }
 
 bool PageMain::init() {

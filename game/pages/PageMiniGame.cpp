@@ -353,6 +353,7 @@ void PageMiniGame::doOverOk(ZqMenu*) {
     if (leaving) return;
     GameStateRecord* d = PageData::shareData();
     for (int& flag : d->miniGameFlags) flag = 0;
+    PageData::save();
     if (d->returnPage == 1) {
         leaving = true;
         zq_replace_scene_from_left(buildPageScene(&PageGame::__scene1), 0.5f, 8.0f);

@@ -1,7 +1,8 @@
 // The game booted headless: a real GL context (EGL pbuffer), the generated resources, a
-// settings file of the test's own, a fixed wall clock and an empty scene stack. Tests launch
-// the application object as a host does, or open a page directly; they step fixed 1/60 s
-// frames, touch nodes where they stand on screen, and read the record in memory and as saved.
+// settings file of the test's own, a fixed wall clock, an empty scene stack and the random
+// generator of a new process. Tests launch the application object as a host does, or open a
+// page directly; they step fixed 1/60 s frames, touch nodes where they stand on screen, and
+// read the record in memory and as saved.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include "engine/services/SettingsStore.h"
 #include "morvane_data.h"
 #include "morvane_plist.h"
+#include "morvane_random.h"
 #include "morvane_scene.h"
 #include "support/TestPaths.h"
 
@@ -57,6 +59,9 @@ public:
         __zq_scene_stack_clear();
         engine::MessageBox::clearShown();
         engine::AudioEngine::instance().clearCalls();
+        // The generator as a new process has it: draws made before a page reseeds it (the
+        // main page's sparkles) are then those of a fresh start, which a replay reproduces.
+        zq_generator() = ZqGenerator{};
         host_ = std::make_unique<engine::EglHeadlessHost>();
         ASSERT_TRUE(host_->open(options_));
     }

@@ -15,11 +15,13 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "AppDelegate.h"
 #include "LedgerFile.h"
 #include "MonkeyStatus.h"
 #include "PageData.h"
+#include "PageMiniGame.h"
 #include "PageShow.h"
 #include "ZqScene.h"
 #include "engine/director/Director.h"
@@ -50,6 +52,8 @@ constexpr size_t kBaselineVisits = 3;
 constexpr size_t kSlackNodes = 64;
 constexpr size_t kSlackTextureBytes = 1 << 20;
 const engine::Size kScreen{1280, 768};
+// The title of the library's fatal-error messages ("fatal error").
+constexpr std::string_view kFatalTitle = "\u81f4\u547d\u9519\u8bef";
 
 size_t countNodes(const engine::Node* node) {
     size_t n = 1;
@@ -113,9 +117,32 @@ void onCrash(int signal) {
     std::raise(signal);
 }
 
+ZqScene* runningPage() {
+    return dynamic_cast<ZqScene*>(engine::Director::getInstance()->getRunningScene());
+}
+
+// The running page's name; the mini-game page with its game, since each game is a page of its
+// own to the player (and has a size of its own).
 std::string runningPageName() {
-    auto* scene = dynamic_cast<ZqScene*>(engine::Director::getInstance()->getRunningScene());
-    return scene ? scene->getSceneName() : "";
+    ZqScene* scene = runningPage();
+    if (!scene) return "";
+    const std::string name = scene->getSceneName();
+    if (const auto* mini = dynamic_cast<const PageMiniGame*>(scene->getSceneLayer())) {
+        static const char* const games[] = {"chests", "cards", "jigsaw", "wheel", "quiz", "flying"};
+        return name + " (" + games[static_cast<int>(mini->game())] + ")";
+    }
+    return name;
+}
+
+// The dialog the slot page shows, or "".
+std::string slotDialogName() {
+    ZqScene* scene = runningPage();
+    const auto* slot = scene ? dynamic_cast<const PageShow*>(scene->getSceneLayer()) : nullptr;
+    if (!slot) return "";
+    if (slot->getJackpotDialog()) return "PageShow jackpot dialog";
+    if (slot->getLineDialog()) return "PageShow lines dialog";
+    if (slot->getRewardDialog()) return "PageShow reward dialog";
+    return "";
 }
 
 // The status file, mapped for the run; no mapping (status() null) when none was asked for or
@@ -371,6 +398,14 @@ std::string Monkey::checkInvariants(Report& report) {
             return ledger;
     }
 
+    // A misuse the library reports without ending the game: a page change in the middle of a
+    // slide, which leaves its page stack out of step with the scenes.
+    const auto& shown = engine::MessageBox::shown();
+    for (; messagesSeen_ < shown.size(); ++messagesSeen_) {
+        if (shown[messagesSeen_].title == kFatalTitle)
+            return "the library reported a fatal error: " + shown[messagesSeen_].text;
+    }
+
     engine::Director* d = engine::Director::getInstance();
     if (d->getSceneCount() > kMaxScenes)
         return std::to_string(d->getSceneCount()) + " scenes on the director's stack";
@@ -459,6 +494,10 @@ Report Monkey::run() {
             pageSince_ = frame_;
             if (!name.empty()) ++report.visits[name];
         }
+        if (const std::string dialog = slotDialogName(); dialog != dialog_) {
+            dialog_ = dialog;
+            if (!dialog.empty()) ++report.visits[dialog];
+        }
         report.failure = checkInvariants(report);
         // The game ends itself only on a misuse of its library, which it has shown.
         if (report.failure.empty() && d->isEnded()) {
@@ -469,6 +508,7 @@ Report Monkey::run() {
         if (!report.failure.empty()) break;
     }
     report.frames = frame_ + (report.failure.empty() ? 0 : 1);
+    report.page = page_.empty() ? "a transition" : page_;
     log.stop();
     return report;
 }

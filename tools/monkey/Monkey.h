@@ -19,7 +19,8 @@
 //   - at most 12 scenes on the stack;
 //   - node count and texture memory of a page, a second after it arrived, stay within bounds of
 //     its first visits (a page that leaks grows with every visit);
-//   - no GL error.
+//   - no GL error;
+//   - no fatal error reported by the library (one that does not end the game).
 //   - the game does not end itself (it does on a misuse of its library) nor crash.
 // A run can also show its progress to a program that watches it (Options::status), and start on
 // a data folder an earlier run left, as a restarted game does.
@@ -62,7 +63,7 @@ struct Options {
 
 struct Report {
     uint64_t frames = 0;
-    std::map<std::string, int> visits;  // page name -> arrivals
+    std::map<std::string, int> visits;  // page (or slot dialog) name -> arrivals
     int buttonTaps = 0;
     int randomTaps = 0;
     int drags = 0;
@@ -70,6 +71,7 @@ struct Report {
     std::vector<double> frameMillis;  // wall time of each frame
     LedgerTotals ledger{};            // the coin ledger's entries by reason
     std::string failure;              // empty when every invariant held
+    std::string page;                 // the page running at the end
 };
 
 // The record's fields that index tables, and their ranges: the first one out of range, or "".
@@ -110,6 +112,8 @@ private:
     std::string lastData_;
     std::string page_;        // the running page's name ("" in a transition)
     uint64_t pageSince_ = 0;  // frame of its arrival
+    std::string dialog_;      // the slot page's dialog on screen, or ""
+    size_t messagesSeen_ = 0;
     uint64_t frame_ = 0;
     std::map<std::string, std::vector<PageSize>> sizes_;  // per page, per settled visit
     uintmax_t ledgerRead_ = 0;                            // bytes of ledger.txt checked so far

@@ -97,9 +97,10 @@ int main(int argc, char** argv) {
                 static_cast<double>(report.frames) / 3600);
     std::printf("actions: %d button taps, %d taps elsewhere, %d drags, %d answers\n",
                 report.buttonTaps, report.randomTaps, report.drags, report.answers);
-    std::printf("pages reached:");
-    for (const auto& [name, visits] : report.visits) std::printf(" %s (%d)", name.c_str(), visits);
-    std::printf("\nframe time: median %.2f ms, 99th percentile %.2f ms, longest %.2f ms\n",
+    std::printf("pages reached (arrivals):\n");
+    for (const auto& [name, visits] : report.visits)
+        std::printf("  %-28s %6d\n", name.c_str(), visits);
+    std::printf("frame time: median %.2f ms, 99th percentile %.2f ms, longest %.2f ms\n",
                 percentile(report.frameMillis, 0.5), percentile(report.frameMillis, 0.99),
                 percentile(report.frameMillis, 1));
     std::printf("coin ledger by reason:");
@@ -111,9 +112,10 @@ int main(int argc, char** argv) {
     }
     std::printf("\n");
     if (!report.failure.empty()) {
-        std::printf("FAILED: seed %u, frame %llu: %s\nreplay: tarvolo --headless --replay %s\n",
-                    options.seed, static_cast<unsigned long long>(report.frames),
-                    report.failure.c_str(), options.record.c_str());
+        std::printf(
+            "FAILED: seed %u, frame %llu, on %s: %s\nreplay: tarvolo --headless --replay %s\n",
+            options.seed, static_cast<unsigned long long>(report.frames), report.page.c_str(),
+            report.failure.c_str(), options.record.c_str());
         return 1;
     }
     if (ownDir) std::filesystem::remove_all(options.dataDir);

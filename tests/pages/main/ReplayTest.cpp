@@ -69,6 +69,13 @@ TEST_F(ReplayTest, RecordedMainPageSessionReplaysToTheSameRecordLedgerAndPixels)
         }
     }
     EXPECT_EQ(differing, 0);
+    if (differing) {
+        const std::filesystem::path out = testing_support::outputDir();
+        std::filesystem::create_directories(out);
+        last->saveToFile((out / "replay-recorded.png").string(), false);
+        std::filesystem::copy_file(shot, out / "replay-replayed.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
 }
 
 }  // namespace

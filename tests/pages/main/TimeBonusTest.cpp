@@ -137,6 +137,17 @@ TEST_F(TimeBonusTest, LeavingAfterCollectingSavesTheCarFlagCleared) {
     }
 }
 
+// The page that collected is destroyed after the exit hook released the record: it must not
+// load the record again, which would then outlive the engine and stand in for the next run's.
+TEST_F(TimeBonusTest, PageThatCollectedLeavesNoRecordAfterShutdown) {
+    PageMain* page = openAfter(*this, 600);
+    step();
+    tap(page->getTimeButton());
+    ASSERT_EQ(record()->coins, 1066);
+    host_.reset();
+    EXPECT_EQ(PageData::liveData(), nullptr);
+}
+
 TEST_F(TimeBonusTest, CollectingWithSoundOffPlaysNothing) {
     record()->soundOn = 0;
     PageMain* page = openAfter(*this, 130);

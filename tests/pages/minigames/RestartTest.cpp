@@ -70,6 +70,7 @@ TEST_F(RestartTest, EndedRunIsPaidOnceBeforeThePanel) {
     record()->returnPage = 1;
     reopen<PageMiniGame>();
     EXPECT_EQ(record()->miniGameWin, 0);
+    EXPECT_EQ(saved().miniGameWin, 0) << "saved as it is cleared";
     EXPECT_EQ(record()->coins, 1000 + won);
 }
 

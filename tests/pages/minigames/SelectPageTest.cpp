@@ -198,6 +198,7 @@ TEST_F(SelectPageTest, MainPagesMiniGamesButtonOpensTheSelectPage) {
     advance(0.6);
     EXPECT_EQ(runningName(), "PageGame");
     EXPECT_EQ(record()->miniGameWin, 0) << "the select page clears the last run's win";
+    EXPECT_EQ(saved().miniGameWin, 0) << "and saves it, like every change";
 }
 
 }  // namespace

@@ -154,6 +154,37 @@ TEST(DirectorTransitions, ReplacingARunningTransitionTakesBothScenesOffStage) {
     EXPECT_EQ(director().getRunningScene(), c);
 }
 
+// A touch handler that counts what reaches it.
+struct CountingHandler : engine::TouchDelegate {
+    int began = 0, ended = 0, cancelled = 0;
+    bool ccTouchBegan(engine::Touch*) override { return ++began, true; }
+    void ccTouchEnded(engine::Touch*) override { ++ended; }
+    void ccTouchCancelled(engine::Touch*) override { ++cancelled; }
+};
+
+TEST(DirectorTransitions, NoTouchReachesEitherSceneDuringTheTransition) {
+    Journal journal;
+    HeadlessDriver driver;
+    driver.run(NamedScene::create(&journal, "a"));
+    CountingHandler handler;
+    engine::TouchDispatcher& touches = director().getTouchDispatcher();
+    touches.addTargetedDelegate(&handler, 0, true);
+    driver.touchDown(0, {10, 10});  // a finger down as the change starts
+    director().replaceScene(
+        engine::TransitionScene::create(1.f, NamedScene::create(&journal, "b")));
+    driver.step();
+    EXPECT_EQ(handler.cancelled, 1) << "taken from its handler";
+    driver.touchUp(0, {10, 10});
+    driver.tap({20, 20});
+    EXPECT_EQ(handler.began, 1);
+    EXPECT_EQ(handler.ended, 0);
+    driver.advance(1.1);
+    driver.tap({20, 20});
+    EXPECT_EQ(handler.began, 2) << "touches come back when the new scene runs";
+    EXPECT_EQ(handler.ended, 1);
+    touches.removeDelegate(&handler);
+}
+
 TEST(DirectorTransitions, TransitionToTheRunningSceneIsRefused) {
     HeadlessDriver driver;
     auto* a = Scene::create();
@@ -217,6 +248,19 @@ TEST(DirectorLoop, EndPurgesAtTheEndOfTheFrameAroundTheTeardownListeners) {
     EXPECT_EQ(journal, (Journal{"a:exit", "teardown with a", "a:cleanup"}));
     EXPECT_EQ(a->referenceCount(), 1u);  // only this test holds it now
     EXPECT_EQ(engine::AutoreleasePool::instance().size(), 0u);
+}
+
+TEST(DirectorLoop, ARunAfterTheEndCountsItsFramesAfresh) {
+    {
+        HeadlessDriver earlier;
+        earlier.run(Scene::create());
+        earlier.step(3);
+    }
+    HeadlessDriver driver;
+    director().runWithScene(Scene::create());
+    EXPECT_EQ(director().getTotalFrames(), 0u);
+    driver.step();
+    EXPECT_EQ(director().getTotalFrames(), 1u);
 }
 
 // A node that counts its destruction.

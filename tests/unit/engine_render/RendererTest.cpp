@@ -16,12 +16,22 @@ const Color4B kBlack{0, 0, 0, 255};
 
 class RendererTest : public RenderTest {};
 
-// One step of a draw sequence: which texture (0 = none, untextured), blend and scissor.
+// One step of a draw sequence: which texture (0 = none, untextured), blend and clip (0 = off,
+// else 1 + an index into kClips), and a clip turned on and off again before the quad with
+// nothing drawn under it (0 = none), as a clip layer with no visible child does.
 struct Step {
     int texture;
     BlendFunc blend = BlendFunc::normal();
-    bool scissor = false;
+    int clip = 0;
+    int emptyClip = 0;
 };
+
+const Rect kClips[] = {{0, 0, 32, 64}, {32, 0, 32, 64}};
+
+void setClip(engine::Renderer* r, int clip) {
+    if (clip) r->setScissorInPoints(kClips[clip - 1]);
+    r->setScissorEnabled(clip != 0);
+}
 
 struct BatchCase {
     const char* name;
@@ -29,7 +39,9 @@ struct BatchCase {
     size_t drawCalls;
 };
 
-TEST_F(RendererTest, MergesConsecutiveQuadsOfOneKeyAndBreaksOnEveryKeyChange) {
+// The draw calls must be exactly the state runs of what was queued, counted from the recorded
+// order rather than by the batcher, and every draw call has one cause.
+TEST_F(RendererTest, DrawsEachRunOfOneStateInOneDrawCall) {
     auto image = makeImage(4, 4, [](int, int) { return kWhite; });
     auto a = makeTexture(image.get());
     auto b = makeTexture(image.get());
@@ -39,18 +51,77 @@ TEST_F(RendererTest, MergesConsecutiveQuadsOfOneKeyAndBreaksOnEveryKeyChange) {
         {"texture change and back", {{1}, {2}, {1}}, 3},
         {"blend change", {{1}, {1, BlendFunc::additive()}, {1}}, 3},
         {"untextured between", {{1}, {0}, {0}, {1}}, 3},
-        {"scissor on between", {{1}, {1, BlendFunc::normal(), true}, {1}}, 3},
+        {"clip on between", {{1}, {1, BlendFunc::normal(), 1}, {1}}, 3},
+        {"clip rect changes", {{1, BlendFunc::normal(), 1}, {1, BlendFunc::normal(), 2}}, 2},
+        // These two split the batch while a clip change flushed at once, drawn or not.
+        {"a clip around nothing", {{1}, {1, BlendFunc::normal(), 0, 1}, {1}}, 1},
+        {"a nested clip around nothing",
+         {{1, BlendFunc::normal(), 1}, {1, BlendFunc::normal(), 1, 2}},
+         1},
     };
+    renderer()->setRecordingDrawOrder(true);
     for (const auto& c : cases) {
         renderer()->beginFrame();
         for (const Step& s : c.steps) {
-            renderer()->setScissorEnabled(s.scissor);
+            if (s.emptyClip) {
+                setClip(renderer(), s.emptyClip);
+                setClip(renderer(), s.clip);
+            }
+            setClip(renderer(), s.clip);
             renderer()->drawQuad(rectQuad({0, 0, 4, 4}, kWhite), textures[s.texture], s.blend);
         }
+        setClip(renderer(), 0);
         renderer()->endFrame();
-        EXPECT_EQ(renderer()->lastFrame().drawCalls, c.drawCalls) << c.name;
-        EXPECT_EQ(renderer()->lastFrame().quads, c.steps.size()) << c.name;
+        const engine::FrameStats& f = renderer()->lastFrame();
+        EXPECT_EQ(f.drawCalls, c.drawCalls) << c.name;
+        EXPECT_EQ(engine::countStateRuns(renderer()->drawOrder()), c.drawCalls) << c.name;
+        EXPECT_EQ(f.quads, c.steps.size()) << c.name;
+        size_t flushes = 0;
+        for (size_t n : f.flushes) flushes += n;
+        EXPECT_EQ(flushes, f.drawCalls) << c.name;
     }
+}
+
+TEST_F(RendererTest, CountsEachDrawCallByWhatEndedItsBatch) {
+    using engine::FlushCause;
+    auto image = makeImage(4, 4, [](int, int) { return kWhite; });
+    auto a = makeTexture(image.get());
+    auto b = makeTexture(image.get());
+    const engine::Quad q = rectQuad({0, 0, 4, 4}, kWhite);
+    renderer()->beginFrame();
+    renderer()->drawQuad(q, a.get(), BlendFunc::normal());
+    renderer()->drawQuad(q, b.get(), BlendFunc::normal());    // texture
+    renderer()->drawQuad(q, b.get(), BlendFunc::additive());  // blend
+    renderer()->drawQuad(q, nullptr, BlendFunc::normal());    // shader (and blend)
+    setClip(renderer(), 1);
+    renderer()->drawQuad(q, nullptr, BlendFunc::normal());  // scissor
+    renderer()->readPixels(0, 0, 1, 1);                     // request
+    renderer()->drawQuad(q, nullptr, BlendFunc::normal());
+    setClip(renderer(), 0);
+    renderer()->endFrame();  // frame end
+    const engine::FrameStats& f = renderer()->lastFrame();
+    EXPECT_EQ(f.drawCalls, 6u);
+    for (FlushCause c : {FlushCause::Texture, FlushCause::Blend, FlushCause::Shader,
+                         FlushCause::Scissor, FlushCause::Request, FlushCause::FrameEnd})
+        EXPECT_EQ(f.flushesFor(c), 1u) << static_cast<int>(c);
+    EXPECT_EQ(f.flushesFor(FlushCause::Full), 0u);
+}
+
+// The clip travels with its batch: a batch drawn after the clip has changed (at the next
+// quad, or at the end of the frame) is still cut by the clip it was queued under.
+TEST_F(RendererTest, EachBatchIsCutByTheClipItWasQueuedUnder) {
+    const Color4B kRed{255, 0, 0, 255};
+    renderer()->beginFrame();
+    setClip(renderer(), 1);
+    renderer()->drawQuad(rectQuad({0, 0, 64, 32}, kWhite), nullptr, BlendFunc::normal());
+    setClip(renderer(), 2);
+    renderer()->drawQuad(rectQuad({0, 32, 64, 32}, kRed), nullptr, BlendFunc::normal());
+    setClip(renderer(), 0);
+    renderer()->endFrame();
+    EXPECT_TRUE(near(pixel(10, 10), kWhite));
+    EXPECT_TRUE(near(pixel(50, 10), kBlack));
+    EXPECT_TRUE(near(pixel(50, 50), kRed));
+    EXPECT_TRUE(near(pixel(10, 50), kBlack));
 }
 
 TEST_F(RendererTest, ARunLongerThanTheQuadBufferTakesOneMoreDrawCall) {
@@ -61,6 +132,7 @@ TEST_F(RendererTest, ARunLongerThanTheQuadBufferTakesOneMoreDrawCall) {
     renderer()->drawQuads(quads.data(), quads.size(), tex.get(), BlendFunc::normal());
     renderer()->endFrame();
     EXPECT_EQ(renderer()->lastFrame().drawCalls, 2u);
+    EXPECT_EQ(renderer()->lastFrame().flushesFor(engine::FlushCause::Full), 1u);
     EXPECT_EQ(renderer()->lastFrame().quads, quads.size());
 }
 
