@@ -25,22 +25,28 @@ struct ZqGenerator {
     int rear = 0;
 
     // The next value, 0 .. 2^31-1.
-    uint32_t next() {
-        const uint32_t s = state[front] + state[rear];
-        state[front] = s;
-        if (++front >= kWords) {
-            front = 0;
-            ++rear;
-        } else if (++rear >= kWords) {
-            rear = 0;
-        }
+    constexpr uint32_t next() { return step(state, front, rear); }
+
+    // One step of a state whose two positions the caller holds: a loop that makes many draws
+    // keeps them in registers this way, where through the struct they would go to memory at
+    // every draw. Seeding puts rear 28 words after front (3 before it), so at most one of them
+    // reaches the end at a time and each wraps on its own, without a branch.
+    static constexpr uint32_t step(uint32_t* words, int& front, int& rear) {
+        const uint32_t s = words[front] + words[rear];
+        words[front] = s;
+        front = front == kWords - 1 ? 0 : front + 1;
+        rear = rear == kWords - 1 ? 0 : rear + 1;
         return s >> 1;
     }
 
+    // The congruence that fills the state from a seed: 1103515145, not the 1103515245 of
+    // other generators, is what the draws depend on.
+    static constexpr uint32_t kSeedMultiplier = 1103515145u;
+    static constexpr uint32_t kSeedIncrement = 12345u;
+
     void seed(uint32_t value) {
         state[0] = value;
-        // 1103515145, not the 1103515245 of other generators: this is what the draws depend on.
-        for (int i = 1; i < kWords; ++i) state[i] = state[i - 1] * 1103515145u + 12345u;
+        for (int i = 1; i < kWords; ++i) state[i] = state[i - 1] * kSeedMultiplier + kSeedIncrement;
         front = 3;
         rear = 0;
     }
