@@ -5,6 +5,7 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <tuple>
 
 namespace slot {
 
@@ -33,36 +34,39 @@ public:
     void skip(int n) {
         constexpr int kWords = ZqGenerator::kWords;
         uint32_t* const state = gen_.state;
-        // The three words the next draws add: rear, rear + 1 and rear + 2 around the ring.
-        const auto ahead = [&](int k) {
-            const int i = rear_ + k;
-            return state[i >= kWords ? i - kWords : i];
-        };
-        uint32_t a = ahead(0), b = ahead(1), c = ahead(2);
+        // The words the next three draws add, at rear, rear + 1 and rear + 2 around the ring.
+        uint32_t a = state[rear_], b = state[rear_ + 1 < kWords ? rear_ + 1 : rear_ + 1 - kWords],
+                 c = state[rear_ + 2 < kWords ? rear_ + 2 : rear_ + 2 - kWords];
         int front = front_;
         while (n > 0) {
             // Up to the end of the ring without a wrap test.
             const int run = std::min(n, kWords - front);
-            const int end = front + run;
-            int i = front;
+            uint32_t* p = state + front;
+            uint32_t* const end = p + run;
             // Three at a time, each sum lands in the register that the draw three later reads.
-            for (; i + 3 <= end; i += 3) {
-                a += state[i];
-                state[i] = a;
-                b += state[i + 1];
-                state[i + 1] = b;
-                c += state[i + 2];
-                state[i + 2] = c;
+            for (; p + 3 <= end; p += 3) {
+                a += p[0];
+                p[0] = a;
+                b += p[1];
+                p[1] = b;
+                c += p[2];
+                p[2] = c;
             }
-            for (; i < end; ++i) {
-                const uint32_t sum = state[i] + a;
-                state[i] = sum;
-                a = b;
-                b = c;
-                c = sum;
+            // One or two left: the registers turn so that `a` is again the next to add.
+            if (end - p == 1) {
+                a += p[0];
+                p[0] = a;
+                std::tie(a, b, c) = std::tuple(b, c, a);
+            } else if (end - p == 2) {
+                a += p[0];
+                p[0] = a;
+                b += p[1];
+                p[1] = b;
+                std::tie(a, b, c) = std::tuple(c, a, b);
             }
             n -= run;
-            front = end == kWords ? 0 : end;
+            front += run;
+            if (front == kWords) front = 0;
         }
         front_ = front;
         rear_ = front >= 3 ? front - 3 : front + kWords - 3;
