@@ -311,12 +311,15 @@ void bench(const Options& o) {
     const Tally one = slotsim::run(m, kSpins, o.sampleSeed, 1, done);
     const double spinRate = static_cast<double>(one.spins) / seconds(start);
 
+    // The positions in registers, as the rules hold them: through the struct they would go to
+    // memory at every step and make the bare cost look higher than it is.
     ZqGenerator gen;
     uint32_t sink = 0;
     start = Clock::now();
     for (uint32_t seed = 0; seed < kSpins; ++seed) {
         gen.seed(seed);
-        for (int i = 0; i < bareSteps; ++i) sink += gen.next();
+        int front = gen.front, rear = gen.rear;
+        for (int i = 0; i < bareSteps; ++i) sink += ZqGenerator::step(gen.state, front, rear);
     }
     const double bareRate = static_cast<double>(kSpins) / seconds(start);
     benchSink = sink;

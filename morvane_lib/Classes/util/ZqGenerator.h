@@ -29,13 +29,17 @@ struct ZqGenerator {
 
     // One step of a state whose two positions the caller holds: a loop that makes many draws
     // keeps them in registers this way, where through the struct they would go to memory at
-    // every draw. Seeding puts rear 28 words after front (3 before it), so at most one of them
-    // reaches the end at a time and each wraps on its own, without a branch.
+    // every draw. The wraps stay branches: they are taken once in 31 steps and predicted,
+    // where a conditional move would chain each step's position to the one before.
     static constexpr uint32_t step(uint32_t* words, int& front, int& rear) {
         const uint32_t s = words[front] + words[rear];
         words[front] = s;
-        front = front == kWords - 1 ? 0 : front + 1;
-        rear = rear == kWords - 1 ? 0 : rear + 1;
+        if (++front >= kWords) {
+            front = 0;
+            ++rear;
+        } else if (++rear >= kWords) {
+            rear = 0;
+        }
         return s >> 1;
     }
 
