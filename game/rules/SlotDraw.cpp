@@ -5,114 +5,128 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
-#include <tuple>
 
 namespace slot {
 
 namespace {
 
-// A generator seen by the strip build: its two positions copied into the view, which lives
-// in registers once the rules are inlined into the build. Drawing through the generator
-// itself would store and reload them at every draw, since the grid writes between the draws
-// might alias them. They go back into the generator when the build ends.
-class Cursor {
-public:
-    explicit Cursor(ZqGenerator& gen) : gen_(gen), front_(gen.front), rear_(gen.rear) {}
-    Cursor(const Cursor&) = delete;
-    Cursor& operator=(const Cursor&) = delete;
-    ~Cursor() {
-        gen_.front = front_;
-        gen_.rear = rear_;
-    }
+constexpr int kWords = ZqGenerator::kWords;
 
-    uint32_t next() { return ZqGenerator::step(gen_.state, front_, rear_); }
-
-    // `n` draws whose values nobody reads, exactly as n calls of next(). A draw adds the word
-    // written three draws before to the one written 31 draws before, so the last three sums
-    // stay in registers and only the 31-draw-old word comes from memory. This keeps the 210
-    // decorative draws of a spin cheap when only the grid is wanted.
-    void skip(int n) {
-        constexpr int kWords = ZqGenerator::kWords;
-        uint32_t* const state = gen_.state;
-        // The words the next three draws add, at rear, rear + 1 and rear + 2 around the ring.
-        uint32_t a = state[rear_], b = state[rear_ + 1 < kWords ? rear_ + 1 : rear_ + 1 - kWords],
-                 c = state[rear_ + 2 < kWords ? rear_ + 2 : rear_ + 2 - kWords];
-        int front = front_;
-        while (n > 0) {
-            // Up to the end of the ring without a wrap test.
-            const int run = std::min(n, kWords - front);
-            uint32_t* p = state + front;
-            uint32_t* const end = p + run;
-            // Three at a time, each sum lands in the register that the draw three later reads.
-            for (; p + 3 <= end; p += 3) {
-                a += p[0];
-                p[0] = a;
-                b += p[1];
-                p[1] = b;
-                c += p[2];
-                p[2] = c;
-            }
-            // One or two left: the registers turn so that `a` is again the next to add.
-            if (end - p == 1) {
-                a += p[0];
-                p[0] = a;
-                std::tie(a, b, c) = std::tuple(b, c, a);
-            } else if (end - p == 2) {
-                a += p[0];
-                p[0] = a;
-                b += p[1];
-                p[1] = b;
-                std::tie(a, b, c) = std::tuple(c, a, b);
-            }
-            n -= run;
-            front += run;
-            if (front == kWords) front = 0;
-        }
-        front_ = front;
-        rear_ = front >= 3 ? front - 3 : front + kWords - 3;
-    }
-
-private:
-    ZqGenerator& gen_;
-    int front_, rear_;
-};
+// A ring position k + j with j < kWords, back inside the ring.
+constexpr int ringAt(int k) {
+    return k >= kWords ? k - kWords : k;
+}
 
 // The generator seeded with s and then stepped k times holds 31 words that are each
 // a * s + b (mod 2^32): the seeding congruence and the generator's sums are both affine in s.
 // So the strip build seeds straight to its first outcome draw, with 31 independent
-// multiplications instead of a chain of 30 and then ten steps.
+// multiplications instead of a chain of 30 and then ten steps. The words are kept oldest
+// first, as the strip build's sequence holds them.
 struct SeededAhead {
-    uint32_t a[ZqGenerator::kWords], b[ZqGenerator::kWords];
-    int front, rear;
+    uint32_t a[kWords], b[kWords];
+    int front;  // of the ring the sequence goes back to
 };
 
 constexpr SeededAhead seededAhead(int steps) {
-    SeededAhead t{};
-    t.a[0] = 1;
-    for (int i = 1; i < ZqGenerator::kWords; ++i) {
-        t.a[i] = t.a[i - 1] * ZqGenerator::kSeedMultiplier;
-        t.b[i] = t.b[i - 1] * ZqGenerator::kSeedMultiplier + ZqGenerator::kSeedIncrement;
+    uint32_t a[kWords] = {1}, b[kWords] = {0};
+    for (int i = 1; i < kWords; ++i) {
+        a[i] = a[i - 1] * ZqGenerator::kSeedMultiplier;
+        b[i] = b[i - 1] * ZqGenerator::kSeedMultiplier + ZqGenerator::kSeedIncrement;
     }
     ZqGenerator positions;
     for (int k = 0; k < steps; ++k) {
-        t.a[positions.front] += t.a[positions.rear];
-        t.b[positions.front] += t.b[positions.rear];
+        a[positions.front] += a[positions.rear];
+        b[positions.front] += b[positions.rear];
         positions.next();
     }
+    SeededAhead t{};
+    for (int j = 0; j < kWords; ++j) {
+        t.a[j] = a[ringAt(positions.front + j)];
+        t.b[j] = b[ringAt(positions.front + j)];
+    }
     t.front = positions.front;
-    t.rear = positions.rear;
     return t;
 }
 
 constexpr int kSeededSteps = OUTCOME_POSITION[1];
 
-void seedAhead(ZqGenerator& gen, uint32_t seed) {
-    static constexpr SeededAhead kAhead = seededAhead(kSeededSteps);
+// The generator seen by the strip build: its values laid out as one sequence in a local
+// buffer, x[n] = x[n - 31] + x[n - 3], so that a draw appends one value with no ring
+// position to wrap, and a run of unread draws is a loop of a fixed length. Through the
+// generator itself every draw would also store and reload its positions, since the grid
+// writes between the draws might alias them. The last 31 values go back into the
+// generator's ring when the build ends.
+class Sequence {
+public:
+    // The generator as it stands. Its rear is 3 words before its front, as seeding puts it.
+    explicit Sequence(ZqGenerator& gen) : gen_(gen), front_(gen.front) {
+        assert(gen.rear == ringAt(gen.front + kWords - 3));
+        for (int j = 0; j < kWords; ++j) values_[j] = gen.state[ringAt(front_ + j)];
+    }
+    // The generator seeded with `seed` and stepped kSeededSteps times.
+    Sequence(ZqGenerator& gen, uint32_t seed) : gen_(gen), front_(kAhead.front) {
 #pragma GCC unroll 31
-    for (int i = 0; i < ZqGenerator::kWords; ++i) gen.state[i] = kAhead.a[i] * seed + kAhead.b[i];
-    gen.front = kAhead.front;
-    gen.rear = kAhead.rear;
-}
+        for (int j = 0; j < kWords; ++j) values_[j] = kAhead.a[j] * seed + kAhead.b[j];
+    }
+    Sequence(const Sequence&) = delete;
+    Sequence& operator=(const Sequence&) = delete;
+    ~Sequence() {
+        const int front = (front_ + dropped_ + end_ - kWords) % kWords;
+        for (int j = 0; j < kWords; ++j) gen_.state[ringAt(front + j)] = values_[end_ - kWords + j];
+        gen_.front = front;
+        gen_.rear = ringAt(front + kWords - 3);
+    }
+
+    uint32_t next() {
+        if (end_ == kCapacity) compact();
+        const uint32_t s = values_[end_ - kWords] + values_[end_ - 3];
+        values_[end_++] = s;
+        return s >> 1;
+    }
+
+    // `n` draws whose values nobody reads, exactly as n calls of next(). The last three sums
+    // stay in registers, each where the draw three later reads it, so only the 31-draw-old
+    // value comes from memory. This keeps the 210 decorative draws of a spin cheap.
+    void skip(int n) {
+        assert(n >= 0 && n <= kCapacity - kWords);
+        if (end_ + n > kCapacity) compact();
+        uint32_t* p = values_ + end_;
+        uint32_t a = p[-3], b = p[-2], c = p[-1];
+        // The strip build skips a fixed number of draws between two outcome reels: inlined
+        // there, this loop unrolls whole and has no exit to guess.
+        int left = n;
+#pragma GCC unroll 21
+        for (; left >= 3; left -= 3, p += 3) {
+            a += p[-kWords];
+            p[0] = a;
+            b += p[1 - kWords];
+            p[1] = b;
+            c += p[2 - kWords];
+            p[2] = c;
+        }
+        if (left >= 1) p[0] = a + p[-kWords];
+        if (left == 2) p[1] = b + p[1 - kWords];
+        end_ += n;
+    }
+
+private:
+    // Room for the draws of a spin and more: the draws of one cell are bounded, but the
+    // sequence does not rely on it and moves its last 31 values to the start when full.
+    static constexpr int kCapacity = 512;
+    static constexpr SeededAhead kAhead = seededAhead(kSeededSteps);
+
+    void compact() {
+        std::copy(values_ + end_ - kWords, values_ + end_, values_);
+        dropped_ += end_ - kWords;
+        end_ = kWords;
+    }
+
+    ZqGenerator& gen_;
+    int front_;        // the ring position of values_[0]
+    int dropped_ = 0;  // values moved out by compact()
+    int end_ = kWords;
+    uint32_t values_[kCapacity];
+};
 
 // One cell, drawn again while it shows the wild, at most `redraws` times.
 template <class Draw>
@@ -185,30 +199,31 @@ int stripSymbol(const Screen& screen, int reel, int j, int length, int decorativ
 
 // The strips of a spin without their symbols: the draws between two outcome reels skipped
 // in one go, those before the first by the seeding. Everything the build calls is inlined
-// into it, so that the cursor stays in registers.
+// into it, so that the sequence's end stays in a register.
 [[gnu::flatten, gnu::noinline]] void drawOutcomeOnly(ZqGenerator& gen, uint32_t seed,
-                                                     bool generating, int selectedItem,
-                                                     Screen& screen) {
-    seedAhead(gen, seed);
-    Cursor draws(gen);
+                                                     int selectedItem, Screen& screen) {
+    Sequence draws(gen, seed);
     int pending = -kSeededSteps;
 #pragma GCC unroll 5
     for (int reel = 1; reel <= REELS; ++reel) {
-        if (generating) {
-            draws.skip(pending + OUTCOME_POSITION[reel]);
-            drawOutcomeReel(draws, screen, reel, selectedItem);
-            pending = STRIP_LENGTH[reel] - OUTCOME_POSITION[reel];
-        } else {
-            pending += STRIP_LENGTH[reel];
-        }
+        draws.skip(pending + OUTCOME_POSITION[reel]);
+        drawOutcomeReel(draws, screen, reel, selectedItem);
+        pending = STRIP_LENGTH[reel] - OUTCOME_POSITION[reel];
     }
     draws.skip(pending);
+}
+
+// The strips of the page entry without their symbols: nothing but their draws.
+void skipStrips(ZqGenerator& gen, uint32_t seed) {
+    int draws = 0;
+    for (int reel = 1; reel <= REELS; ++reel) draws += STRIP_LENGTH[reel];
+    Sequence(gen, seed).skip(draws - kSeededSteps);
 }
 
 void buildStrips(ZqGenerator& gen, uint32_t seed, bool generating, int selectedItem, Screen& screen,
                  ReelStrips& strips) {
     gen.seed(seed);
-    Cursor draws(gen);
+    Sequence draws(gen);
     for (int reel = 1; reel <= REELS; ++reel) {
         const int length = STRIP_LENGTH[reel];
         for (int j = 1; j <= length; ++j) {
@@ -345,8 +360,10 @@ void number(ZqGenerator& gen, uint32_t seed, bool generating, int selectedItem, 
             ReelStrips* strips) {
     if (strips != nullptr)
         buildStrips(gen, seed, generating, selectedItem, screen, *strips);
+    else if (generating)
+        drawOutcomeOnly(gen, seed, selectedItem, screen);
     else
-        drawOutcomeOnly(gen, seed, generating, selectedItem, screen);
+        skipStrips(gen, seed);
 }
 
 // The rules on the generator itself, for the pages and the tests.
