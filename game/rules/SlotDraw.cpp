@@ -1,132 +1,21 @@
 // The draw of a spin and the strip build (see SlotDraw.h for the order of the draws).
 #include "SlotDraw.h"
 
-#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstdint>
+
+#include "SlotDrawSequence.h"
 
 namespace slot {
 
 namespace {
 
-constexpr int kWords = ZqGenerator::kWords;
-
-// A ring position k + j with j < kWords, back inside the ring.
-constexpr int ringAt(int k) {
-    return k >= kWords ? k - kWords : k;
-}
-
-// The generator seeded with s and then stepped k times holds 31 words that are each
-// a * s + b (mod 2^32): the seeding congruence and the generator's sums are both affine in s.
-// So the strip build seeds straight to its first outcome draw, with 31 independent
-// multiplications instead of a chain of 30 and then ten steps. The words are kept oldest
-// first, as the strip build's sequence holds them.
-struct SeededAhead {
-    uint32_t a[kWords], b[kWords];
-    int front;  // of the ring the sequence goes back to
-};
-
-constexpr SeededAhead seededAhead(int steps) {
-    uint32_t a[kWords] = {1}, b[kWords] = {0};
-    for (int i = 1; i < kWords; ++i) {
-        a[i] = a[i - 1] * ZqGenerator::kSeedMultiplier;
-        b[i] = b[i - 1] * ZqGenerator::kSeedMultiplier + ZqGenerator::kSeedIncrement;
-    }
-    ZqGenerator positions;
-    for (int k = 0; k < steps; ++k) {
-        a[positions.front] += a[positions.rear];
-        b[positions.front] += b[positions.rear];
-        positions.next();
-    }
-    SeededAhead t{};
-    for (int j = 0; j < kWords; ++j) {
-        t.a[j] = a[ringAt(positions.front + j)];
-        t.b[j] = b[ringAt(positions.front + j)];
-    }
-    t.front = positions.front;
-    return t;
-}
-
+// The strip build draws through a sequence (SlotDrawSequence.h) that starts at the first
+// outcome draw: the draws before it are taken from the seed by a table.
 constexpr int kSeededSteps = OUTCOME_POSITION[1];
-
-// The generator seen by the strip build: its values laid out as one sequence in a local
-// buffer, x[n] = x[n - 31] + x[n - 3], so that a draw appends one value with no ring
-// position to wrap, and a run of unread draws is a loop of a fixed length. Through the
-// generator itself every draw would also store and reload its positions, since the grid
-// writes between the draws might alias them. The last 31 values go back into the
-// generator's ring when the build ends.
-class Sequence {
-public:
-    // The generator as it stands. Its rear is 3 words before its front, as seeding puts it.
-    explicit Sequence(ZqGenerator& gen) : gen_(gen), front_(gen.front) {
-        assert(gen.rear == ringAt(gen.front + kWords - 3));
-        for (int j = 0; j < kWords; ++j) values_[j] = gen.state[ringAt(front_ + j)];
-    }
-    // The generator seeded with `seed` and stepped kSeededSteps times.
-    Sequence(ZqGenerator& gen, uint32_t seed) : gen_(gen), front_(kAhead.front) {
-#pragma GCC unroll 31
-        for (int j = 0; j < kWords; ++j) values_[j] = kAhead.a[j] * seed + kAhead.b[j];
-    }
-    Sequence(const Sequence&) = delete;
-    Sequence& operator=(const Sequence&) = delete;
-    ~Sequence() {
-        const int front = (front_ + dropped_ + end_ - kWords) % kWords;
-        for (int j = 0; j < kWords; ++j) gen_.state[ringAt(front + j)] = values_[end_ - kWords + j];
-        gen_.front = front;
-        gen_.rear = ringAt(front + kWords - 3);
-    }
-
-    uint32_t next() {
-        if (end_ == kCapacity) compact();
-        const uint32_t s = values_[end_ - kWords] + values_[end_ - 3];
-        values_[end_++] = s;
-        return s >> 1;
-    }
-
-    // `n` draws whose values nobody reads, exactly as n calls of next(). The last three sums
-    // stay in registers, each where the draw three later reads it, so only the 31-draw-old
-    // value comes from memory. This keeps the 210 decorative draws of a spin cheap.
-    void skip(int n) {
-        assert(n >= 0 && n <= kCapacity - kWords);
-        if (end_ + n > kCapacity) compact();
-        uint32_t* p = values_ + end_;
-        uint32_t a = p[-3], b = p[-2], c = p[-1];
-        // The strip build skips a fixed number of draws between two outcome reels: inlined
-        // there, this loop unrolls whole and has no exit to guess.
-        int left = n;
-#pragma GCC unroll 21
-        for (; left >= 3; left -= 3, p += 3) {
-            a += p[-kWords];
-            p[0] = a;
-            b += p[1 - kWords];
-            p[1] = b;
-            c += p[2 - kWords];
-            p[2] = c;
-        }
-        if (left >= 1) p[0] = a + p[-kWords];
-        if (left == 2) p[1] = b + p[1 - kWords];
-        end_ += n;
-    }
-
-private:
-    // Room for the draws of a spin and more: the draws of one cell are bounded, but the
-    // sequence does not rely on it and moves its last 31 values to the start when full.
-    static constexpr int kCapacity = 512;
-    static constexpr SeededAhead kAhead = seededAhead(kSeededSteps);
-
-    void compact() {
-        std::copy(values_ + end_ - kWords, values_ + end_, values_);
-        dropped_ += end_ - kWords;
-        end_ = kWords;
-    }
-
-    ZqGenerator& gen_;
-    int front_;        // the ring position of values_[0]
-    int dropped_ = 0;  // values moved out by compact()
-    int end_ = kWords;
-    uint32_t values_[kCapacity];
-};
+constexpr SeededAhead kSeededAhead = SeededAhead::after(kSeededSteps);
+using Sequence = DrawSequence<>;
 
 // One cell, drawn again while it shows the wild, at most `redraws` times.
 template <class Draw>
@@ -202,7 +91,7 @@ int stripSymbol(const Screen& screen, int reel, int j, int length, int decorativ
 // into it, so that the sequence's end stays in a register.
 [[gnu::flatten, gnu::noinline]] void drawOutcomeOnly(ZqGenerator& gen, uint32_t seed,
                                                      int selectedItem, Screen& screen) {
-    Sequence draws(gen, seed);
+    Sequence draws(gen, seed, kSeededAhead);
     int pending = -kSeededSteps;
 #pragma GCC unroll 5
     for (int reel = 1; reel <= REELS; ++reel) {
@@ -217,7 +106,7 @@ int stripSymbol(const Screen& screen, int reel, int j, int length, int decorativ
 void skipStrips(ZqGenerator& gen, uint32_t seed) {
     int draws = 0;
     for (int reel = 1; reel <= REELS; ++reel) draws += STRIP_LENGTH[reel];
-    Sequence(gen, seed).skip(draws - kSeededSteps);
+    Sequence(gen, seed, kSeededAhead).skip(draws - kSeededSteps);
 }
 
 void buildStrips(ZqGenerator& gen, uint32_t seed, bool generating, int selectedItem, Screen& screen,
