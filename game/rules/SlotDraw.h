@@ -46,9 +46,9 @@ constexpr uint32_t spinSeed(uint64_t nowMicros) {
 }
 
 // The drawing functions take any source of draws with ZqGenerator's next(): the pages and the
-// tests pass a ZqGenerator, the strip build a view of one that holds its positions in
-// registers, so that the whole build inlines into one loop. Defined in SlotDraw.cpp, made for
-// ZqGenerator there.
+// tests pass a ZqGenerator, the strip build a DrawSequence over one (SlotDrawSequence.h), so
+// that the whole build inlines into one loop. Defined in SlotDraw.cpp, made for ZqGenerator
+// there.
 
 // A draw 0..n-1 (plain modulo of the next value).
 template <class Draws>
