@@ -51,12 +51,13 @@ struct SeededAhead {
     }
 };
 
-// Capacity: values held before the oldest 31 move back to the start of the buffer. A spin
-// makes fewer than 512 - 31 draws, so the move is a safeguard there, not a cost.
+// Capacity: values held before the last 31 move back to the start of the buffer. A spin
+// makes fewer than 512 - 62 draws, so the move is a safeguard there, not a cost.
 template <int Capacity = 512>
 class DrawSequence {
     static constexpr int kWords = ZqGenerator::kWords;
-    static_assert(Capacity > kWords);
+    // The last 31 values and their copy, when the sequence goes back into the ring.
+    static_assert(Capacity >= 2 * kWords);
 
 public:
     // The generator as it stands; its rear 3 words before its front, as seeding puts it.

@@ -64,8 +64,8 @@ TEST(SlotDrawSequence, DrawsAndSkipsMatchTheGenerator) {
     };
     for (int stepsBefore : {0, 17, 28, 30}) {
         for (const std::vector<int>& script : scripts) {
-            runScript<32>(script, stepsBefore);  // full after one value: moves all the time
-            runScript<45>(script, stepsBefore);
+            runScript<62>(script, stepsBefore);  // the smallest: moves all the time
+            runScript<70>(script, stepsBefore);
             runScript<512>(script, stepsBefore);
         }
     }
