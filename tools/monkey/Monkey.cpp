@@ -279,7 +279,7 @@ void Monkey::act(Report& report) {
             }
             unsigned pick = random_() % total;
             size_t i = 0;
-            while (pick >= weights[i]) pick -= weights[i++];
+            for (; i + 1 < weights.size() && pick >= weights[i]; ++i) pick -= weights[i];
             const engine::Vec2 at = centres[i];
             lastTap_ = {page_, key(at), frame_};
             touches.touchBegan(0, at);
