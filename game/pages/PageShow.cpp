@@ -331,7 +331,7 @@ void PageShow::money_now(CoinReason reason, int bonus) {
     GameStateRecord* d = data();
     playEffect("music/swin.wav");
     // The ledger tells the spin's bonus from what it is the bonus on.
-    bonus = std::clamp(bonus, 0, d->spinWin);
+    bonus = std::max(0, std::min(bonus, d->spinWin));
     PageData::setCoins(slot::addClamped(d->coins, d->spinWin - bonus), reason, "PageShow");
     PageData::setCoins(slot::addClamped(d->coins, bonus), CoinReason::WinBonus, "PageShow");
     d->spinWin = 0;

@@ -11,7 +11,9 @@
 // REASON one of the short names below, PAGE the page that made the change (a word without
 // spaces), AMOUNT the signed change (never 0) and BALANCE the coins after it (0 or more).
 // Each entry's BALANCE is the previous entry's plus its AMOUNT; the first entry of a new ledger
-// is a "reconcile" from 0. Every line ends with '\n': a last line without one was cut off by a
+// is a "reconcile" from 0. A reconcile of page "start" brings the ledger to the record's balance
+// at a start; one of another page covers coins changed without an entry before that page's
+// change (the game makes none; a test or a tool that edits the record may). Every line ends with '\n': a last line without one was cut off by a
 // kill and is skipped, as are lines that do not parse (they are reported, never rewritten).
 // Past a size limit ledger.txt becomes ledger.1.txt (one older file is kept) and a new
 // ledger.txt starts with the header.

@@ -1,20 +1,30 @@
 // The draw of a spin and the strip build (see SlotDraw.h for the order of the draws).
 #include "SlotDraw.h"
 
-#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstdint>
+
+#include "SlotDrawSequence.h"
 
 namespace slot {
 
 namespace {
 
+// The strip build draws through a sequence (SlotDrawSequence.h) that starts at the first
+// outcome draw: the draws before it are taken from the seed by a table.
+constexpr int kSeededSteps = OUTCOME_POSITION[1];
+constexpr SeededAhead kSeededAhead = SeededAhead::after(kSeededSteps);
+using Sequence = DrawSequence<>;
+
 // One cell, drawn again while it shows the wild, at most `redraws` times.
 template <class Draw>
 int avoidingWild(int redraws, Draw draw) {
-    int symbol = draw();
-    for (int i = 0; i < redraws && symbol == SYMBOL_WILD; ++i) symbol = draw();
+    // One call site, so that the inlined build holds one copy of the draw.
+    int symbol;
+    int tries = 0;
+    do symbol = draw();
+    while (symbol == SYMBOL_WILD && tries++ < redraws);
     return symbol;
 }
 
@@ -28,22 +38,26 @@ Neighbours leftOf(const Screen& screen, int reel) {
     return {screen[0][reel - 1], screen[1][reel - 1], screen[2][reel - 1]};
 }
 
-int drawTop(ZqGenerator& gen, Neighbours n) {
+template <class Draws>
+int drawTop(Draws& gen, Neighbours n) {
     return three_Is_gaiLv(gen, n.a, n.b, n.c) + 1;
 }
-int drawBelow(ZqGenerator& gen, Neighbours n, int above) {
+template <class Draws>
+int drawBelow(Draws& gen, Neighbours n, int above) {
     return four_Is_gaiLv(gen, n.a, n.b, n.c, above) + 1;
 }
 
 // Reels 4 and 5 of a spin and reels 2..5 at page entry: three plain cells.
-void drawPlainReel(ZqGenerator& gen, Screen& screen, int reel) {
+template <class Draws>
+void drawPlainReel(Draws& gen, Screen& screen, int reel) {
     const Neighbours n = leftOf(screen, reel);
     screen[0][reel] = drawTop(gen, n);
     screen[1][reel] = drawBelow(gen, n, screen[0][reel]);
     screen[2][reel] = drawBelow(gen, n, screen[1][reel]);
 }
 
-void drawOutcomeReel(ZqGenerator& gen, Screen& screen, int reel, int selectedItem) {
+template <class Draws>
+void drawOutcomeReel(Draws& gen, Screen& screen, int reel, int selectedItem) {
     switch (reel) {
         case 1:
             lastGaiLv1(gen, screen);
@@ -72,72 +86,39 @@ int stripSymbol(const Screen& screen, int reel, int j, int length, int decorativ
     return decorative;
 }
 
-// `n` draws whose values nobody reads, exactly as n calls of next(). The generator adds the
-// word written three draws before to the one written 31 draws before, so the last three sums
-// can stay in registers: only the 31-draw-old word comes from memory. This is what keeps the
-// 210 decorative draws of a spin cheap when only the grid is wanted.
-void skipDraws(ZqGenerator& gen, int n) {
-    constexpr int kWords = ZqGenerator::kWords;
-    uint32_t* const state = gen.state;
-    int front = gen.front;
-    // The three words the next draws add: rear, rear + 1 and rear + 2 around the ring.
-    const auto ahead = [&](int k) {
-        const int i = gen.rear + k;
-        return state[i >= kWords ? i - kWords : i];
-    };
-    uint32_t a = ahead(0), b = ahead(1), c = ahead(2);
-    while (n > 0) {
-        // Up to the end of the ring without a wrap test.
-        const int run = std::min(n, kWords - front);
-        const int end = front + run;
-        int i = front;
-        // Three at a time, each sum lands in the register that the draw three later reads.
-        for (; i + 3 <= end; i += 3) {
-            a += state[i];
-            state[i] = a;
-            b += state[i + 1];
-            state[i + 1] = b;
-            c += state[i + 2];
-            state[i + 2] = c;
-        }
-        for (; i < end; ++i) {
-            const uint32_t sum = state[i] + a;
-            state[i] = sum;
-            a = b;
-            b = c;
-            c = sum;
-        }
-        n -= run;
-        front = end == kWords ? 0 : end;
-    }
-    gen.front = front;
-    gen.rear = front >= 3 ? front - 3 : front + kWords - 3;
-}
-
 // The strips of a spin without their symbols: the draws between two outcome reels skipped
-// in one go.
-void drawOutcomeOnly(ZqGenerator& gen, bool generating, int selectedItem, Screen& screen) {
-    int pending = 0;
+// in one go, those before the first by the seeding. Everything the build calls is inlined
+// into it, so that the sequence's end stays in a register.
+[[gnu::flatten, gnu::noinline]] void drawOutcomeOnly(ZqGenerator& gen, uint32_t seed,
+                                                     int selectedItem, Screen& screen) {
+    Sequence draws(gen, seed, kSeededAhead);
+    int pending = -kSeededSteps;
+#pragma GCC unroll 5
     for (int reel = 1; reel <= REELS; ++reel) {
-        if (generating) {
-            skipDraws(gen, pending + OUTCOME_POSITION[reel]);
-            drawOutcomeReel(gen, screen, reel, selectedItem);
-            pending = STRIP_LENGTH[reel] - OUTCOME_POSITION[reel];
-        } else {
-            pending += STRIP_LENGTH[reel];
-        }
+        draws.skip(pending + OUTCOME_POSITION[reel]);
+        drawOutcomeReel(draws, screen, reel, selectedItem);
+        pending = STRIP_LENGTH[reel] - OUTCOME_POSITION[reel];
     }
-    skipDraws(gen, pending);
+    draws.skip(pending);
 }
 
-void buildStrips(ZqGenerator& gen, bool generating, int selectedItem, Screen& screen,
+// The strips of the page entry without their symbols: nothing but their draws.
+void skipStrips(ZqGenerator& gen, uint32_t seed) {
+    int draws = 0;
+    for (int reel = 1; reel <= REELS; ++reel) draws += STRIP_LENGTH[reel];
+    Sequence(gen, seed, kSeededAhead).skip(draws - kSeededSteps);
+}
+
+void buildStrips(ZqGenerator& gen, uint32_t seed, bool generating, int selectedItem, Screen& screen,
                  ReelStrips& strips) {
+    gen.seed(seed);
+    Sequence draws(gen);
     for (int reel = 1; reel <= REELS; ++reel) {
         const int length = STRIP_LENGTH[reel];
         for (int j = 1; j <= length; ++j) {
-            const int decorative = static_cast<int>(gen.next() % SYMBOL_COUNT) + 1;
+            const int decorative = static_cast<int>(draws.next() % SYMBOL_COUNT) + 1;
             if (generating && j == OUTCOME_POSITION[reel])
-                drawOutcomeReel(gen, screen, reel, selectedItem);
+                drawOutcomeReel(draws, screen, reel, selectedItem);
             strips.symbol[reel][j] = stripSymbol(screen, reel, j, length, decorative);
         }
     }
@@ -159,38 +140,56 @@ bool multipleOf(uint32_t r, int x) {
 
 }  // namespace
 
-int suiji(ZqGenerator& gen, int n) {
+template <class Draws>
+int suiji(Draws& gen, int n) {
     assert(n > 0);
     return static_cast<int>(gen.next() % static_cast<uint32_t>(n));
 }
 
-int gaiLv1_n(ZqGenerator& gen, int x) {
+template <class Draws>
+int gaiLv1_n(Draws& gen, int x) {
     assert(x >= 1 && x <= SYMBOL_COUNT && "the reference is a stored symbol");
     if (multipleOf(gen.next(), x)) return x == SYMBOL_COUNT ? 2 + suiji(gen, 11) : x;
     const int b = static_cast<int>(gen.next() % 12u);
     return b < x ? b : b + 1;
 }
 
-int three_Is_gaiLv(ZqGenerator& gen, int p, int q, int r) {
+template <class Draws>
+int three_Is_gaiLv(Draws& gen, int p, int q, int r) {
     const int t = (p == q || p == r) ? p : (q == r ? q : p);
     return gaiLv1_n(gen, t);
 }
 
-int four_Is_gaiLv(ZqGenerator& gen, int p, int q, int r, int s) {
-    if (p == q) return four_Istow(gen, p, r, s);
-    if (p == r) return four_Istow(gen, p, q, s);
-    if (p == s) return four_Istow(gen, p, r, q);
-    if (q == r) return four_Istow(gen, q, p, s);
-    if (q == s) return four_Istow(gen, q, r, p);
-    if (r == s) return four_Istow(gen, r, p, q);
-    return suiji(gen, 10);
+template <class Draws>
+int four_Is_gaiLv(Draws& gen, int p, int q, int r, int s) {
+    // The pair and the two others picked first, so that one call draws for every case.
+    int t, x, y;
+    if (p == q) {
+        t = p, x = r, y = s;
+    } else if (p == r) {
+        t = p, x = q, y = s;
+    } else if (p == s) {
+        t = p, x = r, y = q;
+    } else if (q == r) {
+        t = q, x = p, y = s;
+    } else if (q == s) {
+        t = q, x = r, y = p;
+    } else if (r == s) {
+        t = r, x = p, y = q;
+    } else {
+        return suiji(gen, 10);
+    }
+    return four_Istow(gen, t, x, y);
 }
 
-int four_Istow(ZqGenerator& gen, int t, int x, int y) {
-    if (x != y) return gaiLv1_n(gen, t);
-    const int u = suiji(gen, 2) == 0 ? t : x;
-    if (u == 1 || u == 2) return gaiLv1_n(gen, u);
-    return gaiLv1_n(gen, suiji(gen, 2) == 0 ? t : x);
+template <class Draws>
+int four_Istow(Draws& gen, int t, int x, int y) {
+    int reference = t;
+    if (x == y) {
+        reference = suiji(gen, 2) == 0 ? t : x;
+        if (reference != 1 && reference != 2) reference = suiji(gen, 2) == 0 ? t : x;
+    }
+    return gaiLv1_n(gen, reference);
 }
 
 void lastGaiLv(ZqGenerator& gen, Screen& screen) {
@@ -198,14 +197,16 @@ void lastGaiLv(ZqGenerator& gen, Screen& screen) {
     for (int reel = 2; reel <= REELS; ++reel) drawPlainReel(gen, screen, reel);
 }
 
-void lastGaiLv1(ZqGenerator& gen, Screen& screen) {
+template <class Draws>
+void lastGaiLv1(Draws& gen, Screen& screen) {
     int symbols[SYMBOL_COUNT];
     for (int i = 0; i < SYMBOL_COUNT; ++i) symbols[i] = REEL1_SYMBOLS[i];
     symbols[REEL1_DRAWN_ENTRY] = 8 + suiji(gen, 5);
     for (int row = 0; row < ROWS; ++row) screen[row][1] = symbols[suiji(gen, SYMBOL_COUNT)];
 }
 
-void lastGaiLv2(ZqGenerator& gen, Screen& screen) {
+template <class Draws>
+void lastGaiLv2(Draws& gen, Screen& screen) {
     const Neighbours n = leftOf(screen, 2);
     const int top = avoidingWild(1, [&] { return drawTop(gen, n); });
     const int middle = avoidingWild(1, [&] { return drawBelow(gen, n, top); });
@@ -215,7 +216,8 @@ void lastGaiLv2(ZqGenerator& gen, Screen& screen) {
     screen[2][2] = bottom;
 }
 
-void lastGaiLv3(ZqGenerator& gen, Screen& screen, int selectedItem) {
+template <class Draws>
+void lastGaiLv3(Draws& gen, Screen& screen, int selectedItem) {
     const Neighbours n = leftOf(screen, 3);
     // A wild on reel 2 keeps reel 3 from drawing one: the top settles on 6 after one more
     // try, the middle and bottom try twice more and then keep what they drew.
@@ -230,24 +232,39 @@ void lastGaiLv3(ZqGenerator& gen, Screen& screen, int selectedItem) {
     screen[2][3] = bottom;
 }
 
-void lastGaiLv4(ZqGenerator& gen, Screen& screen, int selectedItem) {
+template <class Draws>
+void lastGaiLv4(Draws& gen, Screen& screen, int selectedItem) {
     drawPlainReel(gen, screen, 4);
     if (selectedItem == 2) screen[1][4] = SYMBOL_WILD;
     if (selectedItem == 3) screen[suiji(gen, 2) == 0 ? 0 : 2][4] = SYMBOL_WILD;
 }
 
-void lastGaiLv5(ZqGenerator& gen, Screen& screen, int selectedItem) {
+template <class Draws>
+void lastGaiLv5(Draws& gen, Screen& screen, int selectedItem) {
     drawPlainReel(gen, screen, 5);
     if (selectedItem == 4) screen[1][5] = SYMBOL_WILD;
 }
 
 void number(ZqGenerator& gen, uint32_t seed, bool generating, int selectedItem, Screen& screen,
             ReelStrips* strips) {
-    gen.seed(seed);
     if (strips != nullptr)
-        buildStrips(gen, generating, selectedItem, screen, *strips);
+        buildStrips(gen, seed, generating, selectedItem, screen, *strips);
+    else if (generating)
+        drawOutcomeOnly(gen, seed, selectedItem, screen);
     else
-        drawOutcomeOnly(gen, generating, selectedItem, screen);
+        skipStrips(gen, seed);
 }
+
+// The rules on the generator itself, for the pages and the tests.
+template int suiji(ZqGenerator&, int);
+template int gaiLv1_n(ZqGenerator&, int);
+template int three_Is_gaiLv(ZqGenerator&, int, int, int);
+template int four_Is_gaiLv(ZqGenerator&, int, int, int, int);
+template int four_Istow(ZqGenerator&, int, int, int);
+template void lastGaiLv1(ZqGenerator&, Screen&);
+template void lastGaiLv2(ZqGenerator&, Screen&);
+template void lastGaiLv3(ZqGenerator&, Screen&, int);
+template void lastGaiLv4(ZqGenerator&, Screen&, int);
+template void lastGaiLv5(ZqGenerator&, Screen&, int);
 
 }  // namespace slot

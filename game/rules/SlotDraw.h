@@ -45,29 +45,44 @@ constexpr uint32_t spinSeed(uint64_t nowMicros) {
     return static_cast<uint32_t>(nowMicros) & 0x7fffffffu;
 }
 
+// The drawing functions take any source of draws with ZqGenerator's next(): the pages and the
+// tests pass a ZqGenerator, the strip build a DrawSequence over one (SlotDrawSequence.h), so
+// that the whole build inlines into one loop. Defined in SlotDraw.cpp, made for ZqGenerator
+// there.
+
 // A draw 0..n-1 (plain modulo of the next value).
-int suiji(ZqGenerator& gen, int n);
+template <class Draws>
+int suiji(Draws& gen, int n);
 // A draw near the stored symbol x (1..13): the index x (stored symbol x + 1) with a chance of
 // 1 in x, else any other index 0..12 with equal chance; x = 13 gives one of 2..12 instead of
 // the index 13, which does not exist.
-int gaiLv1_n(ZqGenerator& gen, int x);
+template <class Draws>
+int gaiLv1_n(Draws& gen, int x);
 // gaiLv1_n of the repeated value among p, q, r (p when none repeats).
-int three_Is_gaiLv(ZqGenerator& gen, int p, int q, int r);
+template <class Draws>
+int three_Is_gaiLv(Draws& gen, int p, int q, int r);
 // The first equal pair among p, q, r, s decides (four_Istow); no pair gives suiji(10).
-int four_Is_gaiLv(ZqGenerator& gen, int p, int q, int r, int s);
+template <class Draws>
+int four_Is_gaiLv(Draws& gen, int p, int q, int r, int s);
 // The pair t and the two other values x, y: with x = y (two pairs) the reference is picked
 // between t and x.
-int four_Istow(ZqGenerator& gen, int t, int x, int y);
+template <class Draws>
+int four_Istow(Draws& gen, int t, int x, int y);
 
 // The full draw at page entry: any symbol on reel 1, no item effects, no re-draws.
 void lastGaiLv(ZqGenerator& gen, Screen& screen);
 // The spin's draw of reel 1 .. 5; each writes only its own column. Reel c reads column c-1,
 // so the reels are drawn in order.
-void lastGaiLv1(ZqGenerator& gen, Screen& screen);
-void lastGaiLv2(ZqGenerator& gen, Screen& screen);
-void lastGaiLv3(ZqGenerator& gen, Screen& screen, int selectedItem);
-void lastGaiLv4(ZqGenerator& gen, Screen& screen, int selectedItem);
-void lastGaiLv5(ZqGenerator& gen, Screen& screen, int selectedItem);
+template <class Draws>
+void lastGaiLv1(Draws& gen, Screen& screen);
+template <class Draws>
+void lastGaiLv2(Draws& gen, Screen& screen);
+template <class Draws>
+void lastGaiLv3(Draws& gen, Screen& screen, int selectedItem);
+template <class Draws>
+void lastGaiLv4(Draws& gen, Screen& screen, int selectedItem);
+template <class Draws>
+void lastGaiLv5(Draws& gen, Screen& screen, int selectedItem);
 
 // The strip build: seeds the generator with `seed`, then builds reel 1 to 5 in the order
 // above. With `generating` set (a spin) the outcome is drawn into `screen` on the way;

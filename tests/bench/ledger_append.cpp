@@ -1,12 +1,16 @@
 // The coin ledger's append after a save: one or three queued entries (a spin's cost, its line
 // wins and its bonus) written with one write(2), no fsync, rotations included at their real
-// rate (1 MiB). "frame_pct" is the share of a 60 Hz frame (16.7 ms) one commit takes.
+// rate (1 MiB). "frame_ppm" is the share of a 60 Hz frame one commit takes, in millionths.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include "LedgerFile.h"
 #include "support/TestPaths.h"
 
 namespace {
+
+constexpr double kFrameMicros = 1e6 / 60;
 
 void BM_LedgerCommit(benchmark::State& state) {
     testing_support::TempDir dir;
@@ -14,6 +18,7 @@ void BM_LedgerCommit(benchmark::State& state) {
     int coins = 1'000'000;
     ledger.open(dir.path(), coins, 1'700'000'000);
     const auto entries = static_cast<int>(state.range(0));
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (int i = 0; i < entries; ++i) {
             const int after = coins + (i == 0 ? -60 : 25);
@@ -23,9 +28,9 @@ void BM_LedgerCommit(benchmark::State& state) {
         }
         if (!ledger.commit()) state.SkipWithError("append failed");
     }
-    // Seconds per commit (the inverted rate of 1 per iteration) times 6000: percent of 1/60 s.
-    state.counters["frame_pct"] = benchmark::Counter(
-        1.0 / 6000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+    state.counters["frame_ppm"] =
+        took.count() / static_cast<double>(state.iterations()) / kFrameMicros * 1e6;
     state.SetLabel(std::to_string(entries) + " entries a commit");
 }
 

@@ -33,8 +33,9 @@ inline const Pt centre = content(512, 350);
 // Offsets from the frame's centre, in pixels, y up.
 inline const Pt close = {W / 2.0 - 34, H / 2.0 - 34};
 inline const Pt ok = {0, -H / 2.0 + 62};
-// Where the reward dialog shows the icon of what was won.
-inline const Pt rewardIcon = {-130, 40};
+// Where the reward dialog shows the icon of what was won: far enough left that its slot
+// keeps clear of the page's "(PROPS)" / "(GAMES)" label, centred 90 right of the frame's.
+inline const Pt rewardIcon = {-150, 40};
 }  // namespace dialog
 
 // The item shop and the coin store are dialogs of one frame size over a frozen screen.

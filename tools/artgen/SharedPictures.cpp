@@ -407,14 +407,15 @@ void introPicture(cairo_t* cr, Fonts& fonts, int game, std::initializer_list<con
     const double cx = dialog::W / 2.0, cy = dialog::H / 2.0;
     glow(cr, cx - 170, cy + 5, 120, pal::gold, 0.5);
     gameIcon(cr, fonts, game, cx - 170, cy + 5, 170);
-    TextStyle t = whiteText(25, 2);
+    // The text block keeps the margin of the title ribbon's ends off the frame's right rim.
+    TextStyle t = whiteText(24, 2);
     t.face = Face::Sans;
     t.align = -1;
-    t.maxWidth = 360;
+    t.maxWidth = 330;
     // Lines centred on the icon's height, above the PLAY button.
     double y = cy + 5 - (lines.size() - 1) * 19.0;
     for (const char* line : lines) {
-        text(cr, fonts, line, cx - 60, y, t);
+        text(cr, fonts, line, cx - 72, y, t);
         y += 38;
     }
 }
@@ -554,25 +555,30 @@ const char* gameTitle(int g) {
 Frame shopRowFrame(int row) {
     // A row holds items 2r+1 (upper band) and 2r+2 (lower band). The shop puts its buttons,
     // count, price, lock and in-use marker at fixed offsets from the row's centre (c below);
-    // the spots drawn here (y down from the row's top) are where those land.
+    // the spots drawn here (y down from the band's top) are where those land. Those offsets put
+    // the lower band's price only 24 px above the row's bottom, so both bands are cut to the
+    // height that leaves its plate a margin of panel below it, and start where the page's
+    // counts sit on their top rim.
     constexpr int w = 780;
-    constexpr double c = w / 2.0;
+    constexpr double c = w / 2.0, band = 183, panelH = 157;
     return own(fmtName("p10-%02d.png", row + 3), w, 340, [row](cairo_t* cr, Fonts& f) {
         for (int col = 0; col < 2; ++col) {
             const int k = 2 * row + col + 1;
-            const double top = col == 0 ? 0 : 178;
+            const double top = col * band;
             PanelStyle st;
             st.top = rgb(70, 24, 110);
             st.bottom = rgb(34, 10, 60);
             st.radius = 22;
             st.rim = 4;
-            st.shadow = 5;
-            panel(cr, 0, top, w, 162, st);
-            const double iconX = c - 255, iconY = col == 0 ? 88 : 270;
-            slot(cr, iconX - 50, iconY - 46, 100, 92, false);
+            st.shadow = 0;
+            panel(cr, 0, top, w, panelH, st);
+            // The page centres its in-use marker at (c - 255, top + 78); the marker's ring
+            // circles the icon.
+            const double iconX = c - 255 + kMarkerToIcon.x, iconY = top + 78 + kMarkerToIcon.y;
+            slot(cr, iconX - 46, iconY - 44, 92, 88, false);
             itemIcon(cr, f, k, iconX, iconY, 84);
-            const double priceX = c - 322, priceY = col == 0 ? 133 : 316;
-            slot(cr, priceX - 50, priceY - 17, 100, 34, true);
+            const double priceX = c - 322, priceY = top + 133;
+            slot(cr, priceX - 46, priceY - 14, 92, 28, true);
             TextStyle cap = whiteText(20, 2);
             cap.fill = rgb(255, 140, 230);
             cap.align = 1;

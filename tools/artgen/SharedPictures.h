@@ -43,6 +43,11 @@ Frame coinIconFrame();        // "p1-10.png"
 Frame dialogOkFrame();        // "p11-05.png"
 Frame shopRowFrame(int row);  // "p10-03.png" … "p10-07.png"
 
+// From the centre of the shop's in-use marker ("p10-10.png") to the item icon its ring circles,
+// in pixels, y down: the marker stands where the page's offsets put it, the icon lies lower
+// right of it, clear of the "OWNED" caption and the price plate.
+inline constexpr Pt kMarkerToIcon = {8, 10};
+
 // The item names and effects, shown in the shop and the help pages.
 const char* itemTitle(int k);
 const char* itemEffect(int k);

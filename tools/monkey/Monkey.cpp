@@ -53,6 +53,10 @@ constexpr uint64_t kSettleFrames = 60;
 constexpr size_t kBaselineVisits = 3;
 constexpr size_t kSlackNodes = 64;
 constexpr size_t kSlackTextureBytes = 1 << 20;
+// A page that changes this soon after a button's tap was left by it; buttons that stay on the
+// page are tapped this many times as often as those that leave it.
+constexpr uint64_t kLeaveFrames = 30;
+constexpr unsigned kStayingWeight = 6;
 const engine::Size kScreen{1280, 768};
 // The title of the library's fatal-error messages ("fatal error").
 constexpr std::string_view kFatalTitle = "\u81f4\u547d\u9519\u8bef";
@@ -315,7 +319,21 @@ void Monkey::act(Report& report) {
     if (kind < 75) {
         const std::vector<engine::Vec2> centres = buttonCentres();
         if (!centres.empty()) {
-            const engine::Vec2 at = centres[random_() % centres.size()];
+            auto key = [](engine::Vec2 v) {
+                return std::pair<int, int>{static_cast<int>(v.x), static_cast<int>(v.y)};
+            };
+            const std::set<std::pair<int, int>>& leaving = leaving_[page_];
+            std::vector<unsigned> weights;
+            unsigned total = 0;
+            for (const engine::Vec2& c : centres) {
+                weights.push_back(leaving.count(key(c)) ? 1 : kStayingWeight);
+                total += weights.back();
+            }
+            unsigned pick = random_() % total;
+            size_t i = 0;
+            for (; i + 1 < weights.size() && pick >= weights[i]; ++i) pick -= weights[i];
+            const engine::Vec2 at = centres[i];
+            lastTap_ = {page_, key(at), frame_};
             touches.touchBegan(0, at);
             touches.touchEnded(0, at);
             ++report.buttonTaps;
@@ -589,6 +607,8 @@ Report Monkey::run() {
         // Three frames are exactly 50 ms of wall-clock time.
         engine::Clock::advance(frame_ % 3 == 2 ? 16'668 : 16'666);
         if (const std::string name = runningPageName(); name != page_) {
+            if (!page_.empty() && lastTap_.page == page_ && frame_ <= lastTap_.frame + kLeaveFrames)
+                leaving_[page_].insert(lastTap_.at);
             page_ = name;
             pageSince_ = frame_;
             if (!name.empty()) ++report.visits[name];

@@ -5,7 +5,9 @@
 // clock fixed at a start time and moved on with the frames, so that a seed always gives the
 // same run. Between frames it taps and drags at random: most taps go to the centre of an
 // enabled button that the running scene shows (its menus are walked for enabled, visible
-// items inside the screen), the rest anywhere; open questions get a random answer. The
+// items inside the screen; a button seen to leave its page is picked a sixth as often as one
+// that stays, so a page is played on before it is left), the rest anywhere; open questions
+// get a random answer. The
 // session is recorded (SessionLog), so any run can be replayed with
 //     tarvolo --headless --replay FILE
 //
@@ -35,6 +37,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -138,6 +141,14 @@ private:
     std::string page_;        // the running page's name ("" in a transition)
     uint64_t pageSince_ = 0;  // frame of its arrival
     std::string dialog_;      // the slot page's dialog on screen, or ""
+    // Buttons seen to leave their page (by page, centre in whole points), tapped less often
+    // than the others so that a page is played on before it is left.
+    std::map<std::string, std::set<std::pair<int, int>>> leaving_;
+    struct Tap {
+        std::string page;
+        std::pair<int, int> at;
+        uint64_t frame = 0;
+    } lastTap_;
     size_t messagesSeen_ = 0;
     uint64_t frame_ = 0;
     std::map<std::string, std::vector<PageSize>> sizes_;  // per page, per settled visit

@@ -71,7 +71,9 @@ Tally run(const Machine& machine, uint64_t samples, uint64_t sampleSeed, int thr
     std::atomic<uint64_t> nextChunk{0};
     std::vector<Tally> tallies(static_cast<size_t>(threads));
     auto work = [&](int index) {
-        Tally& tally = tallies[static_cast<size_t>(index)];
+        // Counted on the worker's own stack: side by side in `tallies`, the counts of two
+        // threads would share cache lines that both write on every spin.
+        Tally tally;
         for (;;) {
             const uint64_t first = nextChunk.fetch_add(kChunk);
             if (first >= total) break;
@@ -86,6 +88,7 @@ Tally run(const Machine& machine, uint64_t samples, uint64_t sampleSeed, int thr
             }
             done.fetch_add(last - first, std::memory_order_relaxed);
         }
+        tallies[static_cast<size_t>(index)] = std::move(tally);
     };
     std::vector<std::thread> pool;
     for (int i = 1; i < threads; ++i) pool.emplace_back(work, i);

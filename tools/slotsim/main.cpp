@@ -9,6 +9,7 @@
 // 5..10 boost points and the jackpot's growth), --no-purchases (the win bonus is 150, not 50).
 // --threads T (all cores), --sample-seed S, --walks W (level-3 walks, 2000), --json.
 // Progress goes to stderr when it is a terminal.
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -292,10 +293,53 @@ void printJson(const Options& o, const Tally& t, const Report& r, const slotsim:
     std::printf("\"seconds\":%.3f,\"threads\":%d}\n", elapsed, o.threads);
 }
 
-volatile uint32_t benchSink;
+std::atomic<uint32_t> benchSink{0};
 
-// Spins per second on one thread against the bare generator: the same seeding and the same
-// number of steps, summed so that none is optimised away.
+double processorSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Wall-clock and processor seconds of a measurement: on a machine shared with other work the
+// wall clock counts the time the threads waited for a core, processor time does not.
+struct Timed {
+    double wall, processor;
+};
+template <class Work>
+Timed timed(Work work) {
+    const auto start = Clock::now();
+    const double processor = processorSeconds();
+    work();
+    return {seconds(start), processorSeconds() - processor};
+}
+
+// The bare generator on `threads` threads, each its own: `units` times the seeding and `steps`
+// steps, summed so that none is optimised away. The positions are in registers, as the rules
+// hold them: through the struct they would go to memory at every step and make the bare cost
+// look higher than it is.
+void bareGenerator(int threads, uint64_t units, int steps) {
+    auto work = [=](int index) {
+        ZqGenerator gen;
+        uint32_t sink = 0;
+        for (uint64_t u = 0; u < units; ++u) {
+            gen.seed(static_cast<uint32_t>(u * static_cast<uint64_t>(threads)) +
+                     static_cast<uint32_t>(index));
+            int front = gen.front, rear = gen.rear;
+            for (int i = 0; i < steps; ++i) sink += ZqGenerator::step(gen.state, front, rear);
+        }
+        benchSink.fetch_add(sink, std::memory_order_relaxed);
+    };
+    std::vector<std::thread> pool;
+    for (int i = 1; i < threads; ++i) pool.emplace_back(work, i);
+    work(0);
+    for (std::thread& t : pool) t.join();
+}
+
+// Spins per second against the bare generator making the same seeding and the same number of
+// steps, on one thread and then on more. The bare generator shares nothing between threads,
+// so its speed-up is what the cores give (their clock, the host): where the spins scale less,
+// the simulator is at fault.
 void bench(const Options& o) {
     const Machine& m = o.machine;
     uint64_t stepSum = 0;
@@ -307,37 +351,37 @@ void bench(const Options& o) {
 
     constexpr uint64_t kSpins = uint64_t{1} << 24;
     std::atomic<uint64_t> done{0};
-    auto start = Clock::now();
-    const Tally one = slotsim::run(m, kSpins, o.sampleSeed, 1, done);
-    const double spinRate = static_cast<double>(one.spins) / seconds(start);
-
-    ZqGenerator gen;
-    uint32_t sink = 0;
-    start = Clock::now();
-    for (uint32_t seed = 0; seed < kSpins; ++seed) {
-        gen.seed(seed);
-        for (int i = 0; i < bareSteps; ++i) sink += gen.next();
-    }
-    const double bareRate = static_cast<double>(kSpins) / seconds(start);
-    benchSink = sink;
+    auto spins = [&](int threads) {
+        return timed([&] {
+            slotsim::run(m, kSpins * static_cast<uint64_t>(threads), o.sampleSeed, threads, done);
+        });
+    };
+    auto bare = [&](int threads) {
+        return timed([&] { bareGenerator(threads, kSpins, bareSteps); });
+    };
+    const Timed spin1 = spins(1), bare1 = bare(1);
+    const double spinRate = static_cast<double>(kSpins) / spin1.wall;
+    const double bareRate = static_cast<double>(kSpins) / bare1.wall;
 
     std::printf("generator steps per spin  %.2f (strip build and outcome)\n", steps);
     std::printf(
         "one thread                %.3f M spins/s; bare generator %.3f M seed+%d steps/s; "
-        "ratio %.3f\n",
-        spinRate / 1e6, bareRate / 1e6, bareSteps, bareRate / spinRate);
-    std::printf("threads  M spins/s  per thread  speed-up\n");
-    double base = 0, last = 0;
+        "ratio %.3f (%.3f in processor time)\n",
+        spinRate / 1e6, bareRate / 1e6, bareSteps, bareRate / spinRate,
+        spin1.processor / bare1.processor);
+    std::printf(
+        "threads  M spins/s  per thread  speed-up  bare speed-up  per thread per processor s\n");
+    double last = 0;
     std::vector<int> counts;
     for (int t = 1; t < o.threads; t *= 2) counts.push_back(t);
     counts.push_back(o.threads);
     for (int t : counts) {
-        start = Clock::now();
-        const Tally all = slotsim::run(m, kSpins * static_cast<uint64_t>(t), o.sampleSeed, t, done);
-        const double rate = static_cast<double>(all.spins) / seconds(start);
-        if (t == 1) base = rate;
-        last = rate;
-        std::printf("%7d  %9.2f  %10.3f  %8.2f\n", t, rate / 1e6, rate / t / 1e6, rate / base);
+        const Timed s = t == 1 ? spin1 : spins(t), b = t == 1 ? bare1 : bare(t);
+        const double total = static_cast<double>(kSpins) * t;
+        last = total / s.wall;
+        std::printf("%7d  %9.2f  %10.3f  %8.2f  %13.2f  %10.3f M spins\n", t, last / 1e6,
+                    last / t / 1e6, spin1.wall * t / s.wall, bare1.wall * t / b.wall,
+                    total / s.processor / 1e6);
     }
     std::printf("2^31 seeds at %d threads: about %.1f s\n", o.threads, 2147483648.0 / last);
 }

@@ -25,9 +25,15 @@ struct ZqGenerator {
     int rear = 0;
 
     // The next value, 0 .. 2^31-1.
-    uint32_t next() {
-        const uint32_t s = state[front] + state[rear];
-        state[front] = s;
+    constexpr uint32_t next() { return step(state, front, rear); }
+
+    // One step of a state whose two positions the caller holds: a loop that makes many draws
+    // keeps them in registers this way, where through the struct they would go to memory at
+    // every draw. The wraps stay branches: they are taken once in 31 steps and predicted,
+    // where a conditional move would chain each step's position to the one before.
+    static constexpr uint32_t step(uint32_t* words, int& front, int& rear) {
+        const uint32_t s = words[front] + words[rear];
+        words[front] = s;
         if (++front >= kWords) {
             front = 0;
             ++rear;
@@ -37,10 +43,14 @@ struct ZqGenerator {
         return s >> 1;
     }
 
+    // The congruence that fills the state from a seed: 1103515145, not the 1103515245 of
+    // other generators, is what the draws depend on.
+    static constexpr uint32_t kSeedMultiplier = 1103515145u;
+    static constexpr uint32_t kSeedIncrement = 12345u;
+
     void seed(uint32_t value) {
         state[0] = value;
-        // 1103515145, not the 1103515245 of other generators: this is what the draws depend on.
-        for (int i = 1; i < kWords; ++i) state[i] = state[i - 1] * 1103515145u + 12345u;
+        for (int i = 1; i < kWords; ++i) state[i] = state[i - 1] * kSeedMultiplier + kSeedIncrement;
         front = 3;
         rear = 0;
     }

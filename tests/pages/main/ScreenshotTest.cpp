@@ -1,5 +1,6 @@
 // Frames of the title and the main page written for review (test output folder): the title
-// mid-animation, the main page on a 5:3, a 4:3 and a 16:9 screen, the car mid-drive.
+// mid-animation, the main page (a new player's and a travelled one's) on a 5:3, a 4:3 and a
+// 16:9 screen, the car mid-drive.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,6 +41,13 @@ TEST_P(ScreenshotTest, MainPage) {
     open<PageMain>();
     advance(1.0);
     shoot("main");
+}
+
+// A new player's map: one row open, the fog over the rest and its call to open more cities.
+TEST_P(ScreenshotTest, MainPageOfANewPlayer) {
+    open<PageMain>();
+    advance(1.0);
+    shoot("main-new");
 }
 
 TEST_P(ScreenshotTest, CarMidDrive) {

@@ -7,26 +7,10 @@
 
 #include "MiniGameFixture.h"
 #include "PageGame.h"
-#include "engine/director/Director.h"
+#include "support/ScreenRects.h"
 
 namespace game_test {
 namespace {
-
-// The node's own rect on screen, in design points.
-engine::Rect screenRect(const engine::Node* node) {
-    const engine::Size s = node->getContentSize();
-    return node->nodeToWorldTransform().applyToRect({0, 0, s.width, s.height});
-}
-
-engine::Rect visibleRect() {
-    const engine::Director* d = engine::Director::getInstance();
-    return {d->getVisibleOrigin(), d->getVisibleSize()};
-}
-
-bool inside(const engine::Rect& inner, const engine::Rect& outer) {
-    return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() &&
-           inner.minY() >= outer.minY() && inner.maxY() <= outer.maxY();
-}
 
 class LayoutTest : public MiniGameTest, public testing::WithParamInterface<engine::Size> {
 protected:

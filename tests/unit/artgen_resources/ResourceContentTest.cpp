@@ -1,7 +1,8 @@
 // The generated resources, loaded the way the game loads them: every sheet of the manifest
 // through the engine's frame cache with all its frames, the bitmap fonts with every printable
 // ASCII glyph, the particle descriptions and the sounds; and the rules the pictures must keep
-// (shared names drawn alike, trimmed pictures inside their canvas, pay lines over their rows).
+// (shared names drawn alike, trimmed pictures inside their canvas, pay lines over their rows,
+// the shop's rows round what the page puts on them, the intro texts off their dialog's rim).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -219,6 +220,97 @@ TEST_F(Resources, PayLinesCrossTheirRowsOverTheReels) {
                 }
             }
         }
+    }
+}
+
+TEST_F(Resources, ShopRowsKeepTheMarkerOffTheCaptionAndThePlatesInsideTheirPanels) {
+    ASSERT_TRUE(loadOnly("page_1.plist"));
+    Pixels pixels;
+    ASSERT_TRUE(pixels.load("page_1.png"));
+    const engine::SpriteFrame* row = SpriteFrameCache::instance().spriteFrameByName("p10-03.png");
+    const engine::SpriteFrame* marker =
+        SpriteFrameCache::instance().spriteFrameByName("p10-10.png");
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(marker, nullptr);
+    const engine::Rect rr = row->getRect(), mr = marker->getRect();
+    const float h = rr.size.height;
+    // A point of the row picture (top-left origin) from the row's centre (y up).
+    auto inRow = [&](float dx, float dy) {
+        return engine::Vec2(rr.size.width / 2 + dx, h / 2 - dy);
+    };
+    auto rowPixel = [&](engine::Vec2 p) {
+        return pixels.rgba(int(rr.minX() + p.x), int(rr.minY() + p.y));
+    };
+    for (int col = 0; col < 2; ++col) {
+        SCOPED_TRACE("band " + std::to_string(col));
+        // The shop page's offsets from the row's centre: the buy button, the in-use marker
+        // (use button + (-550, 50)) and the price label (buy + (-617, -105)).
+        const float buyY = h / 4 - col * h / 2 + 57 - (col ? 13 : 0);
+        const engine::Vec2 markerAt = inRow(295 - 550, buyY - 100 + 50);
+        const engine::Vec2 priceAt = inRow(295 - 617, buyY - 105);
+        const float bandTop = col * (h / 2), bandBottom = bandTop + h / 2;
+
+        // The caption's pink letters, wherever the picture writes them in this band, fall on
+        // clear texels of the marker.
+        int caption = 0, covered = 0;
+        for (int y = int(bandTop); y < int(bandBottom); ++y) {
+            for (int x = 0; x < int(rr.size.width); ++x) {
+                const uint8_t* c = rowPixel({float(x), float(y)});
+                if (!(c[0] > 230 && c[1] > 110 && c[1] < 170 && c[2] > 200)) continue;
+                ++caption;
+                const int mx = int(x - markerAt.x + mr.size.width / 2);
+                const int my = int(y - markerAt.y + mr.size.height / 2);
+                if (pixels.alpha(int(mr.minX()) + mx, int(mr.minY()) + my) > 60 && mx >= 0 &&
+                    my >= 0 && mx < mr.size.width && my < mr.size.height) {
+                    ++covered;
+                }
+            }
+        }
+        EXPECT_GT(caption, 50) << "no OWNED caption found";
+        EXPECT_EQ(covered, 0) << "caption texels under the marker";
+
+        // Down from the price label's centre: the cream plate, its edge, then the panel's own
+        // purple before its gold rim.
+        int y = int(priceAt.y);
+        auto cream = [](const uint8_t* c) { return c[0] > 200 && c[1] > 170 && c[2] > 120; };
+        while (y < int(bandBottom) && cream(rowPixel({priceAt.x, float(y)}))) ++y;
+        bool purple = false;
+        for (int k = 1; k <= 6 && !purple; ++k) {
+            const uint8_t* c = rowPixel({priceAt.x, float(y + k)});
+            purple = c[3] > 200 && c[2] > c[0] + 10 && c[0] < 120;
+        }
+        EXPECT_TRUE(purple) << "the plate ends on the rim at y " << y;
+    }
+}
+
+TEST_F(Resources, IntroTextsKeepAMarginOffTheDialogRim) {
+    static const std::pair<const char*, const char*> kIntros[] = {
+        {"game/chest.plist", "p13-08.png"},    {"game/jigsaw.plist", "p15-30.png"},
+        {"game/bigWheel.plist", "p16-06.png"}, {"game/poker.plist", "p14-21.png"},
+        {"game/shuanshi.plist", "p17-07.png"}, {"game/flying.plist", "p20-09.png"}};
+    for (const auto& [sheet, name] : kIntros) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(loadOnly(sheet));
+        Pixels pixels;
+        ASSERT_TRUE(pixels.load(pngOf(sheet)));
+        const engine::SpriteFrame* f = SpriteFrameCache::instance().spriteFrameByName(name);
+        ASSERT_NE(f, nullptr);
+        const engine::Rect r = f->getRect();
+        const int x0 = int(r.minX()), y0 = int(r.minY()), w = int(r.size.width);
+        const int h = int(r.size.height);
+        // The frame's right edge, across the middle of the picture.
+        int edge = w - 1;
+        while (edge > 0 && pixels.alpha(x0 + edge, y0 + h / 2) < 200) --edge;
+        // The rightmost white letter of the text beside the icon, below the title ribbon.
+        int text = 0;
+        for (int y = h / 4; y < h * 3 / 4; ++y) {
+            for (int x = w / 2; x < edge; ++x) {
+                const uint8_t* c = pixels.rgba(x0 + x, y0 + y);
+                if (c[0] > 235 && c[1] > 235 && c[2] > 235 && c[3] > 200) text = std::max(text, x);
+            }
+        }
+        EXPECT_GT(text, w / 2) << "no text found";
+        EXPECT_GE(edge - text, 40) << "text ends " << edge - text << " px from the frame's edge";
     }
 }
 

@@ -34,6 +34,7 @@
 //   p17-06.png1      board + (300, 200)    240x84    countdown plate, number at (-5, 0)
 //   p17-03..05.png1  board + (300, 60 ..)  200x96    answer buttons, number at (-5, 3)
 //   p17-07.png1      dialog                660x470   intro
+#include <algorithm>
 #include <cmath>
 
 #include "Pages.h"
@@ -54,14 +55,17 @@ void board(cairo_t* cr, double w, double h, Rgb top, Rgb bottom) {
 }
 
 // A light number slot for the tries counters with its caption beside it; (sx, sy) is the
-// slot's centre in the picture. The page writes two digits of the 64-point font there
-// (100 x 66 with their outline), so the slot holds them with a margin.
+// slot's centre in the picture, pictureH the picture's height. The page writes two digits of
+// the 64-point font there (100 x 66 with their outline), so the slot holds them with a margin;
+// where the page writes them closer than that to the picture's foot, the slot ends rounded on
+// the foot rather than cut off by it.
 enum class Caption { Left, Right, Above };
 
-void triesSlot(cairo_t* cr, Fonts& f, const char* caption, double sx, double sy,
+void triesSlot(cairo_t* cr, Fonts& f, const char* caption, double sx, double sy, double pictureH,
                Caption where = Caption::Left) {
     constexpr double w = 116, h = 74;
-    slot(cr, sx - w / 2, sy - h / 2, w, h, true);
+    const double top = sy - h / 2;
+    slot(cr, sx - w / 2, top, w, std::min(h, pictureH - 1 - top), true);
     TextStyle t = goldText(30, 2.5);
     if (where == Caption::Above) {
         text(cr, f, caption, sx, sy - h / 2 - 18, t);
@@ -88,7 +92,7 @@ Sheet chestSheet() {
         Rand rnd(13);
         for (int i = 0; i < 26; ++i)
             coin(cr, rnd.uniform(40, 860), rnd.uniform(392, 420), rnd.uniform(10, 15));
-        triesSlot(cr, f, "PICKS LEFT", 450 + 85, 240 + 220);
+        triesSlot(cr, f, "PICKS LEFT", 450 + 85, 240 + 220, 480);
     }));
     static const Rgb woods[5] = {rgb(150, 75, 25), rgb(130, 40, 40), rgb(60, 90, 140),
                                  rgb(90, 110, 40), rgb(120, 60, 140)};
@@ -116,7 +120,7 @@ Sheet jigsawSheet() {
     }));
     s.frames.push_back(design("p15-02.png", 620, 640, boardAt, [](cairo_t* cr, Fonts& f) {
         board(cr, 620, 640, rgb(40, 110, 70), rgb(8, 30, 20));
-        triesSlot(cr, f, "TILES LEFT", 310 - 85, 320 + 298);
+        triesSlot(cr, f, "TILES LEFT", 310 - 85, 320 + 298, 640);
     }));
     s.frames.push_back(design("p15-03.png", 450, 450, boardAt + picture, [](cairo_t* cr, Fonts& f) {
         setRadial(cr, 225, 200, 0, 330,
@@ -182,7 +186,7 @@ Sheet wheelSheet() {
         setLinear(cr, 0, 584, 0, 656, {{0, rgb(150, 30, 40)}, {1, rgb(60, 6, 14)}});
         cairo_fill(cr);
         goldRim(cr, 40, 584, 560, 72, 30, 5);
-        triesSlot(cr, f, "SPINS LEFT", 320 - 180, 330 + 303, Caption::Right);
+        triesSlot(cr, f, "SPINS LEFT", 320 - 180, 330 + 303, 660, Caption::Right);
     }));
     s.frames.push_back(design("p16-04.png", 520, 520, wheelAt, [](cairo_t* cr, Fonts& f) {
         wheelFace(cr, f, 260, 260, 258, true);
@@ -236,7 +240,7 @@ Sheet pokerSheet() {
         pay.fill = rgb(200, 210, 255);
         text(cr, f, "BLACK CARD PAYS 11", 440, 334, pay);
         // Draws left: the page writes the count 130 left of the centre, 164 down.
-        triesSlot(cr, f, "DRAWS", 280 - 130, 190 + 164, Caption::Above);
+        triesSlot(cr, f, "DRAWS", 280 - 130, 190 + 164, 380, Caption::Above);
     }));
     s.frames.push_back(design("p14-05.png", 170, 230, boardAt + Pt{0, 30}, [](cairo_t* cr, Fonts&) {
         roundRect(cr, 6, 6, 158, 218, 16);

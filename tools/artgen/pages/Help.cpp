@@ -115,12 +115,13 @@ Sheet helpSheet() {
             TextStyle t = whiteText(26, 2);
             t.face = Face::Sans;
             t.align = -1;
-            t.maxWidth = 520;
+            // Narrow enough to keep the longest line as far off the rim as the symbols are.
+            t.maxWidth = 480;
             text(cr, f, what[i], 180, y, t);
         }
-        // Eight icons in one row, evenly spaced inside the panel's rim.
-        for (int k = 1; k <= 4; ++k) itemIcon(cr, f, k, 76 + (k - 1) * 84, 462, 80);
-        for (int g = 0; g < 4; ++g) gameIcon(cr, f, g, 76 + (g + 4) * 84, 462, 78);
+        // Eight icons in one row, evenly spaced, between the last special and the panel's rim.
+        for (int k = 1; k <= 4; ++k) itemIcon(cr, f, k, 76 + (k - 1) * 84, 446, 72);
+        for (int g = 0; g < 4; ++g) gameIcon(cr, f, g, 76 + (g + 4) * 84, 446, 70);
     }));
     s.frames.push_back(design("p22-18.png", 24, 24, kCentre + kJackpot,
                               [](cairo_t* cr, Fonts&) { sparkle(cr, 12, 12, 11); }));

@@ -13,7 +13,7 @@
 //   p4-01..06.png      button + (12, -60)    124x34    level badges: 0..5 stars
 //   p10-02.png1        shop frame + (0, 300) 340x84    "ITEM SHOP" ribbon
 //   p10-11.png1        shop + (-270, 300)    180x56    coin plate, number at (-35, 0)
-//   p10-10.png         code                  130x130   in-use marker ring
+//   p10-10.png         code                  130x130   in-use marker ring round the icon
 //   p10-03.png         shop list             780x340   first row of items (also in kuang)
 //   map/mapN p2-0N.png the scroll container  1500x2000 map halves with the road; fog above
 //                                                      the rows not yet open
@@ -180,8 +180,12 @@ void mapImage(cairo_t* cr, Fonts& f, bool top, double revealTop) {
             glow(cr, clouds.uniform(0, kMapW), clouds.uniform(0, std::max(0.0, edge - 150)),
                  clouds.uniform(3, 7), pal::white, 0.8);
         }
+        // The call stands just above the fog's edge, low enough that a new player's map (the
+        // saved offset of a fresh record, a 16:9 view as the shortest) shows it whole under the
+        // page's top bar.
         TextStyle t = goldText(56, 3);
-        if (edge > 300) text(cr, f, "OPEN MORE CITIES TO EXPLORE", kMapW / 2 - 150, edge - 200, t);
+        if (edge <= kMapH)
+            text(cr, f, "OPEN MORE CITIES TO EXPLORE", kMapW / 2 - 150, edge - 30, t);
     }
 }
 
@@ -338,12 +342,15 @@ Sheet mainSheet() {
             coin(cr, 154, 27, 16);
         }));
     s.frames.push_back(own("p10-10.png", 130, 130, [](cairo_t* cr, Fonts& f) {
-        glow(cr, 65, 65, 64, rgb(80, 255, 120), 0.6);
-        cairo_arc(cr, 65, 65, 54, 0, 2 * M_PI);
-        cairo_set_line_width(cr, 7);
+        // A ring just round the item icon, small enough to stay off the caption above the icon
+        // and the price plate at its lower left; the tick sits on the ring's upper right.
+        const double cx = 65 + kMarkerToIcon.x, cy = 65 + kMarkerToIcon.y, r = 46;
+        glow(cr, cx, cy, 130 - cy, rgb(80, 255, 120), 0.6);
+        cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+        cairo_set_line_width(cr, 5);
         setColour(cr, rgb(90, 255, 120));
         cairo_stroke(cr);
-        roundButton(cr, f, 104, 26, 18, pal::green, 0x2714);
+        roundButton(cr, f, cx + r * M_SQRT1_2, cy - r * M_SQRT1_2, 15, pal::green, 0x2714);
     }));
     s.frames.push_back(shopRowFrame(0));
     return s;

@@ -1,0 +1,33 @@
+// Where page nodes stand on screen, for the layout tests of the pages: a node's own rect in
+// design points, the visible view, and the two relations those tests check.
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Node.h"
+
+namespace game_test {
+
+// The node's own rect on screen, in design points.
+inline engine::Rect screenRect(const engine::Node* node) {
+    const engine::Size s = node->getContentSize();
+    return node->nodeToWorldTransform().applyToRect({0, 0, s.width, s.height});
+}
+
+inline engine::Rect visibleRect() {
+    const engine::Director* d = engine::Director::getInstance();
+    return {d->getVisibleOrigin(), d->getVisibleSize()};
+}
+
+inline bool inside(const engine::Rect& inner, const engine::Rect& outer) {
+    return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() &&
+           inner.minY() >= outer.minY() && inner.maxY() <= outer.maxY();
+}
+
+// The rect grown by `margin` on every side.
+inline engine::Rect grown(const engine::Rect& r, float margin) {
+    return {r.minX() - margin, r.minY() - margin, r.size.width + 2 * margin,
+            r.size.height + 2 * margin};
+}
+
+}  // namespace game_test
