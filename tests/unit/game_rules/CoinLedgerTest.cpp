@@ -50,6 +50,8 @@ TEST(CoinLedgerTest, LinesThatAreNotEntriesAreRejected) {
         "1700000000 spin PageShow +60 940",                 // the sign is only ever '-'
         "1700000000 spin PageShow -60 -1",                  // negative balance
         "1700000000 spin PageShow 99999999999999999999 1",  // out of range
+        "1700000000 spin PageShow -4444444444444444443 1",  // more than a balance can change
+        "1700000000 spin PageShow -60 9999999999999997",    // more than a balance holds
         "tarvolo-ledger 1",
     };
     for (const char* line : lines) {
