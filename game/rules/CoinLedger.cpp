@@ -81,11 +81,12 @@ bool parseLedgerEntry(std::string_view line, LedgerEntry& out, std::string* erro
     e.reason = *reason;
     if (!isWord(fields[2])) return fail("no page");
     e.page = fields[2];
-    // The balance is the record's int, so no change is larger than its range: lines past
+    // The balance is the record's int and a change the difference of two of them: lines past
     // that are not the game's, and the totals of any number of real ones stay in range.
     constexpr int64_t kMaxCoins = std::numeric_limits<int32_t>::max();
-    if (!parseNumber(fields[3], e.amount) || e.amount == 0 || e.amount < -kMaxCoins ||
-        e.amount > kMaxCoins)
+    constexpr int64_t kMaxChange = int64_t{1} << 32;
+    if (!parseNumber(fields[3], e.amount) || e.amount == 0 || e.amount < -kMaxChange ||
+        e.amount > kMaxChange)
         return fail("the amount is not a number other than 0 that a balance can change by");
     if (!parseNumber(fields[4], e.balance) || e.balance < 0 || e.balance > kMaxCoins)
         return fail("the balance is not a number of 0 or more that the record can hold");
