@@ -163,7 +163,7 @@ void PageShow::show_num() {
     }
     if (slot::levelStep(c, d->cityPoints[c], d->cityLevel[c])) PageData::save();
 
-    if (engine::Label* l = putLabel(kCoinLabelTag, format("%d", d->coins), kSmallFont, 20,
+    if (engine::Label* l = putLabel(kCoinLabelTag, pageText("%d", d->coins), kSmallFont, 20,
                                     engine::Color3B::black(), 1)) {
         const float barWidth = buyButton->getContentSize().width;
         l->setPosition(buyButton->getPosition() +
@@ -171,34 +171,34 @@ void PageShow::show_num() {
     }
     if (panelShowsJackpot) {
         if (engine::Label* l =
-                putLabel(kJackpotLabelTag, format("%02d", slot::jackpotPayout(d->jackpotPool)),
+                putLabel(kJackpotLabelTag, pageText("%02d", slot::jackpotPayout(d->jackpotPool)),
                          kLargeFont, 2, kWhite, 0.85f)) {
             l->setPosition(panelButton->getPosition() + kPanelNumber);
         }
     }
     const long long totalBet = slot::spinCost(d->cityLines[c], d->cityBet[c]);
     if (engine::Label* l =
-            putLabel(kTotalBetLabelTag, format("%02lld", totalBet), kSmallFont, 2, kWhite, 1)) {
+            putLabel(kTotalBetLabelTag, pageText("%02lld", totalBet), kSmallFont, 2, kWhite, 1)) {
         l->setPosition(betPlate->getPosition() + engine::Vec2(-65, -8));
     }
     if (engine::Label* l =
-            putLabel(kLastWinLabelTag, format("%02d", d->lastWin), kSmallFont, 3, kWhite, 0.8f)) {
+            putLabel(kLastWinLabelTag, pageText("%02d", d->lastWin), kSmallFont, 3, kWhite, 0.8f)) {
         // Right-aligned in the plate's number slot.
         l->setPosition(winPlate->getPositionX() + 18 - l->getContentSize().width / 2 * 0.8f,
                        winPlate->getPositionY());
     }
     if (engine::Label* l =
-            putLabel(kLinesLabelTag, format("%02d", d->cityLines[c]), kSmallFont, 2, kWhite, 1)) {
+            putLabel(kLinesLabelTag, pageText("%02d", d->cityLines[c]), kSmallFont, 2, kWhite, 1)) {
         l->setPosition(lineButton->getPosition() + engine::Vec2(-7, -11));
     }
     if (engine::Label* l =
-            putLabel(kBetLabelTag, format("%02d", d->cityBet[c]), kSmallFont, 2, kWhite, 1)) {
+            putLabel(kBetLabelTag, pageText("%02d", d->cityBet[c]), kSmallFont, 2, kWhite, 1)) {
         l->setPosition(betButton->getPosition() + engine::Vec2(-7, -11));
     }
 
     removeChildByTag(kLevelBadgeTag);
     const std::string badgeFrame =
-        format("p6-%02d.png1", std::clamp(d->cityLevel[c], 0, slot::MAX_LEVEL) + 12);
+        pageText("p6-%02d.png1", std::clamp(d->cityLevel[c], 0, slot::MAX_LEVEL) + 12);
     ZqSprite* badge = ZqSprite::ddcreate(nullptr, 0, kShowSheet, badgeFrame.c_str());
     addChild(badge, 3, kLevelBadgeTag);
     badgePosition = zq_a_to_b("p6-03.png1", reelWindow, badgeFrame.c_str(), badge);
@@ -277,8 +277,8 @@ void PageShow::timesGiveJinbi() {
     GameStateRecord* d = data();
     d->bonusCoins = time_bonus::coinsAfter(PageData::now_time() - d->bonusStartTime);
     PageData::save();
-    if (engine::Label* l = putLabel(kFreeCoinsLabelTag, format("%d", d->bonusCoins), kLargeFont, 20,
-                                    {100, 255, 0}, 1)) {
+    if (engine::Label* l = putLabel(kFreeCoinsLabelTag, pageText("%d", d->bonusCoins), kLargeFont,
+                                    20, {100, 255, 0}, 1)) {
         l->setPosition(panelButton->getPosition() + kPanelNumber);
         l->runAction(engine::RepeatForever::create(engine::Sequence::create(
             {engine::ScaleTo::create(0.2f, 0.8f), engine::ScaleTo::create(0.2f, 1.0f)})));

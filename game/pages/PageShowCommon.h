@@ -2,11 +2,10 @@
 // small helpers for texts and sounds.
 #pragma once
 
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 
 #include "PageData.h"
+#include "PageKit.h"
 #include "engine/base/Color.h"
 #include "engine/services/AudioEngine.h"
 
@@ -20,16 +19,6 @@ inline constexpr const char* kSmallFont = "font/Dfpopw5-32.fnt";
 inline constexpr const char* kLargeFont = "font/Dfpopw5-64.fnt";
 inline constexpr engine::Color3B kGrey{127, 127, 127};
 inline constexpr engine::Color3B kWhite{255, 255, 255};
-
-inline std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-inline std::string format(const char* fmt, ...) {
-    char text[64];
-    va_list args;
-    va_start(args, fmt);
-    std::vsnprintf(text, sizeof text, fmt, args);
-    va_end(args);
-    return text;
-}
 
 inline GameStateRecord* data() {
     return PageData::shareData();

@@ -51,7 +51,7 @@ void PageShow::daoju() {
     if (selected < 1 || selected > slot::ITEM_COUNT) return;
     removeChildByTag(kItemCountTag);
     removeChildByTag(kItemIconTag);
-    const std::string frame = format("p11-%02d.png1", selected + 5);
+    const std::string frame = pageText("p11-%02d.png1", selected + 5);
     ZqSprite* icon = ZqSprite::ddcreate(nullptr, 0, kFlyingSheet, frame.c_str());
     icon->setScale(0.5f);
     icon->setPosition(badgePosition + kItemIconOffset);
@@ -87,7 +87,7 @@ void PageShow::cleanup_daoju() {
         icon->runAction(engine::MoveTo::create(0.2f, place));
     }
     if (engine::Label* count =
-            putLabel(kItemCountTag, format("%02d", left), kSmallFont, 7, {255, 0, 200}, 1)) {
+            putLabel(kItemCountTag, pageText("%02d", left), kSmallFont, 7, {255, 0, 200}, 1)) {
         count->setPosition(place + engine::Vec2(count->getContentSize().width / 2 + 30, -30));
     }
 }
@@ -117,7 +117,7 @@ void PageShow::lineUpgrade() {
     ZqSprite* picture = ZqSprite::ddcreate(nullptr, 0, kShowSheet, "p22-21.png");
     picture->setPosition(zq_pos_at(0.5, 0.5));
     lineDialog->addChild(picture);
-    lineDialogLabel = engine::Label::create(format("%d -- %d", before, lines), kLargeFont);
+    lineDialogLabel = engine::Label::create(pageText("%d -- %d", before, lines), kLargeFont);
     if (lineDialogLabel) {
         lineDialogLabel->setColor({254, 1, 233});
         lineDialogLabel->setPosition(
@@ -172,7 +172,7 @@ void PageShow::jiangChi() {
 
     const int payout = slot::jackpotPayout(d->jackpotPool);
     const engine::Vec2 amountAt = frame->getPosition() + engine::Vec2(0, 60);
-    jackpotLabel = engine::Label::create(format("%d", payout), kLargeFont);
+    jackpotLabel = engine::Label::create(pageText("%d", payout), kLargeFont);
     if (jackpotLabel) {
         jackpotLabel->setColor({255, 0, 0});
         jackpotLabel->setPosition(amountAt);

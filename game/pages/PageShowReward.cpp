@@ -67,7 +67,7 @@ void PageShow::jiangLi() {
     placed(rewardCloseButton, "p11-01.png1", 3);
 
     const bool isItem = reward.kind == Reward::Kind::Item;
-    const std::string icon = isItem ? format("p11-%02d.png1", reward.number + 5)
+    const std::string icon = isItem ? pageText("p11-%02d.png1", reward.number + 5)
                                     : std::string(kMiniGameIcons[reward.number - 1]);
     engine::Node* iconSprite =
         placed(ZqSprite::ddcreate(nullptr, 0, kFlyingSheet, icon.c_str()), icon.c_str(), 0);

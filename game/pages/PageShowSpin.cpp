@@ -78,7 +78,7 @@ void PageShow::number() {
         reel->setPosition(zq_view_mm_relate(0, 0));
         const auto x = static_cast<float>(originX + columnWidth / 2 + columnWidth * (c - 1) + 6);
         for (int j = 1; j <= slot::STRIP_LENGTH[c]; ++j) {
-            const std::string frame = format("p8-%02d.png", strips.symbol[c][j]);
+            const std::string frame = pageText("p8-%02d.png", strips.symbol[c][j]);
             ZqSprite* s = ZqSprite::ddcreate(nullptr, 0, kShowSheet, frame.c_str());
             s->setPosition(x + kStripShift[c], baseY + static_cast<float>((j - 1) * rowHeight));
             s->setScale(0.85f);
@@ -345,7 +345,7 @@ void PageShow::isLineAnd_kuang_false() {
         }
     }
     for (int line = 1; line <= slot::LINE_COUNT; ++line) {
-        const std::string name = format("p7-%02d.png1", line);
+        const std::string name = pageText("p7-%02d.png1", line);
         ZqSprite* picture = ZqSprite::ddcreate(nullptr, 0, kLineSheet, name.c_str());
         zq_a_to_b("p6-03.png1", reelWindow, name.c_str(), picture);
         picture->setVisible(false);
