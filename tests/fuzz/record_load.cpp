@@ -41,15 +41,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const int kBoost[] = {1, 2, 4, 8, 16, 32, 64};
     static const int kLineTable[20] = {};
     const int c = d.currentCity;
-    volatile int sink = d.cityLevel[c] + d.cityBet[c] + kBoost[d.pointsBoost] +
-                        d.miniGamePlays[d.miniGameIndex + 1];
+    // The reads are what is checked; their values may be anything, so they add without sign.
+    auto u = [](int v) { return static_cast<unsigned>(v); };
+    volatile unsigned sink = u(d.cityLevel[c]) + u(d.cityBet[c]) + u(kBoost[d.pointsBoost]) +
+                             u(d.miniGamePlays[d.miniGameIndex + 1]);
     // Lines are drawn from a table of twenty, up to a city's active or unlocked count.
     for (int city = 1; city <= GameStateRecord::kCities; ++city) {
-        for (int i = 0; i < d.cityLines[city]; ++i) sink = sink + kLineTable[i];
-        for (int i = 0; i < d.groupMaxLines[(city - 1) / 5]; ++i) sink = sink + kLineTable[i];
+        for (int i = 0; i < d.cityLines[city]; ++i) sink = sink + u(kLineTable[i]);
+        for (int i = 0; i < d.groupMaxLines[(city - 1) / 5]; ++i) sink = sink + u(kLineTable[i]);
     }
-    if (d.selectedItem > 0) sink = sink + d.itemCount[d.selectedItem];
-    if (d.purchasePack > 0) sink = sink + PageData::kProductIds[d.purchasePack - 1][0];
+    if (d.selectedItem > 0) sink = sink + u(d.itemCount[d.selectedItem]);
+    if (d.purchasePack > 0) sink = sink + u(PageData::kProductIds[d.purchasePack - 1][0]);
     for (int j = 0; j < GameStateRecord::kCoinPacks; ++j) {
         if (!std::memchr(d.productPrice[j], '\0', GameStateRecord::kPriceSize)) std::abort();
     }
