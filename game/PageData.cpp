@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <string>
 
 #include "LedgerFile.h"
@@ -88,10 +89,28 @@ void PageData::setFlushHook(FlushHook hook) {
     g_flushHook = hook;
 }
 
-void PageData::setCoins(int balance, CoinReason reason, const char* page) {
-    GameStateRecord* d = shareData();
-    LedgerFile::instance().change(d->coins, balance, reason, page, now_time());
-    d->coins = balance;
+void PageData::applyCoins(std::span<const CoinChange> changes) {
+    constexpr int64_t kMostCoins = std::numeric_limits<int>::max();
+    for (const CoinChange& c : changes) {
+        // Both terms are far inside the 64-bit range once the amount is held to the span of
+        // balances, so the sum cannot wrap.
+        const int64_t amount = std::clamp(c.amount, -kMostCoins, kMostCoins);
+        const int balance =
+            static_cast<int>(std::clamp(int64_t{data_.coins} + amount, int64_t{0}, kMostCoins));
+        LedgerFile::instance().change(data_.coins, balance, c.reason, c.page, now_time());
+        data_.coins = balance;
+    }
+}
+
+int PageData::changeCoins(std::initializer_list<CoinChange> changes) {
+    PageData* self = shareInstance();
+    self->applyCoins(changes);
+    save();
+    return self->data_.coins;
+}
+
+int PageData::changeCoins(int64_t amount, CoinReason reason, const char* page) {
+    return changeCoins({{amount, reason, page}});
 }
 
 int PageData::now_time() {
@@ -151,9 +170,10 @@ void PageData::load() {
     // through the ledger, and the launch's save writes both back at once.
     const slot::SpinPayout paid = slot::settleInterruptedSpin(
         {data_.coins, data_.spinWin, data_.lastWin, data_.jackpotPool, data_.jackpotPending != 0});
-    if (paid.coins != data_.coins)
-        setCoins(paid.coins, data_.jackpotPending ? CoinReason::Jackpot : CoinReason::LineWin,
-                 "PageData");
+    const CoinChange payout = {int64_t{paid.coins} - data_.coins,
+                               data_.jackpotPending ? CoinReason::Jackpot : CoinReason::LineWin,
+                               "PageData"};
+    applyCoins({&payout, 1});
     data_.spinWin = paid.spinWin;
     data_.lastWin = paid.lastWin;
     data_.jackpotPool = paid.jackpotPool;

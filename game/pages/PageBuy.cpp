@@ -129,11 +129,10 @@ void PageBuy::iapcb_purchaseOK() {
     deliveredPack = 0;
     zq_msg_utf8("", "Thank you.");
     GameStateRecord* d = PageData::shareData();
-    const int before = d->coins;
-    PageData::setCoins(coinsAfterPurchase(before, pack), CoinReason::CoinPack, "PageBuy");
-    d->coinShown = static_cast<float>(before);
-    d->coinStart = static_cast<float>(before);
-    d->coinTarget = static_cast<float>(d->coins);
+    d->coinShown = static_cast<float>(d->coins);
+    d->coinStart = d->coinShown;
+    d->coinTarget = static_cast<float>(
+        PageData::changeCoins(coinPackCoins(pack), CoinReason::CoinPack, "PageBuy"));
     PageData::save();
     // Left meanwhile: the coins are in the record, and the next page shows them.
     if (!isRunning()) return;

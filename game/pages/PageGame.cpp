@@ -176,8 +176,7 @@ void PageGame::doBuy(ZqMenu* button) {
         case Purchase::Done:
             break;
     }
-    PageData::setCoins(coins, CoinReason::ShopPurchase, "PageGame");
-    PageData::save();
+    PageData::changeCoins(int64_t{coins} - d->coins, CoinReason::ShopPurchase, "PageGame");
     show_num();
     show_num(button->getPosition() + engine::Vec2(-180, -20), m, false);
     if (auto* play = dynamic_cast<ZqMenu*>(listNode(m + kPlayTag))) play->setEnabled(true);
@@ -255,8 +254,7 @@ void PageGame::doUnblock(ZqMenu* button) {
             return;
         }
         if (engine::Node* lock = listNode(m + kLockTag)) lock->setVisible(false);
-        PageData::setCoins(coins, CoinReason::ShopPurchase, "PageGame");
-        PageData::save();
+        PageData::changeCoins(int64_t{coins} - d->coins, CoinReason::ShopPurchase, "PageGame");
         show_num();
     }
     // The dialog's own buttons go quiet while it closes, so it closes once.

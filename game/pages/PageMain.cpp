@@ -391,10 +391,10 @@ void PageMain::doTime(ZqMenu*) {
     schedule(&PageMain::timeCoinsDonghua, 0.1f);
     if (soundOn()) engine::AudioEngine::instance().playEffect("music/mwin.wav");
     unschedule(&PageMain::time_jinbi_donghua);
-    PageData::setCoins(creditCoins(d->coins, d->bonusCoins), CoinReason::FreeCoins, "PageMain");
+    const int collected = d->bonusCoins;
     d->bonusStartTime = PageData::now_time();
     d->bonusCoins = 0;
-    PageData::save();
+    PageData::changeCoins(collected, CoinReason::FreeCoins, "PageMain");
     unschedule(&PageMain::timesGiveJinbi);
     timeFive(0);
     schedule(&PageMain::timeFive, 1.0f);

@@ -191,8 +191,7 @@ void PageShop::doBuy(ZqMenu* button) {
         case Purchase::Done:
             break;
     }
-    PageData::setCoins(coins, CoinReason::ShopPurchase, "PageShop");
-    PageData::save();
+    PageData::changeCoins(int64_t{coins} - d->coins, CoinReason::ShopPurchase, "PageShop");
     show_num();
     show_num(labelPoint(button->getPosition()), k, false);
     if (auto* use = dynamic_cast<ZqMenu*>(listView->getContainer()->getChildByTag(k + kUseTag))) {
@@ -280,8 +279,7 @@ void PageShop::doUnblock(ZqMenu* button) {
         }
         if (engine::Node* lock = listView->getContainer()->getChildByTag(k + kLockTag))
             lock->setVisible(false);
-        PageData::setCoins(coins, CoinReason::ShopPurchase, "PageShop");
-        PageData::save();
+        PageData::changeCoins(int64_t{coins} - d->coins, CoinReason::ShopPurchase, "PageShop");
         show_num();
     }
     // The dialog takes no more taps while it shrinks: an OK after a cancel would still unlock.

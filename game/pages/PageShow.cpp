@@ -287,11 +287,10 @@ void PageShow::timesGiveJinbi() {
 
 void PageShow::do_j_Coins(ZqMenu*) {
     GameStateRecord* d = data();
+    const int collected = d->bonusCoins;
     d->bonusStartTime = PageData::now_time();
-    PageData::setCoins(slot::addClamped(d->coins, d->bonusCoins), CoinReason::FreeCoins,
-                       "PageShow");
     d->bonusCoins = 0;
-    PageData::save();
+    PageData::changeCoins(collected, CoinReason::FreeCoins, "PageShow");
     show_num();
     unschedule(&PageShow::timeFive);
     timeFive(0);
@@ -332,10 +331,10 @@ void PageShow::money_now(CoinReason reason, int bonus) {
     playEffect("music/swin.wav");
     // The ledger tells the spin's bonus from what it is the bonus on.
     bonus = std::max(0, std::min(bonus, d->spinWin));
-    PageData::setCoins(slot::addClamped(d->coins, d->spinWin - bonus), reason, "PageShow");
-    PageData::setCoins(slot::addClamped(d->coins, bonus), CoinReason::WinBonus, "PageShow");
+    const int won = d->spinWin;
     d->spinWin = 0;
-    PageData::save();
+    PageData::changeCoins(
+        {{int64_t{won} - bonus, reason, "PageShow"}, {bonus, CoinReason::WinBonus, "PageShow"}});
     flightCount = 0;
     for (int k = 0; k < 10; ++k) {
         zq_scheduleOnce(this, 0.10f + 0.01f * k, this,

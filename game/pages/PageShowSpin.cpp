@@ -148,11 +148,10 @@ void PageShow::do_j_spin(ZqMenu*) {
         return;
     }
 
-    PageData::setCoins(slot::addClamped(d->coins, -cost), CoinReason::SpinCost, "PageShow");
     d->cityPoints[c] =
         slot::addClamped(d->cityPoints[c], slot::boostedPoints(cost, d->pointsBoost));
     d->jackpotPool = slot::jackpotAfterSpin(d->jackpotPool, cost, d->pointsBoost);
-    PageData::save();
+    PageData::changeCoins(-cost, CoinReason::SpinCost, "PageShow");
     d->spinWin = 0;
     const int selected = d->selectedItem;
     if (selected >= 1 && selected <= slot::ITEM_COUNT &&
