@@ -440,7 +440,8 @@ std::optional<std::string> readFile(const std::string& path) {
 
 }  // namespace
 
-std::vector<std::string> writeFonts(const std::filesystem::path& resourceDir) {
+std::vector<std::string> writeFonts(const std::filesystem::path& resourceDir,
+                                    const std::filesystem::path& reviewDir) {
     std::vector<std::string> written;
     auto record = [&](const std::string& name, bool ok) {
         if (ok) written.push_back(name);
@@ -464,9 +465,8 @@ std::vector<std::string> writeFonts(const std::filesystem::path& resourceDir) {
                 record(stem + ".fnt", writeResource(resourceDir, stem + ".fnt", describe(font)));
             }
         }
-        if (fonts.size() == 2) {
-            record("review/fonts.png",
-                   writeResource(resourceDir, "review/fonts.png", reviewPicture(fonts)));
+        if (fonts.size() == 2 && !reviewDir.empty()) {
+            writeResource(reviewDir, "fonts.png", reviewPicture(fonts));
         }
         for (BitmapFont& font : fonts) cairo_surface_destroy(font.page);
     } else if (boldFile) {
