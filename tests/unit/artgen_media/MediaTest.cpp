@@ -503,8 +503,9 @@ TEST(ArtgenSounds, EverySoundIsClean16BitPcm) {
         EXPECT_LT(seconds, 10.0);
         int peak = 0;
         for (int16_t v : wav.samples) peak = std::max(peak, std::abs(int{v}));
-        // Loud enough to hear next to the others, never clipped.
-        EXPECT_GT(peak, 32768 / 4);
+        // Loud enough to hear next to the others (which leave room for each other), never
+        // clipped.
+        EXPECT_GT(peak, 32768 / 10);
         EXPECT_LT(peak, 32767);
         // Sounds start and end at rest: no click when they start or are cut.
         const bool loops = name == "music/reelspin_normal_1.wav" || name == "music/poker.wav" ||
@@ -524,6 +525,35 @@ TEST(ArtgenSounds, EverySoundIsClean16BitPcm) {
         }
     }
     EXPECT_LT(totalBytes, 6u << 20);
+}
+
+int peakOf(const fs::path& file) {
+    int peak = 0;
+    for (int16_t v : readWav(readFile(file)).samples) peak = std::max(peak, std::abs(int{v}));
+    return peak;
+}
+
+// The loudest a mix can be: a bed (music, the wheel's turn, the reels' spin) under the two
+// loudest effects, all at their peaks in the same sample. It stays at -1 dBFS.
+TEST(ArtgenSounds, ABedWithTwoEffectsStaysBelowFullScale) {
+    TempDir dir;
+    const auto written = artgen::writeSounds(dir.path());
+    const std::set<std::string> beds = {"music/reelspin_normal_1.wav", "music/poker.wav",
+                                        "music/jisuan.wav", "music/zhuanpan.wav"};
+    int loudestBed = 0;
+    std::vector<int> effects;
+    for (const auto& name : written) {
+        const int peak = peakOf(dir.path() / name);
+        if (beds.count(name))
+            loudestBed = std::max(loudestBed, peak);
+        else
+            effects.push_back(peak);
+    }
+    ASSERT_GE(effects.size(), 2u);
+    std::sort(effects.rbegin(), effects.rend());
+    const int oneDb = 29205;  // -1 dBFS
+    EXPECT_LE(loudestBed + effects[0] + effects[1], oneDb)
+        << "bed " << loudestBed << ", effects " << effects[0] << " and " << effects[1];
 }
 
 TEST(ArtgenMedia, SameBytesOnEveryRun) {
