@@ -28,6 +28,7 @@
 #include <span>
 
 #include "CoinLedger.h"
+#include "SpinSettlement.h"
 #include "ZqIAPDelegate.h"
 #include "engine/base/Ref.h"
 
@@ -211,6 +212,15 @@ public:
     // are stored together, or, when a kill comes first, none of them. Returns the balance.
     static int changeCoins(std::initializer_list<CoinChange> changes);
     static int changeCoins(int64_t amount, CoinReason reason, const char* page);
+    // The balance `coins` + `amount` is held to: the one clamp of every change of coins.
+    static int balanceAfter(int coins, int64_t amount);
+
+    // The spin's fields of a record (the points of its current city), and their write back.
+    static slot::SpinFields spinFields(const GameStateRecord& d);
+    static void putSpinFields(GameStateRecord& d, const slot::SpinFields& fields);
+    // Applies one step of a spin (SpinSettlement.h): its fields and its coin entries, booked on
+    // `page`, in one save.
+    static void applySpin(const slot::SpinChange& change, const char* page);
     // The wall-clock time in whole seconds: the clock of the time bonus.
     static int now_time();
 
@@ -239,8 +249,10 @@ protected:
 private:
     PageData();
 
-    // changeCoins without the save: the start's own settlement rides on the launch save.
+    // changeCoins and applySpin without the save: the start's own settlement rides on the
+    // launch save.
     void applyCoins(std::span<const CoinChange> changes);
+    void applySpinUnsaved(const slot::SpinChange& change, const char* page);
 
     GameStateRecord data_{};
 };

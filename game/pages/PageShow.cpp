@@ -290,7 +290,7 @@ void PageShow::do_j_Coins(ZqMenu*) {
     const int collected = d->bonusCoins;
     d->bonusStartTime = PageData::now_time();
     d->bonusCoins = 0;
-    PageData::changeCoins(collected, CoinReason::FreeCoins, "PageShow");
+    PageData::changeCoins(collected, CoinReason::FreeCoins, kPage);
     show_num();
     unschedule(&PageShow::timeFive);
     timeFive(0);
@@ -326,15 +326,9 @@ void PageShow::stopMusic(float) {
 
 // -- Coins that fly --------------------------------------------------------------------------
 
-void PageShow::money_now(CoinReason reason, int bonus) {
-    GameStateRecord* d = data();
+void PageShow::money_now(const slot::SpinChange& payout) {
     playEffect("music/swin.wav");
-    // The ledger tells the spin's bonus from what it is the bonus on.
-    bonus = std::max(0, std::min(bonus, d->spinWin));
-    const int won = d->spinWin;
-    d->spinWin = 0;
-    PageData::changeCoins(
-        {{int64_t{won} - bonus, reason, "PageShow"}, {bonus, CoinReason::WinBonus, "PageShow"}});
+    PageData::applySpin(payout, kPage);
     flightCount = 0;
     for (int k = 0; k < 10; ++k) {
         zq_scheduleOnce(this, 0.10f + 0.01f * k, this,

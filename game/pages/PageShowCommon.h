@@ -11,6 +11,8 @@
 
 namespace page_show {
 
+// The page's name in the coin ledger.
+inline constexpr const char* kPage = "PageShow";
 inline constexpr const char* kShowSheet = "show.plist";
 inline constexpr const char* kLineSheet = "line.plist";
 inline constexpr const char* kFlyingSheet = "game/flying.plist";
