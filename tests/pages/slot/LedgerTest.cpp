@@ -149,10 +149,14 @@ TEST_F(LedgerTest, ASpinKilledBeforeItsPayoutIsSettledWithTheSameReasons) {
         PageData::setFlushHook(nullptr);
         ASSERT_TRUE(g_kill.taken);
 
-        std::ofstream(g_kill.settings, std::ios::binary | std::ios::trunc) << g_kill.settingsText;
-        std::ofstream(g_kill.ledger, std::ios::binary | std::ios::trunc) << g_kill.ledgerText;
-        const size_t seen = LedgerFile::readAll(g_kill.ledger.parent_path()).size();
-        restart();
+        size_t seen = 0;
+        restart([&] {
+            std::ofstream(g_kill.settings, std::ios::binary | std::ios::trunc)
+                << g_kill.settingsText;
+            std::ofstream(g_kill.ledger, std::ios::binary | std::ios::trunc) << g_kill.ledgerText;
+            seen = LedgerFile::readAll(g_kill.ledger.parent_path()).size();
+        });
+        PageData::save();  // the launch's first save, which loads the record
         const std::vector<LedgerEntry> all = ledger();
         ASSERT_EQ(all.size() - seen, c.settled.size());
         size_t i = seen;
