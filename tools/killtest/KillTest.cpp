@@ -241,6 +241,8 @@ Saved readSaved(const fs::path& dataDir) {
 
 GameStateRecord expectedLoad(const GameStateRecord& saved) {
     GameStateRecord expected = saved;
+    // A record the load rejects starts afresh: nothing of it is settled.
+    if (PageData::fieldOutOfRange(saved)) return expected;
     const slot::SpinChanges due = slot::pendingSteps(PageData::spinFields(saved), zq_is_have_iap());
     for (const slot::SpinChange& step : due.all()) {
         PageData::putSpinFields(expected, step.after);
