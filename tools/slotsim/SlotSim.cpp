@@ -12,6 +12,7 @@
 #include "SlotDraw.h"
 #include "SlotLevels.h"
 #include "SlotSpin.h"
+#include "SpinLanes.h"
 
 namespace slotsim {
 
@@ -19,6 +20,7 @@ namespace {
 
 constexpr uint64_t kSeeds = uint64_t{1} << 31;
 constexpr uint64_t kChunk = uint64_t{1} << 18;
+constexpr int kBlock = 256;  // a whole number of LANES
 
 slot::GridEvaluation spinGrid(const Machine& machine, ZqGenerator& gen, uint32_t seed, int lines) {
     slot::Screen screen{};
@@ -85,28 +87,35 @@ double Tally::multiplierSquares() const {
     return static_cast<double>(sum);
 }
 
-void countSpin(const Machine& machine, uint32_t seed, Tally& tally) {
-    thread_local ZqGenerator gen;
-    const slot::GridEvaluation e = spinGrid(machine, gen, seed, machine.lines);
-    tally.count(settle(e.jackpot, e.reward, e.multiplier));
-}
-
 namespace {
 
-// One spin for every line count, into `change`: entry n holds what the spin's credit at n
-// lines adds to its credit at n - 1 lines. The credit only changes at a line that wins or
-// that first sets a flag, so a spin touches a few entries, not twenty.
-void countSpinAllLines(const Machine& machine, uint32_t seed, std::vector<Tally>& change) {
+LineSummary summariseSpin(const Machine& machine, uint32_t seed) {
     thread_local ZqGenerator gen;
     const slot::GridEvaluation e = spinGrid(machine, gen, seed, slot::LINE_COUNT);
-    int64_t lineMultiplier[slot::LINE_COUNT] = {};
-    uint32_t steps =
-        (e.jackpotLines & (0u - e.jackpotLines)) | (e.rewardLines & (0u - e.rewardLines));
+    LineSummary summary{e.jackpotLines, e.rewardLines, 0, {}};
     for (int w = 0; w < e.winCount; ++w) {
         const slot::LineWin& win = e.wins[w];
-        lineMultiplier[win.line - 1] = slot::PAY_TABLE[win.run][win.symbol];
-        steps |= 1u << (win.line - 1);
+        const int multiplier = slot::PAY_TABLE[win.run][win.symbol];
+        if (multiplier == 0) continue;
+        summary.winningLines |= 1u << (win.line - 1);
+        summary.multiplier[win.line - 1] = static_cast<uint16_t>(multiplier);
     }
+    return summary;
+}
+
+void countSummary(const LineSummary& s, int lines, Tally& tally) {
+    const uint32_t evaluated = (2u << (std::clamp(lines, 1, slot::LINE_COUNT) - 1)) - 1;
+    int64_t multiplier = 0;
+    for (uint32_t w = s.winningLines & evaluated; w != 0; w &= w - 1)
+        multiplier += s.multiplier[std::countr_zero(w)];
+    tally.count(
+        settle((s.jackpotLines & evaluated) != 0, (s.rewardLines & evaluated) != 0, multiplier));
+}
+
+void countSummaryAllLines(const LineSummary& s, std::vector<Tally>& change) {
+    // The credit only changes at a line that pays or that first sets a flag.
+    uint32_t steps = s.winningLines | (s.jackpotLines & (0u - s.jackpotLines)) |
+                     (s.rewardLines & (0u - s.rewardLines));
     // From 0 lines, which credit nothing, to 20 lines.
     SpinCredit before = settle(false, false, 0);
     change[1].count(before);
@@ -114,15 +123,48 @@ void countSpinAllLines(const Machine& machine, uint32_t seed, std::vector<Tally>
     for (; steps != 0; steps &= steps - 1) {
         const int line = std::countr_zero(steps);
         const uint32_t evaluated = (2u << line) - 1;
-        multiplier += lineMultiplier[line];
+        multiplier += s.multiplier[line];
         const SpinCredit now =
-            settle((e.jackpotLines & evaluated) != 0, (e.rewardLines & evaluated) != 0, multiplier);
+            settle((s.jackpotLines & evaluated) != 0, (s.rewardLines & evaluated) != 0, multiplier);
         Tally& at = change[static_cast<size_t>(line + 1)];
         at.count(before, ~uint64_t{0});
         at.count(now);
         before = now;
     }
 }
+
+}  // namespace
+
+void countSpin(const Machine& machine, uint32_t seed, Tally& tally) {
+    countSummary(summariseSpin(machine, seed), machine.lines, tally);
+}
+
+bool vectorLanesAvailable() {
+#ifdef SLOTSIM_VECTOR_LANES
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+Path fastestPath() {
+    return vectorLanesAvailable() ? Path::Lanes : Path::Rules;
+}
+
+void summariseSpins(const Machine& machine, Path path, const uint32_t* seeds, int count,
+                    LineSummary* out) {
+#ifdef SLOTSIM_VECTOR_LANES
+    if (path == Path::Lanes) {
+        for (; count >= LANES; count -= LANES, seeds += LANES, out += LANES)
+            summariseLanes(seeds, machine.item, out);
+    }
+#else
+    (void)path;
+#endif
+    for (int i = 0; i < count; ++i) out[i] = summariseSpin(machine, seeds[i]);
+}
+
+namespace {
 
 void addInto(Tally& into, const Tally& from) {
     into.add(from);
@@ -133,10 +175,11 @@ void addInto(std::vector<Tally>& into, const std::vector<Tally>& from) {
 }
 
 // Every seed (samples = 0) or a sample of them, spread over `threads`, each counting into its
-// own copy of `empty` with count(seed, counts); the copies are added at the end.
+// own copy of `empty` with count(summary, counts); the copies are added at the end. The seeds
+// are summarised a block at a time, so that the vector path takes them by eights.
 template <class Counts, class Count>
-Counts overSeeds(uint64_t samples, uint64_t sampleSeed, int threads, std::atomic<uint64_t>& done,
-                 const Counts& empty, Count count) {
+Counts overSeeds(const Machine& machine, Path path, uint64_t samples, uint64_t sampleSeed,
+                 int threads, std::atomic<uint64_t>& done, const Counts& empty, Count count) {
     const uint64_t total = samples == 0 ? kSeeds : samples;
     std::atomic<uint64_t> nextChunk{0};
     std::vector<Counts> results(static_cast<size_t>(threads));
@@ -148,13 +191,17 @@ Counts overSeeds(uint64_t samples, uint64_t sampleSeed, int threads, std::atomic
             const uint64_t first = nextChunk.fetch_add(kChunk);
             if (first >= total) break;
             const uint64_t last = std::min(total, first + kChunk);
-            if (samples == 0) {
-                for (uint64_t seed = first; seed < last; ++seed)
-                    count(static_cast<uint32_t>(seed), counts);
-            } else {
-                // Each chunk has its own stream, so a sample does not depend on the threads.
-                SeedStream stream{sampleSeed ^ (first * 0x2545f4914f6cdd1dull)};
-                for (uint64_t i = first; i < last; ++i) count(stream.next(), counts);
+            // Each chunk of a sample has its own stream, so a sample does not depend on the
+            // threads.
+            SeedStream stream{sampleSeed ^ (first * 0x2545f4914f6cdd1dull)};
+            for (uint64_t block = first; block < last; block += kBlock) {
+                const int n = static_cast<int>(std::min<uint64_t>(kBlock, last - block));
+                uint32_t seeds[kBlock];
+                for (int i = 0; i < n; ++i)
+                    seeds[i] = samples == 0 ? static_cast<uint32_t>(block + i) : stream.next();
+                LineSummary summaries[kBlock];
+                summariseSpins(machine, path, seeds, n, summaries);
+                for (int i = 0; i < n; ++i) count(summaries[i], counts);
             }
             done.fetch_add(last - first, std::memory_order_relaxed);
         }
@@ -171,18 +218,17 @@ Counts overSeeds(uint64_t samples, uint64_t sampleSeed, int threads, std::atomic
 }  // namespace
 
 Tally run(const Machine& machine, uint64_t samples, uint64_t sampleSeed, int threads,
-          std::atomic<uint64_t>& done) {
-    return overSeeds(samples, sampleSeed, threads, done, Tally{},
-                     [&](uint32_t seed, Tally& tally) { countSpin(machine, seed, tally); });
+          std::atomic<uint64_t>& done, Path path) {
+    return overSeeds(
+        machine, path, samples, sampleSeed, threads, done, Tally{},
+        [&](const LineSummary& s, Tally& tally) { countSummary(s, machine.lines, tally); });
 }
 
 std::vector<Tally> runAllLines(const Machine& machine, uint64_t samples, uint64_t sampleSeed,
-                               int threads, std::atomic<uint64_t>& done) {
+                               int threads, std::atomic<uint64_t>& done, Path path) {
     std::vector<Tally> tallies =
-        overSeeds(samples, sampleSeed, threads, done, std::vector<Tally>(slot::LINE_COUNT + 1),
-                  [&](uint32_t seed, std::vector<Tally>& change) {
-                      countSpinAllLines(machine, seed, change);
-                  });
+        overSeeds(machine, path, samples, sampleSeed, threads, done,
+                  std::vector<Tally>(slot::LINE_COUNT + 1), countSummaryAllLines);
     for (size_t n = 2; n < tallies.size(); ++n) tallies[n].add(tallies[n - 1]);
     tallies[0] = Tally{};
     return tallies;

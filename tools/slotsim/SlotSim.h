@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "LineSummary.h"
+
 namespace slotsim {
 
 struct Machine {
@@ -73,17 +75,25 @@ struct Tally {
 // One spin of the machine with the given seed, counted into `tally`.
 void countSpin(const Machine& machine, uint32_t seed, Tally& tally);
 
+// How spins are summarised: the game's own rules one spin at a time, or eight spins side by
+// side in vector lanes (SpinLanes.h), where the processor has them. Both give the same
+// summaries, so every count is the same on either.
+enum class Path { Rules, Lanes };
+Path fastestPath();
+void summariseSpins(const Machine& machine, Path path, const uint32_t* seeds, int count,
+                    LineSummary* out);
+
 // Every seed (samples = 0) or `samples` seeds drawn from `sampleSeed`, on `threads` threads.
 // `done` counts the spins made so far, for a progress display.
 Tally run(const Machine& machine, uint64_t samples, uint64_t sampleSeed, int threads,
-          std::atomic<uint64_t>& done);
+          std::atomic<uint64_t>& done, Path path = fastestPath());
 
 // The same for every line count at once: a spin's grid does not depend on the line count,
 // which only selects the lines that are evaluated, so one pass over the seeds evaluates all
 // twenty lines and counts each line count's credit. Entry n (1..20) is the tally of
 // `machine` at n lines; entry 0 is empty. The bet does not enter the counts.
 std::vector<Tally> runAllLines(const Machine& machine, uint64_t samples, uint64_t sampleSeed,
-                               int threads, std::atomic<uint64_t>& done);
+                               int threads, std::atomic<uint64_t>& done, Path path = fastestPath());
 
 // The expected pool a jackpot pays when each spin hits it with chance p, the pool starting
 // from 0 after the last payout and growing by the machine's spins in float.

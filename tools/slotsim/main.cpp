@@ -9,6 +9,8 @@
 // The machine: --city C (1), --lines N (20), --bet B (1), --item K (0; 1..4 force wilds,
 // 5..10 boost points and the jackpot's growth), --no-purchases (the win bonus is 150, not 50).
 // --threads T (all cores), --sample-seed S, --walks W (level-3 walks, 2000), --json.
+// --path rules|lanes: the game's rules a spin at a time, or eight spins in AVX2 lanes (the
+// default where the processor has AVX2); both give the same figures.
 // Progress goes to stderr when it is a terminal.
 #include <time.h>
 #include <unistd.h>
@@ -40,6 +42,7 @@ struct Options {
     Machine machine;
     bool exact = false;
     bool allLines = false;
+    slotsim::Path path = slotsim::fastestPath();
     uint64_t spins = 0;
     bool bench = false;
     bool json = false;
@@ -53,7 +56,8 @@ struct Options {
         stderr,
         "slotsim: %s\n"
         "usage: slotsim (--exact [--all-lines] | --spins N | --bench) [--city C] [--lines N] "
-        "[--bet B] [--item K] [--no-purchases] [--threads T] [--sample-seed S] "
+        "[--bet B] [--item K] [--no-purchases] [--threads T] [--path rules|lanes] "
+        "[--sample-seed S] "
         "[--walks W] [--json]\n",
         problem);
     std::exit(2);
@@ -83,7 +87,15 @@ Options parse(int argc, char** argv) {
             o.exact = true;
         else if (a == "--all-lines")
             o.allLines = true;
-        else if (a == "--spins")
+        else if (a == "--path") {
+            const std::string p = value("--path");
+            if (p == "rules")
+                o.path = slotsim::Path::Rules;
+            else if (p == "lanes" && slotsim::fastestPath() == slotsim::Path::Lanes)
+                o.path = slotsim::Path::Lanes;
+            else
+                usage(("no path " + p + " on this machine (rules, or lanes with AVX2)").c_str());
+        } else if (a == "--spins")
             o.spins = static_cast<uint64_t>(number(value("--spins"), 1, 1LL << 40, "--spins"));
         else if (a == "--bench")
             o.bench = true;
@@ -407,7 +419,8 @@ void bench(const Options& o) {
     std::atomic<uint64_t> done{0};
     auto spins = [&](int threads) {
         return timed([&] {
-            slotsim::run(m, kSpins * static_cast<uint64_t>(threads), o.sampleSeed, threads, done);
+            slotsim::run(m, kSpins * static_cast<uint64_t>(threads), o.sampleSeed, threads, done,
+                         o.path);
         });
     };
     auto bare = [&](int threads) {
@@ -417,6 +430,9 @@ void bench(const Options& o) {
     const double spinRate = static_cast<double>(kSpins) / spin1.wall;
     const double bareRate = static_cast<double>(kSpins) / bare1.wall;
 
+    std::printf("path                      %s\n", o.path == slotsim::Path::Lanes
+                                                      ? "lanes (eight spins in AVX2)"
+                                                      : "rules (one spin at a time)");
     std::printf("generator steps per spin  %.2f (strip build and outcome)\n", steps);
     std::printf(
         "one thread                %.3f M spins/s; bare generator %.3f M seed+%d steps/s; "
@@ -452,14 +468,15 @@ int main(int argc, char** argv) {
     if (o.allLines) {
         const std::vector<Tally> tallies =
             runWithProgress(o, elapsed, [&](uint64_t samples, std::atomic<uint64_t>& done) {
-                return slotsim::runAllLines(o.machine, samples, o.sampleSeed, o.threads, done);
+                return slotsim::runAllLines(o.machine, samples, o.sampleSeed, o.threads, done,
+                                            o.path);
             });
         printAllLines(o, tallies, elapsed);
         return 0;
     }
     const Tally tally =
         runWithProgress(o, elapsed, [&](uint64_t samples, std::atomic<uint64_t>& done) {
-            return slotsim::run(o.machine, samples, o.sampleSeed, o.threads, done);
+            return slotsim::run(o.machine, samples, o.sampleSeed, o.threads, done, o.path);
         });
     const Report report = summarise(o, tally);
     const slotsim::LevelWalk walk = slotsim::spinsToComplete(o.machine, o.walks, o.sampleSeed);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 
 #include "SlotSim.h"
+#include "SpinLanes.h"
 
 namespace {
 
@@ -55,6 +57,37 @@ TEST(SlotSim, AllLineCountsInOnePassMatchOnePassEach) {
             replacedAtSomeCount += want.jackpotOnly;
         }
         EXPECT_GT(replacedAtSomeCount, 0u);
+    }
+}
+
+// The vector lanes against the game's rules, spin by spin, over seeds spread across the whole
+// range: the same lines set the jackpot and the reward, the same lines pay the same. Item 3
+// draws once more on reel 4; the others force the wild without a draw.
+TEST(SlotSim, VectorLanesSummariseEverySpinAsTheRulesDo) {
+    if (!slotsim::vectorLanesAvailable()) GTEST_SKIP() << "no AVX2 on this processor";
+    struct Case {
+        int item;
+        uint32_t seeds;
+    };
+    const Case cases[] = {{0, 2000000}, {1, 250000}, {2, 250000}, {3, 250000}, {4, 250000}};
+    constexpr int kBlock = 64;
+    for (const Case& c : cases) {
+        Machine machine;
+        machine.item = c.item;
+        const uint32_t stride = 0x7fffffffu / c.seeds;
+        for (uint32_t first = 0; first < c.seeds; first += kBlock) {
+            uint32_t seeds[kBlock];
+            for (uint32_t i = 0; i < kBlock; ++i) seeds[i] = (first + i) * stride + (i & 7);
+            slotsim::LineSummary rules[kBlock], lanes[kBlock];
+            slotsim::summariseSpins(machine, slotsim::Path::Rules, seeds, kBlock, rules);
+            slotsim::summariseSpins(machine, slotsim::Path::Lanes, seeds, kBlock, lanes);
+            for (int i = 0; i < kBlock; ++i)
+                ASSERT_EQ(std::memcmp(&rules[i], &lanes[i], sizeof rules[i]), 0)
+                    << "seed " << seeds[i] << " item " << c.item << ": jackpot lines "
+                    << rules[i].jackpotLines << " / " << lanes[i].jackpotLines << ", reward lines "
+                    << rules[i].rewardLines << " / " << lanes[i].rewardLines << ", paying lines "
+                    << rules[i].winningLines << " / " << lanes[i].winningLines;
+        }
     }
 }
 
