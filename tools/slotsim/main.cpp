@@ -2,7 +2,9 @@
 // computed with the slot page's own rules.
 //
 //   slotsim --exact                 every one of the 2^31 seeds of a spin
-//   slotsim --exact --all-lines     the same for every line count 1..20, in one pass
+//   slotsim --exact --all-lines     the same for every line count 1..20, in one pass (also
+//                                   with --spins N: the sample's figures, without intervals
+//                                   in the text table)
 //   slotsim --spins N               N seeds drawn at random, with 95% confidence intervals
 //   slotsim --bench                 spins per second against the bare generator, and scaling
 //
@@ -55,7 +57,7 @@ struct Options {
     std::fprintf(
         stderr,
         "slotsim: %s\n"
-        "usage: slotsim (--exact [--all-lines] | --spins N | --bench) [--city C] [--lines N] "
+        "usage: slotsim (--exact | --spins N | --bench) [--all-lines] [--city C] [--lines N] "
         "[--bet B] [--item K] [--no-purchases] [--threads T] [--path rules|lanes] "
         "[--sample-seed S] "
         "[--walks W] [--json]\n",
@@ -122,7 +124,7 @@ Options parse(int argc, char** argv) {
             usage(("unknown option " + a).c_str());
     }
     if (o.exact + (o.spins > 0) + o.bench != 1) usage("choose one of --exact, --spins N, --bench");
-    if (o.allLines && !o.exact) usage("--all-lines goes with --exact");
+    if (o.allLines && o.bench) usage("--all-lines goes with --exact or --spins N");
     return o;
 }
 
@@ -341,10 +343,10 @@ void printAllLines(const Options& o, const std::vector<Tally>& tallies, double e
         std::printf("],\"seconds\":%.3f,\"threads\":%d}\n", elapsed, o.threads);
         return;
     }
-    std::printf("city %d, bet %d, item %d, %s; exact over %llu seeds, every line count\n", m.city,
+    std::printf("city %d, bet %d, item %d, %s; %s over %llu seeds, every line count\n", m.city,
                 m.bet, m.item,
                 m.havePurchases ? "purchases (bonus 50)" : "no purchases (bonus 150)",
-                static_cast<unsigned long long>(tallies[1].spins));
+                o.exact ? "exact" : "sampled", static_cast<unsigned long long>(tallies[1].spins));
     std::printf(
         "lines  return to player  line wins  win bonus   jackpot  hit rate  jackpot       "
         "reward        pool when won\n");
