@@ -7,8 +7,6 @@
 #include "PageMain.h"
 #include "PageMiniGame.h"
 #include "PageScene.h"
-#include "engine/actions/ActionInstant.h"
-#include "engine/actions/ActionInterval.h"
 #include "minigame/MiniGameSelect.h"
 #include "morvane_iap.h"
 #include "morvane_layout.h"
@@ -207,37 +205,25 @@ void PageGame::doplay(ZqMenu* button) {
 
 void PageGame::gameblock(int i) {
     const int m = i + 1;
-    setButtonsEnabled(false);
-    listView->setTouchEnabled(false);
-
-    dialogDim = engine::LayerColor::create({0, 0, 0, 100});
-    addChild(dialogDim, 20);
-    dialog = engine::LayerColor::create({0, 0, 0, 0});
-    dialogDim->addChild(dialog, 12);
+    engine::Layer* layer = dialog.open(PageDialog::Pop::Bounce);
+    if (!layer) return;
     ZqSprite* frame = ZqSprite::ddcreate(nullptr, 0, kSheet, kDialogFrame);
-    dialog->addChild(frame);
+    layer->addChild(frame);
 
     ZqMenu* ok = ZqMenu::create(kSheet, kOkFrame, this,
                                 menu_new_selector(nullptr, 0, nullptr, &PageGame::doUnblock));
-    dialog->addChild(ok, 13, m);
+    layer->addChild(ok, 13, m);
     zq_a_to_b(kDialogFrame, frame, kOkFrame, ok);
     if (engine::Label* price =
             pageLabel(miniGamePrice(m).text, kPageSmallFont, 1, engine::Color3B::white())) {
-        dialog->addChild(price, 14);
+        layer->addChild(price, 14);
         price->setPosition(ok->getPosition() +
                            engine::Vec2(price->getContentSize().width * 0.5f + 64, 4));
     }
     ZqMenu* cancel = ZqMenu::create("game/flying.plist", kCancelFrame, this,
                                     menu_new_selector(nullptr, 0, nullptr, &PageGame::doUnblock));
-    dialog->addChild(cancel, 13, kCancelTag);
+    layer->addChild(cancel, 13, kCancelTag);
     zq_a_to_b(kDialogFrame, frame, kCancelFrame, cancel);
-
-    dialog->runAction(engine::Sequence::create({
-        engine::ScaleTo::create(0.05f, 1.2f),
-        engine::ScaleTo::create(0.1f, 1.0f),
-        engine::ScaleTo::create(0.1f, 1.05f),
-        engine::ScaleTo::create(0.1f, 1.0f),
-    }));
 }
 
 void PageGame::doUnblock(ZqMenu* button) {
@@ -259,24 +245,7 @@ void PageGame::doUnblock(ZqMenu* button) {
         PageData::save();
         show_num();
     }
-    // The dialog's own buttons go quiet while it closes, so it closes once.
-    for (engine::Node* child : dialog->getChildren()) {
-        if (auto* b = dynamic_cast<ZqMenu*>(child)) b->setEnabled(false);
-    }
-    // The list's buttons come back only when the dialog is gone (unblockOvre): live at once, a
-    // second dialog could open while this one closes, and this close would take that one's
-    // layer with it.
-    dialog->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.5f, 0), engine::CallFunc::create([this] { unblockOvre(); })}));
-}
-
-void PageGame::unblockOvre() {
-    // Removed rather than hidden: a hidden dialog would keep its buttons on the page.
-    dialogDim->removeFromParent();
-    dialogDim = nullptr;
-    dialog = nullptr;
-    setButtonsEnabled(true);
-    listView->setTouchEnabled(true);
+    dialog.close();
 }
 
 void PageGame::doBack(ZqMenu*) {

@@ -14,12 +14,12 @@
 // the OK button carries m, the cancel button 11111.
 #pragma once
 
+#include "PageDialog.h"
 #include "ZqMenu.h"
 #include "ZqScene.h"
 #include "ZqScrollView.h"
 #include "ZqSprite.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/LayerColor.h"
 
 class PageGame : public engine::Layer {
 public:
@@ -43,8 +43,9 @@ public:
     void doplay(ZqMenu* button);
     // The unlock dialog of game index i (m = i + 1).
     void gameblock(int i);
+    // OK unlocks (or leads to the coin store); both buttons close the dialog, whose close
+    // gives the list back once it is gone (PageDialog).
     void doUnblock(ZqMenu* button);
-    void unblockOvre();
     void doBack(ZqMenu* button);
     void dobuy___(ZqMenu* button);
 
@@ -52,7 +53,7 @@ public:
     ZqMenu* getBackButton() const { return backButton; }
     ZqMenu* getBuyCoinsButton() const { return buyCoinsButton; }
     // The open unlock dialog, or null.
-    engine::LayerColor* getDialog() const { return dialog; }
+    engine::Layer* getDialog() const { return dialog.layer(); }
     // A node of the list by its tag (buy m, play m + 10, lock m + 20, plays label m + 100).
     engine::Node* listNode(int tag) const;
 
@@ -77,6 +78,8 @@ private:
     ZqSprite* background = nullptr;
     ZqMenu* backButton = nullptr;
     ZqMenu* buyCoinsButton = nullptr;
-    engine::LayerColor* dialogDim = nullptr;
-    engine::LayerColor* dialog = nullptr;
+    PageDialog dialog{this, {100, 20, 0.5f}, [this](bool on) {
+                          setButtonsEnabled(on);
+                          listView->setTouchEnabled(on);
+                      }};
 };

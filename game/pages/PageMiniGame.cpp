@@ -41,14 +41,6 @@ bool soundOn() {
     return PageData::shareData()->soundOn != 0;
 }
 
-// Scale 0 to 1.0 in 0.2 s, to 1.1 in 0.05 s, back to 1.0: how the dialogs of this page open.
-void growIn(engine::Node* node) {
-    node->setScale(0);
-    node->runAction(engine::Sequence::create({engine::ScaleTo::create(0.2f, 1.0f),
-                                              engine::ScaleTo::create(0.05f, 1.1f),
-                                              engine::ScaleTo::create(0.01f, 1.0f)}));
-}
-
 }  // namespace
 
 ZqScene* PageMiniGame::__scene1() {
@@ -135,36 +127,39 @@ void PageMiniGame::setItemsEnabled(int count, bool enabled, bool grey) {
     }
 }
 
-void PageMiniGame::cometishi() {
+void PageMiniGame::setControls(bool on) {
+    if (run.ended()) return;
     switch (game_) {
         case MiniGame::Wheel:
-            spinButton->setEnabled(false);
+            spinButton->setEnabled(on);
             break;
         case MiniGame::Chests:
-            setItemsEnabled(kChests, false, false);
+            setItemsEnabled(kChests, on, false);
             break;
         case MiniGame::Jigsaw:
-            setItemsEnabled(kTiles, false, false);
+            setItemsEnabled(kTiles, on, false);
             break;
         case MiniGame::Cards:
-            redButton->setEnabled(false);
-            blackButton->setEnabled(false);
+            redButton->setEnabled(on);
+            blackButton->setEnabled(on);
             break;
-        case MiniGame::Quiz: {
-            constexpr const char* kSheet = "game/shuanshi.plist";
-            quizBoard = addBoard(kSheet, "p17-01.png", "p17-02.png1");
-            timerFrame = addBeside(kSheet, "p17-06.png1", quizBoard, "p17-02.png1", 2);
+        case MiniGame::Quiz:
+            // Its answers come with its first question, once the intro is gone.
             break;
-        }
         case MiniGame::Flying:
             // The flying prizes can be picked while the intro shows.
             break;
     }
+}
 
-    dimLayer = engine::LayerColor::create({0, 0, 0, 148});
-    addChild(dimLayer, 11);
-    panel = engine::Layer::create();
-    dimLayer->addChild(panel, 11);
+void PageMiniGame::cometishi() {
+    if (game_ == MiniGame::Quiz) {
+        constexpr const char* kSheet = "game/shuanshi.plist";
+        quizBoard = addBoard(kSheet, "p17-01.png", "p17-02.png1");
+        timerFrame = addBeside(kSheet, "p17-06.png1", quizBoard, "p17-02.png1", 2);
+    }
+    engine::Layer* panel = dialog.open(PageDialog::Pop::Grow);
+    if (!panel) return;
     const Intro& intro = kIntros[static_cast<int>(game_)];
     ZqSprite* picture = ZqSprite::ddcreate(nullptr, 0, intro.sheet, intro.frame);
     panel->addChild(picture);
@@ -177,30 +172,13 @@ void PageMiniGame::cometishi() {
         panel->addChild(b, 1);
         zq_a_to_b(intro.frame, picture, frame, b);
     }
-    growIn(panel);
 }
 
 void PageMiniGame::doplay(ZqMenu*) {
     // Both buttons lead here; a second tap in the same frame must not start the game twice.
-    if (!dimLayer) return;
-    dimLayer->removeFromParent();
-    dimLayer = nullptr;
-    panel = nullptr;
+    if (!dialog.close()) return;
     switch (game_) {
-        case MiniGame::Wheel:
-            spinButton->setEnabled(true);
-            break;
-        case MiniGame::Chests:
-            setItemsEnabled(kChests, true, false);
-            break;
-        case MiniGame::Flying:
-            break;
-        case MiniGame::Jigsaw:
-            setItemsEnabled(kTiles, true, false);
-            break;
         case MiniGame::Cards:
-            redButton->setEnabled(true);
-            blackButton->setEnabled(true);
             if (soundOn())
                 engine::AudioEngine::instance().playBackgroundMusic("music/poker.wav", false);
             break;
@@ -208,6 +186,8 @@ void PageMiniGame::doplay(ZqMenu*) {
             if (soundOn())
                 engine::AudioEngine::instance().playBackgroundMusic("music/jisuan.wav", true);
             jisuan();
+            break;
+        default:
             break;
     }
 }
@@ -277,11 +257,12 @@ void PageMiniGame::pagePage(float) {
     const MiniGameResults results = miniGameResults(d->miniGameWin, d->miniGameFlags.value);
     engine::AudioEngine& audio = engine::AudioEngine::instance();
 
-    dimLayer = engine::LayerColor::create({0, 0, 0, 148});
-    addChild(dimLayer, 11);
-    panel = engine::Layer::create();
-    dimLayer->addChild(panel, 11);
-    auto button = [this](const char* frame, engine::Node* relativeTo, const char* relativeFrame) {
+    // The flying prizes can end a run under the intro, which then goes first.
+    dialog.close();
+    engine::Layer* panel = dialog.open(PageDialog::Pop::Grow);
+    if (!panel) return;
+    auto button = [this, panel](const char* frame, engine::Node* relativeTo,
+                                const char* relativeFrame) {
         ZqMenu* b = ZqMenu::create(kShared, frame, this,
                                    menu_new_selector(nullptr, 0, nullptr, &PageMiniGame::doOverOk));
         panel->addChild(b, 4);
@@ -345,7 +326,6 @@ void PageMiniGame::pagePage(float) {
             engine::Vec2(-fs.width / 2 + 10 + own.width / 2, fs.height / 2 - 10 - own.height / 2));
     }
     figure->runAction(engine::JumpTo::create(0.8f, figure->getPosition(), 30, 3));
-    growIn(panel);
 }
 
 void PageMiniGame::doOverOk(ZqMenu*) {

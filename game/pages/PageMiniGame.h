@@ -22,6 +22,7 @@
 
 #include <optional>
 
+#include "PageDialog.h"
 #include "ZqMenu.h"
 #include "ZqScene.h"
 #include "ZqSprite.h"
@@ -93,8 +94,8 @@ public:
     MiniGame game() const { return game_; }
     const MiniGameRun& getRun() const { return run; }
     // The intro dialog or the results panel while one shows, else null.
-    engine::LayerColor* getDimLayer() const { return dimLayer; }
-    engine::Node* getPanel() const { return panel; }
+    engine::LayerColor* getDimLayer() const { return dialog.dim(); }
+    engine::Node* getPanel() const { return dialog.layer(); }
     ZqSprite* getPointerHand() const { return pointerHand; }
     ZqMenu* getSpinButton() const { return spinButton; }
     ZqSprite* getWheel() const { return wheelSprite; }
@@ -128,11 +129,14 @@ private:
     // Items 1..count on or off, grey when off and `grey`.
     void setItemsEnabled(int count, bool enabled, bool grey);
     static void greyOut(ZqMenu* button, bool grey);
+    // The running game's buttons under the intro; once the run has ended they stay as the
+    // game left them under the results.
+    void setControls(bool on);
 
     MiniGame game_ = MiniGame::Chests;
     MiniGameRun run;
-    engine::LayerColor* dimLayer = nullptr;
-    engine::Node* panel = nullptr;  // the layer inside dimLayer
+    // The intro, which goes at once, then the results, which the page leaves from.
+    PageDialog dialog{this, {148, 11, 0}, [this](bool on) { setControls(on); }};
     ZqSprite* boardSprite = nullptr;
     ZqSprite* pointerHand = nullptr;
     int pointerIndex = 0;

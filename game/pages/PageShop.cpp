@@ -234,33 +234,32 @@ void PageShop::enableListButtons(bool enabled) {
     }
 }
 
+void PageShop::setControls(bool on) {
+    enableListButtons(on);
+    listView->setTouchEnabled(on);
+    backButton->setEnabled(on);
+}
+
 void PageShop::gameblock(int i) {
     const int k = i + 1;
-    enableListButtons(false);
-    listView->setTouchEnabled(false);
-    backButton->setEnabled(false);
-
-    dialogDim = engine::LayerColor::create({0, 0, 0, 0});
-    addChild(dialogDim, 20);
-    dialog = centredLayer({0, 0, 0, 0}, getContentSize());
-    dialogDim->addChild(dialog, 12);
+    engine::Layer* layer = dialog.open(PageDialog::Pop::Bounce);
+    if (!layer) return;
     ZqSprite* frame = ZqSprite::ddcreate(nullptr, 0, kGameSheet, "p11-02.png1");
-    dialog->addChild(frame, 13);
+    layer->addChild(frame, 13);
 
     ZqMenu* ok = ZqMenu::create(kGameSheet, "p11-03.png1", this,
                                 menu_new_selector(nullptr, 0, nullptr, &PageShop::doUnblock));
-    dialog->addChild(ok, 13, k);
+    layer->addChild(ok, 13, k);
     const engine::Vec2 okAt = zq_a_to_b(kDialogAnchor, frame, "p11-03.png1", ok);
     if (engine::Label* price =
             pageLabel(itemPrice(k).text, kPageSmallFont, 0.7f, engine::Color3B::white())) {
-        dialog->addChild(price, 14);
+        layer->addChild(price, 14);
         price->setPosition(okAt + engine::Vec2(price->getContentSize().width / 2 + 64, 5));
     }
     ZqMenu* cancel = ZqMenu::create("game/flying.plist", "p11-01.png1", this,
                                     menu_new_selector(nullptr, 0, nullptr, &PageShop::doUnblock));
-    dialog->addChild(cancel, 13, kCancelTag);
+    layer->addChild(cancel, 13, kCancelTag);
     zq_a_to_b(kDialogAnchor, frame, "p11-01.png1", cancel);
-    popIn(dialog);
 }
 
 void PageShop::doUnblock(ZqMenu* button) {
@@ -284,27 +283,7 @@ void PageShop::doUnblock(ZqMenu* button) {
         PageData::save();
         show_num();
     }
-    // The dialog takes no more taps while it shrinks: an OK after a cancel would still unlock.
-    for (engine::Node* child : dialog->getChildren()) {
-        if (auto* b = dynamic_cast<ZqMenu*>(child)) b->setEnabled(false);
-    }
-    // The list comes back only when the dialog is gone (unblockOvre): live at once, a second
-    // dialog could open while this one closes, and this close would take that one down.
-    dialog->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.5f, 0), engine::CallFunc::create([this] { unblockOvre(); })}));
-}
-
-void PageShop::unblockOvre() {
-    if (dialogDim) {
-        dialogDim->setVisible(false);
-        // Removed in the next frame: this runs inside an action of the dialog.
-        dialogDim->runAction(engine::RemoveSelf::create());
-    }
-    dialogDim = nullptr;
-    dialog = nullptr;
-    enableListButtons(true);
-    listView->setTouchEnabled(true);
-    backButton->setEnabled(true);
+    dialog.close();
 }
 
 void PageShop::back(ZqMenu*) {

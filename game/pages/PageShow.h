@@ -27,6 +27,7 @@
 #pragma once
 
 #include "CoinLedger.h"
+#include "PageDialog.h"
 #include "PayLines.h"
 #include "SlotDraw.h"
 #include "SlotSymbols.h"
@@ -187,7 +188,7 @@ public:
     // The dialog on screen: its layer (jackpot, new lines) and the dimming layer under it.
     engine::Layer* getJackpotDialog() const { return jackpotDialog; }
     engine::Layer* getLineDialog() const { return lineDialog; }
-    engine::LayerColor* getDimLayer() const { return dimLayer; }
+    engine::LayerColor* getDimLayer() const { return dialog.dim(); }
     ZqMenu* getJackpotCloseButton() const { return jackpotCloseButton; }
     engine::Label* getLineDialogLabel() const { return lineDialogLabel; }
     engine::Layer* getRewardDialog() const { return rewardDialog; }
@@ -209,11 +210,10 @@ private:
     void openOverlay(ZqScene* (*page)());
     // Stops the winning-line cycle (the bet, line and max-bet controls).
     void stopCycle();
-    // A new black dimming layer over the page, and a dialog layer in it at scale 0.
-    engine::Layer* openDialogLayer();
-    // The pop-in of a dialog layer, and its close, which ends in doUnblockOkLast.
-    static void popIn(engine::Node* dialog);
-    void closeDialog(engine::Node* dialog);
+    // The page's controls under a dialog: item() off and grey, or on and white.
+    void setControls(bool on);
+    // The jackpot dialog's frame, buttons, amount, bag and fountain, in jackpotDialog.
+    void showJackpot(int payout);
     // The jackpot still pending, paid with its dialog, or else the next pay lines.
     void pendingJackpotOrLines();
     // Replaces the label tagged `tag` by a new one of the page's bitmap fonts.
@@ -244,7 +244,10 @@ private:
     ZqMenu* moreAppsButton = nullptr;
 
     engine::Vec2 badgePosition;
-    engine::LayerColor* dimLayer = nullptr;
+    // One dialog at a time; each closes into doUnblockOkLast.
+    PageDialog dialog{this, {140, 20, 0.35f}, [this](bool on) { setControls(on); }};
+    // The layer of the open dialog under the name of its kind; null while another kind or none
+    // is open.
     engine::Layer* jackpotDialog = nullptr;
     engine::Label* jackpotLabel = nullptr;
     ZqMenu* jackpotCloseButton = nullptr;

@@ -29,7 +29,6 @@ constexpr const char* kMiniGameIcons[GameStateRecord::kMiniGames] = {
 void PageShow::jiangLi() {
     GameStateRecord* d = data();
     d->rewardPending = 0;
-    item(false, kGrey);
     const Reward reward =
         drawReward(zq_generator(), city(), d->itemRewarded.value, d->itemUnlocked.value,
                    d->miniGameRewarded.value, d->miniGameUnlocked.value);
@@ -41,6 +40,8 @@ void PageShow::jiangLi() {
         d->miniGameIndex = reward.number - 1;
         d->returnPage = 2;
         PageData::save();
+        // The page goes at the next frame: nothing on it takes a tap meanwhile.
+        setControls(false);
         ZqScene* next = buildPageScene(&PageMiniGame::__scene1);
         engine::Director::getInstance()->replaceScene(
             engine::TransitionMoveInT::create(0.5f, next));
@@ -48,8 +49,11 @@ void PageShow::jiangLi() {
         return;
     }
 
-    rewardDialog = openDialogLayer();
-    rewardDialog->setScale(1);
+    rewardDialog = dialog.open(PageDialog::Pop::Bounce);
+    if (!rewardDialog) {
+        PageData::save();
+        return;
+    }
     ZqSprite* frame = ZqSprite::ddcreate(nullptr, 0, kShowSheet, kRewardFrame);
     rewardDialog->addChild(frame);
     auto placed = [this, frame](engine::Node* node, const char* name, int z) {
@@ -84,15 +88,11 @@ void PageShow::jiangLi() {
         caption->setPosition(frame->getPosition() + kCaptionOffset);
         rewardDialog->addChild(caption, 1);
     }
-    rewardDialog->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.05f, 1.2f), engine::ScaleTo::create(0.1f, 1.0f),
-         engine::ScaleTo::create(0.1f, 1.05f), engine::ScaleTo::create(0.1f, 1.0f)}));
     PageData::save();
 }
 
 void PageShow::doUnblockOk(ZqMenu*) {
-    if (!rewardOkButton) return;  // closing already
+    if (!rewardDialog || !dialog.close([this] { doUnblockOkLast(); })) return;
     rewardOkButton = nullptr;
     rewardCloseButton = nullptr;
-    closeDialog(rewardDialog);
 }
