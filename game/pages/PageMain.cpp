@@ -12,7 +12,6 @@
 #include "PageScene.h"
 #include "PageShop.h"
 #include "PageShow.h"
-#include "ShopPurchase.h"
 #include "TimeBonus.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -39,10 +38,6 @@ constexpr int kCities = GameStateRecord::kCities;
 constexpr engine::Size kMapSize{1500, 4000};
 constexpr int kFirstTopCity = 18;
 constexpr engine::Color3B kGrey{127, 127, 127};
-
-bool soundOn() {
-    return PageData::shareData()->soundOn != 0;
-}
 
 }  // namespace
 
@@ -84,13 +79,10 @@ bool PageMain::init() {
 
     if (!zq_is_have_iap()) buyButton->setEnabled(false);
 
-    const int elapsed = PageData::now_time() - d->bonusStartTime;
-    if (time_bonus::isDue(elapsed, d->bonusCoins)) {
+    freeCoins.attach(timeButton, buyButton, timeButton->getPositionY() + 100);
+    if (FreeCoins::due()) {
         // The start time stays: the first label already counts every minute since then.
-        if (d->bonusCoins == 0) {
-            d->bonusCoins += time_bonus::kBaseCoins;
-            PageData::save();
-        }
+        FreeCoins::makeReady(false);
         schedule(&PageMain::timesGiveJinbi);
         schedule(&PageMain::time_jinbi_donghua, 0.5f);
     } else {
@@ -335,11 +327,7 @@ void PageMain::timeFive(float) {
         d->bonusStartTime = now;
         PageData::save();
     } else if (time_bonus::isDue(elapsed, 0)) {
-        if (d->bonusCoins == 0) {
-            d->bonusCoins = time_bonus::kBaseCoins;
-            d->bonusStartTime = now;
-            PageData::save();
-        }
+        FreeCoins::makeReady(true);
         schedule(&PageMain::timesGiveJinbi);
         unschedule(&PageMain::timeFive);
         greyOut(timeButton, false);
@@ -364,20 +352,7 @@ void PageMain::timeFive(float) {
 }
 
 void PageMain::timesGiveJinbi(float) {
-    GameStateRecord* d = PageData::shareData();
-    // Runs every frame but the coins grow once a minute: a change is saved at once, as every
-    // change of the record is, without a write every frame.
-    const int ready = time_bonus::coinsAfter(PageData::now_time() - d->bonusStartTime);
-    if (ready != d->bonusCoins) {
-        d->bonusCoins = ready;
-        PageData::save();
-    }
-    removeChildByTag(kTimeLabelTag);
-    if (engine::Label* coins =
-            pageLabel(std::to_string(d->bonusCoins), kLargeFont, 0.85f, engine::Color3B::white())) {
-        addChild(coins, 20, kTimeLabelTag);
-        coins->setPosition(timeButton->getPosition() + engine::Vec2(30, 0));
-    }
+    freeCoins.showReady();
     bonusBadge->setVisible(true);
 }
 
@@ -386,43 +361,12 @@ void PageMain::doTime(ZqMenu*) {
     d->keepCurrentCity = 1;
     timeCollected = true;
     PageData::save();
-    show_num();
-    coinShowerCount = 0;
-    schedule(&PageMain::timeCoinsDonghua, 0.1f);
-    if (soundOn()) engine::AudioEngine::instance().playEffect("music/mwin.wav");
+    show_num();  // the old balance until the shower ends
     unschedule(&PageMain::time_jinbi_donghua);
-    PageData::setCoins(creditCoins(d->coins, d->bonusCoins), CoinReason::FreeCoins, "PageMain");
-    d->bonusStartTime = PageData::now_time();
-    d->bonusCoins = 0;
-    PageData::save();
+    freeCoins.collect([this] { show_num(); });
     unschedule(&PageMain::timesGiveJinbi);
     timeFive(0);
     schedule(&PageMain::timeFive, 1.0f);
-}
-
-void PageMain::timeCoinsDonghua(float) {
-    if (++coinShowerCount > 19) {
-        unschedule(&PageMain::timeCoinsDonghua);
-        show_num();
-        scheduleOnce(&PageMain::stopMusic, 2.0f);
-        return;
-    }
-    ZqSprite* coin = ZqSprite::ddcreate(nullptr, 0, kShowSheet, "p1-11.png");
-    addChild(coin, 120);
-    coin->setPosition(0, 0);
-    const float x = zq_rand_float(100, zq_view_width() - 100);
-    coin->runAction(engine::Sequence::create({
-        engine::MoveTo::create(0.5f, {x, timeButton->getPositionY() + 100}),
-        engine::DelayTime::create(1.0f),
-        engine::MoveTo::create(0.5f, buyButton->getPosition() + engine::Vec2(-98, -3)),
-        engine::ScaleTo::create(0, 0),
-        engine::RemoveSelf::create(),
-    }));
-}
-
-void PageMain::stopMusic(float) {
-    unschedule(&PageMain::stopMusic);
-    engine::AudioEngine::instance().stopBackgroundMusic();
 }
 
 void PageMain::sparkle(ZqMenu* button, float lowY, int tag) {

@@ -13,7 +13,6 @@
 #include "PageShowCommon.h"
 #include "SlotLevels.h"
 #include "SlotSpin.h"
-#include "TimeBonus.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "morvane_action.h"
@@ -120,6 +119,8 @@ bool PageShow::init() {
     array_too();
     if (!zq_is_have_iap()) buyButton->setEnabled(false);
     schedule(&PageShow::jinbi_donghua, 0.5f);
+    freeCoins.attach(panelButton, buyButton,
+                     reelWindow->getPositionY() - reelWindow->getContentSize().height / 2);
 
     lineUnblock();
     // A jackpot may be pending when its spin ended on another page (a mini-game started by
@@ -248,8 +249,6 @@ void PageShow::Moreapp(ZqMenu*) {
 // -- The bonus panel -------------------------------------------------------------------------
 
 void PageShow::timeFive(float) {
-    GameStateRecord* d = data();
-    const int now = PageData::now_time();
     if (!panelShowsJackpot) {
         jackpotFace->setVisible(true);
         coinsFace->setVisible(false);
@@ -259,70 +258,26 @@ void PageShow::timeFive(float) {
         panelButton->setEnabled(false);
         return;
     }
-    if (!time_bonus::isDue(now - d->bonusStartTime, d->bonusCoins)) return;
+    if (!FreeCoins::due()) return;
     removeChildByTag(kJackpotLabelTag);
     jackpotFace->setVisible(false);
     coinsFace->setVisible(true);
     panelShowsJackpot = false;
     panelButton->setEnabled(true);
-    if (d->bonusCoins == 0) {
-        d->bonusCoins += time_bonus::kBaseCoins;
-        d->bonusStartTime = now;
-        PageData::save();
-    }
+    FreeCoins::makeReady(true);
     timesGiveJinbi();
 }
 
 void PageShow::timesGiveJinbi() {
-    GameStateRecord* d = data();
-    d->bonusCoins = time_bonus::coinsAfter(PageData::now_time() - d->bonusStartTime);
-    PageData::save();
-    if (engine::Label* l = putLabel(kFreeCoinsLabelTag, pageText("%d", d->bonusCoins), kLargeFont,
-                                    20, {100, 255, 0}, 1)) {
-        l->setPosition(panelButton->getPosition() + kPanelNumber);
-        l->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            {engine::ScaleTo::create(0.2f, 0.8f), engine::ScaleTo::create(0.2f, 1.0f)})));
-    }
+    freeCoins.showReady();
 }
 
 void PageShow::do_j_Coins(ZqMenu*) {
-    GameStateRecord* d = data();
-    d->bonusStartTime = PageData::now_time();
-    PageData::setCoins(slot::addClamped(d->coins, d->bonusCoins), CoinReason::FreeCoins,
-                       "PageShow");
-    d->bonusCoins = 0;
-    PageData::save();
+    freeCoins.collect({});
     show_num();
     unschedule(&PageShow::timeFive);
     timeFive(0);
     schedule(&PageShow::timeFive, 5.0f);
-    coinRainCount = 0;
-    schedule(&PageShow::timeCoinsDonghua, 0.1f);
-    playEffect("music/mwin.wav");
-}
-
-void PageShow::timeCoinsDonghua(float) {
-    if (++coinRainCount > 19) {
-        unschedule(&PageShow::timeCoinsDonghua);
-        scheduleOnce(&PageShow::stopMusic, 2.0f);
-        return;
-    }
-    ZqSprite* coin = ZqSprite::ddcreate(nullptr, 0, kShowSheet, "p1-11.png");
-    addChild(coin, 8);
-    coin->setPosition(0, 0);
-    const float x = zq_rand_float(100, zq_view_width() - 100);
-    const float windowBottom = reelWindow->getPositionY() - reelWindow->getContentSize().height / 2;
-    coin->runAction(engine::Sequence::create({
-        engine::MoveTo::create(0.5f, {x, windowBottom}),
-        engine::DelayTime::create(1.0f),
-        engine::MoveTo::create(0.5f, buyButton->getPosition() + kCoinBarCoin),
-        engine::ScaleTo::create(0, 0),
-        engine::RemoveSelf::create(),
-    }));
-}
-
-void PageShow::stopMusic(float) {
-    engine::AudioEngine::instance().stopBackgroundMusic();
 }
 
 // -- Coins that fly --------------------------------------------------------------------------

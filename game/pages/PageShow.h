@@ -27,6 +27,7 @@
 #pragma once
 
 #include "CoinLedger.h"
+#include "FreeCoins.h"
 #include "PageDialog.h"
 #include "PayLines.h"
 #include "SlotDraw.h"
@@ -53,7 +54,7 @@ public:
     static constexpr int kLinesLabelTag = 111119;
     static constexpr int kBetLabelTag = 111120;
     static constexpr int kLevelBadgeTag = 111121;
-    static constexpr int kFreeCoinsLabelTag = 55555;
+    static constexpr int kFreeCoinsLabelTag = FreeCoins::kLabelTag;
     static constexpr int kSparkleTag = 888888;
     static constexpr int kItemIconTag = 11111700;
     static constexpr int kItemCountTag = 11112100;
@@ -147,10 +148,9 @@ public:
     void do_j_share(ZqMenu* button);
     void Moreapp(ZqMenu* button);
     void do_j_Coins(ZqMenu* button);
+    // The bonus panel's step: the jackpot face, or the coins face while free coins are due.
     void timeFive(float dt);
     void timesGiveJinbi();
-    void timeCoinsDonghua(float dt);
-    void stopMusic(float dt);
     void jinbi_donghua(float dt);
     // Pays spinWin into coins and flies ten coins from the win plate to the balance. The ledger
     // has `bonus` of it as the win bonus and the rest under `reason`.
@@ -259,6 +259,8 @@ private:
 
     int soundStep = 0;
     unsigned spinSoundId = 0;
-    int coinRainCount = 0;
+    // The coins label green and pulsing in the panel's number slot; the shower's coins under
+    // the payout's.
+    FreeCoins freeCoins{this, "PageShow", {{-5, -43}, 1, {100, 255, 0}, true, 8}};
     int flightCount = 0;
 };
