@@ -41,10 +41,6 @@ bool PageBegin::init() {
     return true;
 }
 
-void PageBegin::keyBackClicked() {
-    zq_try_pop_scene(this);
-}
-
 void PageBegin::dodo1() {
     ZqSprite* emblem = titleSprite("p1-06.png1");
     emblem->setScale(0);

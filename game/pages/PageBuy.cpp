@@ -43,10 +43,6 @@ bool PageBuy::init() {
     return true;
 }
 
-void PageBuy::keyBackClicked() {
-    zq_try_pop_scene(this);
-}
-
 void PageBuy::onExit() {
     engine::Layer::onExit();
     GameStateRecord* d = PageData::shareData();

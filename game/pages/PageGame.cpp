@@ -45,10 +45,6 @@ bool PageGame::init() {
     return true;
 }
 
-void PageGame::keyBackClicked() {
-    zq_try_pop_scene(this);
-}
-
 engine::Node* PageGame::listNode(int tag) const {
     return listView->getContainer()->getChildByTag(tag);
 }

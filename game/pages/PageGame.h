@@ -14,6 +14,7 @@
 // the OK button carries m, the cancel button 11111.
 #pragma once
 
+#include "Page.h"
 #include "PageDialog.h"
 #include "ZqMenu.h"
 #include "ZqScene.h"
@@ -21,7 +22,7 @@
 #include "ZqSprite.h"
 #include "engine/scene/Layer.h"
 
-class PageGame : public engine::Layer {
+class PageGame : public Page {
 public:
     static constexpr int kCoinLabelTag = 123456789;
     static constexpr int kCancelTag = 11111;
@@ -31,8 +32,6 @@ public:
     static ZqScene* zq_clone() { return __scene1(); }
 
     bool init() override;
-    // Never delivered: the scene factory switches the back key off.
-    void keyBackClicked() override;
 
     void view();
     // The coin label.
@@ -61,7 +60,7 @@ protected:
     ~PageGame() override = default;
 
 private:
-    template <class Page>
+    template <class P>
     friend ZqScene* makePageScene(const char* name);
     PageGame() = default;
 

@@ -71,10 +71,6 @@ bool PageHelp::init() {
     return true;
 }
 
-void PageHelp::keyBackClicked() {
-    zq_try_pop_scene(this);
-}
-
 void PageHelp::jiangChi() {
     const GameStateRecord* d = PageData::shareData();
     const int city = std::clamp(d->currentCity, 1, GameStateRecord::kCities);

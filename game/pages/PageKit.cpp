@@ -4,10 +4,10 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "PageGame.h"
 #include "PageMain.h"
 #include "PageScene.h"
 #include "PageShop.h"
-#include "PageGame.h"
 #include "PageShow.h"
 #include "engine/actions/ActionInterval.h"
 #include "morvane_scene.h"

@@ -45,12 +45,6 @@ ZqScene* PageMain::__scene1() {
     return makePageScene<PageMain>("PageMain");
 }
 
-PageMain::~PageMain() {
-    // In memory only, for the next save: at shutdown the record is gone and none follows.
-    GameStateRecord* d = PageData::liveData();
-    if (timeCollected && d) d->keepCurrentCity = 0;
-}
-
 bool PageMain::init() {
     if (!engine::Layer::init()) return false;
     timeCollected = false;
@@ -97,10 +91,6 @@ bool PageMain::init() {
     if (d->coins >= 0) schedule(&PageMain::jinbi_donghua, 0.5f);
     now_city();
     return true;
-}
-
-void PageMain::keyBackClicked() {
-    zq_try_pop_scene(this);
 }
 
 void PageMain::greyOut(ZqMenu* button, bool grey) {
@@ -298,8 +288,8 @@ void PageMain::saveStatus() {
     const engine::Vec2 offset = mapView->getContentOffset();
     d->mapOffsetX = offset.x;
     d->mapOffsetY = offset.y;
-    // What the destructor would clear once the page is gone, cleared before the leaving save:
-    // a game killed in between would otherwise find the flag still set.
+    // Collecting on this page moves the car on the next visit: the flag goes with the leaving
+    // save, the only one that follows (a page never writes the record once it has gone).
     if (timeCollected) d->keepCurrentCity = 0;
     engine::AudioEngine::instance().stopBackgroundMusic();
 }

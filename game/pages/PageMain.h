@@ -14,6 +14,7 @@
 #pragma once
 
 #include <string>
+#include "Page.h"
 
 #include "FreeCoins.h"
 #include "ZqMenu.h"
@@ -22,7 +23,7 @@
 #include "ZqSprite.h"
 #include "engine/scene/Layer.h"
 
-class PageMain : public engine::Layer {
+class PageMain : public Page {
 public:
     static constexpr int kCoinLabelTag = 111111;
     static constexpr int kTimeLabelTag = FreeCoins::kLabelTag;
@@ -33,8 +34,6 @@ public:
     static ZqScene* zq_clone() { return __scene1(); }
 
     bool init() override;
-    // Never delivered: the scene factory switches the back key off.
-    void keyBackClicked() override;
 
     // -- The map ----------------------------------------------------------------------------
     // Opens every city whose predecessor reached level 3, saving once per such city.
@@ -84,10 +83,10 @@ public:
     ZqMenu* cityButton(int k) const;
 
 protected:
-    ~PageMain() override;
+    ~PageMain() override = default;
 
 private:
-    template <class Page>
+    template <class P>
     friend ZqScene* makePageScene(const char* name);
     PageMain() = default;
 

@@ -87,10 +87,6 @@ bool PageMiniGame::init() {
     return true;
 }
 
-void PageMiniGame::keyBackClicked() {
-    zq_try_pop_scene(this);
-}
-
 ZqMenu* PageMiniGame::item(int tag) const {
     return dynamic_cast<ZqMenu*>(getChildByTag(tag));
 }

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <optional>
+#include "Page.h"
 
 #include "PageDialog.h"
 #include "ZqMenu.h"
@@ -31,7 +32,7 @@
 #include "minigame/MiniGameQuiz.h"
 #include "minigame/MiniGameRun.h"
 
-class PageMiniGame : public engine::Layer {
+class PageMiniGame : public Page {
 public:
     static constexpr int kTriesLabelTag = 555555;
     static constexpr int kQuestionTag = 111111;
@@ -46,8 +47,6 @@ public:
     static ZqScene* zq_clone() { return __scene1(); }
 
     bool init() override;
-    // Never delivered: the scene factory switches the back key off.
-    void keyBackClicked() override;
 
     // -- The frame --------------------------------------------------------------------------
     void cometishi();
@@ -112,7 +111,7 @@ protected:
     ~PageMiniGame() override = default;
 
 private:
-    template <class Page>
+    template <class P>
     friend ZqScene* makePageScene(const char* name);
     PageMiniGame() = default;
 

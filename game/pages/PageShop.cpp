@@ -62,10 +62,6 @@ bool PageShop::init() {
     return true;
 }
 
-void PageShop::keyBackClicked() {
-    zq_try_pop_scene(this);
-}
-
 void PageShop::view() {
     const GameStateRecord* d = PageData::shareData();
     if (engine::Sprite* backdrop = zq_screen_sprite()) {

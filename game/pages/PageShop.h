@@ -9,6 +9,7 @@
 // cancel button 11111.
 #pragma once
 
+#include "Page.h"
 #include "PageDialog.h"
 #include "ZqMenu.h"
 #include "ZqScene.h"
@@ -17,7 +18,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
 
-class PageShop : public engine::Layer {
+class PageShop : public Page {
 public:
     static constexpr int kCoinLabelTag = 111111;
     static constexpr int kUseTag = 10;
@@ -29,8 +30,6 @@ public:
     static ZqScene* zq_clone() { return __scene1(); }
 
     bool init() override;
-    // Never delivered: the scene factory switches the back key off.
-    void keyBackClicked() override;
 
     // The backdrop, the frame with its title, coin plate and back button, and the list.
     void view();
@@ -59,7 +58,7 @@ protected:
     ~PageShop() override = default;
 
 private:
-    template <class Page>
+    template <class P>
     friend ZqScene* makePageScene(const char* name);
     PageShop() = default;
 

@@ -140,10 +140,6 @@ void PageShow::onEnter() {
     engine::Layer::onEnter();
 }
 
-void PageShow::keyBackClicked() {
-    zq_try_pop_scene(this);
-}
-
 engine::Label* PageShow::putLabel(int tag, const std::string& text, const char* font, int z,
                                   engine::Color3B colour, float scale) {
     removeChildByTag(tag);

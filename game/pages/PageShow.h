@@ -28,6 +28,7 @@
 
 #include "CoinLedger.h"
 #include "FreeCoins.h"
+#include "Page.h"
 #include "PageDialog.h"
 #include "PayLines.h"
 #include "SlotDraw.h"
@@ -45,7 +46,7 @@ namespace engine {
 class Sequence;
 }
 
-class PageShow : public engine::Layer {
+class PageShow : public Page {
 public:
     static constexpr int kCoinLabelTag = 111111;
     static constexpr int kJackpotLabelTag = 111116;
@@ -73,8 +74,6 @@ public:
     bool init() override;
     // The page on screen: the ad point of each entry.
     void onEnter() override;
-    // Never delivered: the scene factory switches the back key off.
-    void keyBackClicked() override;
 
     // -- Reels ------------------------------------------------------------------------------
     // The full draw of page entry into `screen`.
@@ -200,7 +199,7 @@ protected:
     ~PageShow() override;
 
 private:
-    template <class Page>
+    template <class P>
     friend ZqScene* makePageScene(const char* name);
     PageShow() = default;
 
