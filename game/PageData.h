@@ -90,7 +90,8 @@ struct GameStateRecord {
     Numbered<int, kItems> itemCount;     // uses owned
     Numbered<int, kItems> itemUnlocked;  // 1 = can be bought and used
     // Where "back" leads. Item shop and coin store: 1 main page, 2 item shop, 3 slot machine,
-    // 4 mini-game select page. Mini-game page: 1 select page, 2 slot machine.
+    // 4 mini-game select page. Mini-game page: 1 select page, 2 slot machine. The pages read
+    // and write it through PageRoutes.h.
     int returnPage;
     Numbered<int, kMiniGames> miniGameUnlocked;
     int reserved856[2];

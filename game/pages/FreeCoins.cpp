@@ -93,7 +93,7 @@ void FreeCoins::dropCoin() {
             kMusicStop, [](float) { engine::AudioEngine::instance().stopBackgroundMusic(); }, 2.0f);
         return;
     }
-    ZqSprite* coin = ZqSprite::ddcreate(nullptr, 0, "show.plist", "p1-11.png");
+    ZqSprite* coin = ZqSprite::ddcreate(nullptr, 0, kShowSheet, "p1-11.png");
     page_->addChild(coin, look_.showerZ);
     coin->setPosition(0, 0);
     const float x = zq_rand_float(100, zq_view_width() - 100);

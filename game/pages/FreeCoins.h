@@ -22,7 +22,7 @@
 
 #include "ZqMenu.h"
 #include "engine/base/Color.h"
-#include "engine/base/Vec2.h"
+#include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
 
 class FreeCoins {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "PageMain.h"
+#include "PageNames.h"
 #include "PageScene.h"
 #include "ZqSprite.h"
 #include "engine/actions/ActionInstant.h"
@@ -14,10 +15,8 @@
 
 namespace {
 
-constexpr const char* kSheet = "peginPage.plist";
-
 ZqSprite* titleSprite(const char* frame) {
-    return ZqSprite::ddcreate(nullptr, 0, kSheet, frame);
+    return ZqSprite::ddcreate(nullptr, 0, kTitleSheet, frame);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "PageData.h"
 #include "PageKit.h"
+#include "PageRoutes.h"
 #include "PageScene.h"
 #include "ShopCoinPacks.h"
 #include "ShopPurchase.h"
@@ -16,10 +17,8 @@
 
 namespace {
 
-constexpr const char* kSheet = "kuang.plist";
 constexpr const char* kFrame = "p9-02.png1";
 constexpr engine::Color3B kAmountColour{152, 97, 33};
-constexpr engine::Color3B kDimmed{128, 128, 128};
 
 }  // namespace
 
@@ -29,15 +28,15 @@ ZqScene* PageBuy::__scene1() {
 
 bool PageBuy::init() {
     if (!engine::Layer::init()) return false;
-    regBackNormal(this, selectPageClone(), "PageGame");
-    regBackNormal(this, slotPageClone(), "PageShow");
-    regBackNormal(this, shopPageClone(), "PageShop");
-    regBackNormal(this, mainPageClone(), "PageMain");
+    regBackNormal(this, backPage(BackTo::Select), "PageGame");
+    regBackNormal(this, backPage(BackTo::Slot), "PageShow");
+    regBackNormal(this, backPage(BackTo::Shop), "PageShop");
+    regBackNormal(this, backPage(BackTo::Main), "PageMain");
     buy();
     if (engine::Sprite* backdrop = zq_screen_sprite()) {
         pageLayer->addChild(backdrop, -10);
         // The item shop dimmed it already when the store opens over the shop.
-        if (PageData::shareData()->storeOverDialog == 0) backdrop->setColor(kDimmed);
+        if (PageData::shareData()->storeOverDialog == 0) backdrop->setColor(kDimGrey);
     }
     popIn(pageLayer);
     return true;
@@ -46,7 +45,7 @@ bool PageBuy::init() {
 void PageBuy::onExit() {
     engine::Layer::onExit();
     GameStateRecord* d = PageData::shareData();
-    if (d->returnPage == 2 && d->shopReturnPage != 0) {
+    if (overlayBackTo(d->returnPage) == BackTo::Shop && d->shopReturnPage != 0) {
         d->returnPage = d->shopReturnPage;
         d->shopReturnPage = 0;
         PageData::save();
@@ -59,10 +58,10 @@ void PageBuy::buy() {
     pageLayer->setContentSize(getContentSize());
     pageLayer->setPosition(zq_pos_at(0.5, 0.5));
     addChild(pageLayer);
-    frame = ZqSprite::ddcreate(nullptr, 0, kSheet, kFrame);
+    frame = ZqSprite::ddcreate(nullptr, 0, kFrameSheet, kFrame);
     pageLayer->addChild(frame);
 
-    backButton = ZqMenu::create(kSheet, "p9-01.png1", this,
+    backButton = ZqMenu::create(kFrameSheet, "p9-01.png1", this,
                                 menu_new_selector(nullptr, 0, nullptr, &PageBuy::back));
     pageLayer->addChild(backButton);
     zq_a_to_b(kFrame, frame, "p9-01.png1", backButton);
@@ -71,7 +70,7 @@ void PageBuy::buy() {
     for (int j = 1; j <= COIN_PACK_COUNT; ++j) {
         const std::string name = pageText("p9-%02d.png1", j + 2);
         ZqMenu* pack =
-            ZqMenu::create(kSheet, name.c_str(), this,
+            ZqMenu::create(kFrameSheet, name.c_str(), this,
                            menu_new_selector(nullptr, 0, nullptr, &PageBuy::doPurchased));
         pageLayer->addChild(pack, 0, j);
         const engine::Vec2 at = zq_a_to_b(kFrame, frame, name.c_str(), pack);
@@ -176,27 +175,15 @@ void PageBuy::moneyView(engine::Ref* ref) {
 
 void PageBuy::back(ZqMenu*) {
     GameStateRecord* d = PageData::shareData();
-    switch (d->returnPage) {
-        case 1:
-            replacePageNormal(mainPageClone());
-            break;
-        case 2:
-            if (d->shopReturnPage != 0) {
-                d->returnPage = d->shopReturnPage;
-                d->shopReturnPage = 0;
-                PageData::save();
-            }
-            replacePageNormal(shopPageClone());
-            break;
-        case 3:
-            replacePageNormal(slotPageClone());
-            break;
-        case 4:
-            d->storeOverDialog = 0;
-            PageData::save();
-            replacePageNormal(selectPageClone());
-            break;
-        default:
-            break;
+    const BackTo to = overlayBackTo(d->returnPage);
+    if (to == BackTo::Shop && d->shopReturnPage != 0) {
+        // The shop's own way back, which the shop handed the store to keep.
+        d->returnPage = d->shopReturnPage;
+        d->shopReturnPage = 0;
+        PageData::save();
+    } else if (to == BackTo::Select) {
+        d->storeOverDialog = 0;
+        PageData::save();
     }
+    replacePageNormal(backPage(to));
 }

@@ -6,6 +6,7 @@
 #include "PageKit.h"
 #include "PageMain.h"
 #include "PageMiniGame.h"
+#include "PageRoutes.h"
 #include "PageScene.h"
 #include "minigame/MiniGameSelect.h"
 #include "morvane_iap.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr const char* kSheet = "minigame.plist";
 constexpr const char* kDialogFrame = "p12-08.png1";
 constexpr const char* kOkFrame = "p11-03.png1";
 constexpr const char* kCancelFrame = "p11-01.png1";
@@ -51,11 +51,11 @@ engine::Node* PageGame::listNode(int tag) const {
 
 void PageGame::view() {
     GameStateRecord* d = PageData::shareData();
-    background = ZqSprite::ddcreate(nullptr, 0, kSheet, "p12-01.png");
+    background = ZqSprite::ddcreate(nullptr, 0, kMiniGameSheet, "p12-01.png");
     contentLayer->addChild(background);
-    backButton = ZqMenu::create(kSheet, "p12-17.png1", this,
+    backButton = ZqMenu::create(kMiniGameSheet, "p12-17.png1", this,
                                 menu_new_selector(nullptr, 0, nullptr, &PageGame::doBack));
-    buyCoinsButton = ZqMenu::create(kSheet, "p23-08.png1", this,
+    buyCoinsButton = ZqMenu::create(kMiniGameSheet, "p23-08.png1", this,
                                     menu_new_selector(nullptr, 0, nullptr, &PageGame::dobuy___));
     contentLayer->addChild(backButton, 11);
     contentLayer->addChild(buyCoinsButton, 11);
@@ -73,14 +73,14 @@ void PageGame::view() {
     const float W = design.width;
     for (int r = 0; r < 3; ++r) {
         ZqSprite* panel =
-            ZqSprite::ddcreate(nullptr, 0, kSheet, pageText("p12-%02d.png", r + 4).c_str());
+            ZqSprite::ddcreate(nullptr, 0, kMiniGameSheet, pageText("p12-%02d.png", r + 4).c_str());
         listView->addChild(panel);
         const engine::Size size = panel->getContentSize();
         const float w = size.width, h = size.height;
         panel->setPosition(W / 2 - 250, 3 * h + 300 - h / 2 - (h + 100) * r);
         const engine::Vec2 at = panel->getPosition();
         if (r == 0) {
-            ZqSprite* header = ZqSprite::ddcreate(nullptr, 0, kSheet, "p12-02.png");
+            ZqSprite* header = ZqSprite::ddcreate(nullptr, 0, kMiniGameSheet, "p12-02.png");
             listView->addChild(header);
             header->setPosition(W / 2, at.y + h / 2 + 200);
             if (engine::Label* total =
@@ -91,20 +91,20 @@ void PageGame::view() {
         }
         for (int col = 0; col < 2; ++col) {
             const int m = 2 * r + col + 1;
-            ZqMenu* buy = ZqMenu::create(kSheet, "p12-03.png", this,
+            ZqMenu* buy = ZqMenu::create(kMiniGameSheet, "p12-03.png", this,
                                          menu_new_selector(nullptr, 0, nullptr, &PageGame::doBuy));
             listView->addChild(buy, 1, m);
             buy->setPosition(
                 at + engine::Vec2(w / 2 + 180, h / 2 - (col + 1) * h / 4 - col * (h / 4 + 68)));
             ZqMenu* play =
-                ZqMenu::create(kSheet, "p12-19.png", this,
+                ZqMenu::create(kMiniGameSheet, "p12-19.png", this,
                                menu_new_selector(nullptr, 0, nullptr, &PageGame::doplay));
             listView->addChild(play, 1, m + kPlayTag);
             play->setPosition(buy->getPosition() +
                               engine::Vec2(buy->getContentSize().width + 35, 0));
             show_num(buy->getPosition() + engine::Vec2(-180, -20), m, true);
             if (d->miniGameUnlocked[m] == 0) {
-                ZqSprite* lock = ZqSprite::ddcreate(nullptr, 0, kSheet, "p12-18.png");
+                ZqSprite* lock = ZqSprite::ddcreate(nullptr, 0, kMiniGameSheet, "p12-18.png");
                 listView->addChild(lock, 2, m + kLockTag);
                 lock->setPosition(buy->getPosition() +
                                   engine::Vec2(-350, m % 2 == 0 ? 3.0f : 8.0f));
@@ -191,7 +191,7 @@ void PageGame::doplay(ZqMenu* button) {
         case PlayStart::Started:
             break;
     }
-    d->returnPage = 1;
+    d->returnPage = miniGameCode(BackTo::Select);
     d->miniGameIndex = m - 1;
     PageData::save();
     // The page changes at the next frame: until then a second tap would use a second play.
@@ -203,10 +203,10 @@ void PageGame::gameblock(int i) {
     const int m = i + 1;
     engine::Layer* layer = dialog.open(PageDialog::Pop::Bounce);
     if (!layer) return;
-    ZqSprite* frame = ZqSprite::ddcreate(nullptr, 0, kSheet, kDialogFrame);
+    ZqSprite* frame = ZqSprite::ddcreate(nullptr, 0, kMiniGameSheet, kDialogFrame);
     layer->addChild(frame);
 
-    ZqMenu* ok = ZqMenu::create(kSheet, kOkFrame, this,
+    ZqMenu* ok = ZqMenu::create(kMiniGameSheet, kOkFrame, this,
                                 menu_new_selector(nullptr, 0, nullptr, &PageGame::doUnblock));
     layer->addChild(ok, 13, m);
     zq_a_to_b(kDialogFrame, frame, kOkFrame, ok);
@@ -216,7 +216,7 @@ void PageGame::gameblock(int i) {
         price->setPosition(ok->getPosition() +
                            engine::Vec2(price->getContentSize().width * 0.5f + 64, 4));
     }
-    ZqMenu* cancel = ZqMenu::create("game/flying.plist", kCancelFrame, this,
+    ZqMenu* cancel = ZqMenu::create(kFlyingSheet, kCancelFrame, this,
                                     menu_new_selector(nullptr, 0, nullptr, &PageGame::doUnblock));
     layer->addChild(cancel, 13, kCancelTag);
     zq_a_to_b(kDialogFrame, frame, kCancelFrame, cancel);
@@ -259,7 +259,7 @@ void PageGame::dobuy___(ZqMenu*) {
 void PageGame::openStore(bool overDialog) {
     GameStateRecord* d = PageData::shareData();
     if (overDialog) d->storeOverDialog = 1;
-    d->returnPage = 4;
+    d->returnPage = overlayCode(BackTo::Select);
     PageData::save();
     // As for a start: the page changes at the next frame, and a tap until then would count.
     setButtonsEnabled(false);

@@ -1,16 +1,10 @@
-// The shared pieces of the overlay pages.
+// The shared pieces of the pages.
 #include "PageKit.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "PageGame.h"
-#include "PageMain.h"
-#include "PageScene.h"
-#include "PageShop.h"
-#include "PageShow.h"
 #include "engine/actions/ActionInterval.h"
-#include "morvane_scene.h"
 
 std::string pageText(const char* fmt, ...) {
     char text[64];
@@ -38,28 +32,4 @@ void popIn(engine::Node* node) {
         engine::ScaleTo::create(0.1f, 1.05f),
         engine::ScaleTo::create(0.1f, 1.0f),
     }));
-}
-
-PageClone mainPageClone() {
-    return &PageMain::zq_clone;
-}
-
-PageClone shopPageClone() {
-    return &PageShop::zq_clone;
-}
-
-PageClone slotPageClone() {
-    return &PageShow::zq_clone;
-}
-
-PageClone selectPageClone() {
-    return &PageGame::zq_clone;
-}
-
-void regBackNormal(engine::Layer* layer, PageClone clone, const char* fromName) {
-    if (clone) zq_reg_back_to_scene(layer, clone, SLIDE_NORMAL, fromName);
-}
-
-void replacePageNormal(PageClone clone) {
-    if (clone) zq_replace_scene_from_normal(buildPageScene(clone));
 }

@@ -9,6 +9,7 @@
 #include "PageGame.h"
 #include "PageHelp.h"
 #include "PageKit.h"
+#include "PageRoutes.h"
 #include "PageScene.h"
 #include "PageShop.h"
 #include "PageShow.h"
@@ -28,16 +29,11 @@
 
 namespace {
 
-constexpr const char* kPageSheet = "page_1.plist";
-constexpr const char* kShowSheet = "show.plist";
-constexpr const char* kSmallFont = "font/Dfpopw5-32.fnt";
-constexpr const char* kLargeFont = "font/Dfpopw5-64.fnt";
 constexpr const char* kCityLight = "lizi/cityLight.plist";
 constexpr int kCities = GameStateRecord::kCities;
 // The map container; its bottom image holds cities 1..17, the top one 18..35.
 constexpr engine::Size kMapSize{1500, 4000};
 constexpr int kFirstTopCity = 18;
-constexpr engine::Color3B kGrey{127, 127, 127};
 
 }  // namespace
 
@@ -95,7 +91,7 @@ bool PageMain::init() {
 
 void PageMain::greyOut(ZqMenu* button, bool grey) {
     button->setEnabled(!grey);
-    button->setColor(grey ? kGrey : engine::Color3B::white());
+    button->setColor(grey ? kOffGrey : engine::Color3B::white());
 }
 
 // -- The map ---------------------------------------------------------------------------------
@@ -165,7 +161,7 @@ void PageMain::map() {
             continue;
         }
         engine::Label* number =
-            pageLabel(pageText("%02d", k), kLargeFont, 0.7f, engine::Color3B::white());
+            pageLabel(pageText("%02d", k), kPageLargeFont, 0.7f, engine::Color3B::white());
         mapView->addChild(number, 3);
         ZqMenu* city = ZqMenu::create(kPageSheet, pageText("p3-%02d-%02d.png1", r, j).c_str(), this,
                                       menu_new_selector(nullptr, 0, nullptr, &PageMain::doMap));
@@ -298,8 +294,8 @@ void PageMain::saveStatus() {
 
 void PageMain::show_num() {
     removeChildByTag(kCoinLabelTag);
-    engine::Label* coins = pageLabel(std::to_string(PageData::shareData()->coins), kSmallFont, 1,
-                                     engine::Color3B::black());
+    engine::Label* coins = pageLabel(std::to_string(PageData::shareData()->coins), kPageSmallFont,
+                                     1, engine::Color3B::black());
     if (!coins) return;
     addChild(coins, 20, kCoinLabelTag);
     const float barWidth = buyButton->getContentSize().width;
@@ -330,7 +326,7 @@ void PageMain::timeFive(float) {
     const bool lastSeconds = left >= 1 && left <= 30;
     const std::string text =
         lastSeconds ? pageText("%02ds", left) : pageText("%02d:%02d", left / 60, left % 60);
-    engine::Label* countdown = pageLabel(text, kLargeFont, 0.85f, engine::Color3B::white());
+    engine::Label* countdown = pageLabel(text, kPageLargeFont, 0.85f, engine::Color3B::white());
     if (!countdown) return;
     addChild(countdown, 20, kTimeLabelTag);
     countdown->setPosition(timeButton->getPosition());
@@ -405,13 +401,13 @@ void PageMain::leavePage() {
 }
 
 void PageMain::doBuy(ZqMenu*) {
-    PageData::shareData()->returnPage = 1;
+    PageData::shareData()->returnPage = overlayCode(BackTo::Main);
     leavePage();
     zq_replace_scene_from_normal(buildPageScene(&PageBuy::__scene1));
 }
 
 void PageMain::doShop(ZqMenu*) {
-    PageData::shareData()->returnPage = 1;
+    PageData::shareData()->returnPage = overlayCode(BackTo::Main);
     leavePage();
     zq_replace_scene_from_normal(buildPageScene(&PageShop::__scene1));
 }

@@ -2,7 +2,7 @@
 // the game (0 chests, 1 red or black cards, 2 jigsaw, 3 big wheel, 4 arithmetic quiz, 5 flying
 // prizes; anything else the chests); the page builds it, locks it behind an intro dialog whose
 // buttons start it, counts the tries, and once the run is over shows the results panel, whose
-// buttons lead back by returnPage (1 the select page, 2 the slot page).
+// buttons lead back by returnPage (miniGameBackTo, PageRoutes.h: the select page or the slot page).
 //
 // The run's coins: the games collect them in the record's miniGameWin, which the page clears
 // when it opens. When the run ends (MiniGameRun::end(), true only once) they are added to the
@@ -51,7 +51,8 @@ public:
     // -- The frame --------------------------------------------------------------------------
     void cometishi();
     void doplay(ZqMenu* button);
-    void show_Cishu(int kind);
+    // The tries label of the game on its board (the wheel, the chests, the cards, the jigsaw).
+    void show_Cishu(MiniGame game);
     void hand();
     void move__(float dt);
     // The run is over: its coins credited and saved, music and touch off, results in 2.0 s.

@@ -4,6 +4,7 @@
 #include "PageBuy.h"
 #include "PageData.h"
 #include "PageKit.h"
+#include "PageRoutes.h"
 #include "PageScene.h"
 #include "ShopItems.h"
 #include "engine/actions/ActionInstant.h"
@@ -16,12 +17,8 @@
 
 namespace {
 
-constexpr const char* kFrameSheet = "kuang.plist";
-constexpr const char* kPageSheet = "page_1.plist";
-constexpr const char* kGameSheet = "minigame.plist";
 constexpr const char* kFrame = "p10-01.png1";
 constexpr const char* kDialogAnchor = "p12-08.png1";
-constexpr engine::Color3B kDimmed{128, 128, 128};
 constexpr engine::Color3B kCountColour{254, 1, 233};
 constexpr int kRows = 5;
 
@@ -47,12 +44,13 @@ ZqScene* PageShop::__scene1() {
 
 bool PageShop::init() {
     if (!engine::Layer::init()) return false;
-    regBackNormal(this, slotPageClone(), "PageShow");
-    regBackNormal(this, shopPageClone(), "PageShop");
-    regBackNormal(this, mainPageClone(), "PageMain");
+    regBackNormal(this, backPage(BackTo::Slot), "PageShow");
+    regBackNormal(this, backPage(BackTo::Shop), "PageShop");
+    regBackNormal(this, backPage(BackTo::Main), "PageMain");
     const GameStateRecord* d = PageData::shareData();
-    const bool toSlot = d->returnPage == 3 || d->shopReturnPage == 3;
-    regBackNormal(this, toSlot && slotPageClone() ? slotPageClone() : mainPageClone(), nullptr);
+    const bool toSlot = overlayBackTo(d->returnPage) == BackTo::Slot ||
+                        overlayBackTo(d->shopReturnPage) == BackTo::Slot;
+    regBackNormal(this, backPage(toSlot ? BackTo::Slot : BackTo::Main), nullptr);
 
     contentLayer = centredLayer({0, 0, 0, 0}, getContentSize());
     addChild(contentLayer, 2);
@@ -66,7 +64,7 @@ void PageShop::view() {
     const GameStateRecord* d = PageData::shareData();
     if (engine::Sprite* backdrop = zq_screen_sprite()) {
         addChild(backdrop, -10);
-        if (d->storeOverDialog == 0) backdrop->setColor(kDimmed);
+        if (d->storeOverDialog == 0) backdrop->setColor(kDimGrey);
     }
 
     ZqSprite* frame = ZqSprite::ddcreate(nullptr, 0, kFrameSheet, kFrame);
@@ -124,7 +122,7 @@ void PageShop::view() {
             useButton->setPosition(buyAt + engine::Vec2(0, -100));
             show_num(labelPoint(buyAt), k, true);
             if (d->itemUnlocked[k] == 0) {
-                ZqSprite* lock = ZqSprite::ddcreate(nullptr, 0, kGameSheet, "p12-18.png");
+                ZqSprite* lock = ZqSprite::ddcreate(nullptr, 0, kMiniGameSheet, "p12-18.png");
                 lock->setScale(0.8f);
                 listView->addChild(lock, 2, k + kLockTag);
                 lock->setPosition(buyAt + engine::Vec2(-550, -68));
@@ -165,7 +163,7 @@ void PageShop::keepListOffset() {
 void PageShop::openStore() {
     GameStateRecord* d = PageData::shareData();
     d->shopReturnPage = d->returnPage;
-    d->returnPage = 2;
+    d->returnPage = overlayCode(BackTo::Shop);
     d->storeOverDialog = 1;
     PageData::save();
     replacePageNormal(&PageBuy::zq_clone);
@@ -240,10 +238,10 @@ void PageShop::gameblock(int i) {
     const int k = i + 1;
     engine::Layer* layer = dialog.open(PageDialog::Pop::Bounce);
     if (!layer) return;
-    ZqSprite* frame = ZqSprite::ddcreate(nullptr, 0, kGameSheet, "p11-02.png1");
+    ZqSprite* frame = ZqSprite::ddcreate(nullptr, 0, kMiniGameSheet, "p11-02.png1");
     layer->addChild(frame, 13);
 
-    ZqMenu* ok = ZqMenu::create(kGameSheet, "p11-03.png1", this,
+    ZqMenu* ok = ZqMenu::create(kMiniGameSheet, "p11-03.png1", this,
                                 menu_new_selector(nullptr, 0, nullptr, &PageShop::doUnblock));
     layer->addChild(ok, 13, k);
     const engine::Vec2 okAt = zq_a_to_b(kDialogAnchor, frame, "p11-03.png1", ok);
@@ -252,7 +250,7 @@ void PageShop::gameblock(int i) {
         layer->addChild(price, 14);
         price->setPosition(okAt + engine::Vec2(price->getContentSize().width / 2 + 64, 5));
     }
-    ZqMenu* cancel = ZqMenu::create("game/flying.plist", "p11-01.png1", this,
+    ZqMenu* cancel = ZqMenu::create(kFlyingSheet, "p11-01.png1", this,
                                     menu_new_selector(nullptr, 0, nullptr, &PageShop::doUnblock));
     layer->addChild(cancel, 13, kCancelTag);
     zq_a_to_b(kDialogAnchor, frame, "p11-01.png1", cancel);
@@ -287,17 +285,7 @@ void PageShop::back(ZqMenu*) {
     keepListOffset();
     d->storeOverDialog = 0;
     PageData::save();
-    switch (d->returnPage) {
-        case 1:
-            replacePageNormal(mainPageClone());
-            break;
-        case 2:
-            replacePageNormal(shopPageClone());
-            break;
-        case 3:
-            replacePageNormal(slotPageClone());
-            break;
-        default:
-            break;
-    }
+    // The shop is never opened from the select page: that way back leads nowhere from here.
+    const BackTo to = overlayBackTo(d->returnPage);
+    if (to != BackTo::Select) replacePageNormal(backPage(to));
 }

@@ -8,6 +8,7 @@
 #include "PageBuy.h"
 #include "PageKit.h"
 #include "PageMain.h"
+#include "PageRoutes.h"
 #include "PageScene.h"
 #include "PageShop.h"
 #include "PageShowCommon.h"
@@ -160,7 +161,7 @@ void PageShow::show_num() {
     }
     if (slot::levelStep(c, d->cityPoints[c], d->cityLevel[c])) PageData::save();
 
-    if (engine::Label* l = putLabel(kCoinLabelTag, pageText("%d", d->coins), kSmallFont, 20,
+    if (engine::Label* l = putLabel(kCoinLabelTag, pageText("%d", d->coins), kPageSmallFont, 20,
                                     engine::Color3B::black(), 1)) {
         const float barWidth = buyButton->getContentSize().width;
         l->setPosition(buyButton->getPosition() +
@@ -169,27 +170,27 @@ void PageShow::show_num() {
     if (panelShowsJackpot) {
         if (engine::Label* l =
                 putLabel(kJackpotLabelTag, pageText("%02d", slot::jackpotPayout(d->jackpotPool)),
-                         kLargeFont, 2, kWhite, 0.85f)) {
+                         kPageLargeFont, 2, engine::Color3B::white(), 0.85f)) {
             l->setPosition(panelButton->getPosition() + kPanelNumber);
         }
     }
     const long long totalBet = slot::spinCost(d->cityLines[c], d->cityBet[c]);
-    if (engine::Label* l =
-            putLabel(kTotalBetLabelTag, pageText("%02lld", totalBet), kSmallFont, 2, kWhite, 1)) {
+    if (engine::Label* l = putLabel(kTotalBetLabelTag, pageText("%02lld", totalBet), kPageSmallFont,
+                                    2, engine::Color3B::white(), 1)) {
         l->setPosition(betPlate->getPosition() + engine::Vec2(-65, -8));
     }
-    if (engine::Label* l =
-            putLabel(kLastWinLabelTag, pageText("%02d", d->lastWin), kSmallFont, 3, kWhite, 0.8f)) {
+    if (engine::Label* l = putLabel(kLastWinLabelTag, pageText("%02d", d->lastWin), kPageSmallFont,
+                                    3, engine::Color3B::white(), 0.8f)) {
         // Right-aligned in the plate's number slot.
         l->setPosition(winPlate->getPositionX() + 18 - l->getContentSize().width / 2 * 0.8f,
                        winPlate->getPositionY());
     }
-    if (engine::Label* l =
-            putLabel(kLinesLabelTag, pageText("%02d", d->cityLines[c]), kSmallFont, 2, kWhite, 1)) {
+    if (engine::Label* l = putLabel(kLinesLabelTag, pageText("%02d", d->cityLines[c]),
+                                    kPageSmallFont, 2, engine::Color3B::white(), 1)) {
         l->setPosition(lineButton->getPosition() + engine::Vec2(-7, -11));
     }
-    if (engine::Label* l =
-            putLabel(kBetLabelTag, pageText("%02d", d->cityBet[c]), kSmallFont, 2, kWhite, 1)) {
+    if (engine::Label* l = putLabel(kBetLabelTag, pageText("%02d", d->cityBet[c]), kPageSmallFont,
+                                    2, engine::Color3B::white(), 1)) {
         l->setPosition(betButton->getPosition() + engine::Vec2(-7, -11));
     }
 
@@ -208,7 +209,7 @@ void PageShow::do_j_home(ZqMenu*) {
 }
 
 void PageShow::openOverlay(ZqScene* (*page)()) {
-    data()->returnPage = 3;
+    data()->returnPage = overlayCode(BackTo::Slot);
     PageData::save();
     replacePageNormal(page);
 }

@@ -11,15 +11,6 @@
 
 namespace page_show {
 
-inline constexpr const char* kShowSheet = "show.plist";
-inline constexpr const char* kLineSheet = "line.plist";
-inline constexpr const char* kFlyingSheet = "game/flying.plist";
-inline constexpr const char* kPageSheet = "page_1.plist";
-inline constexpr const char* kSmallFont = "font/Dfpopw5-32.fnt";
-inline constexpr const char* kLargeFont = "font/Dfpopw5-64.fnt";
-inline constexpr engine::Color3B kGrey{127, 127, 127};
-inline constexpr engine::Color3B kWhite{255, 255, 255};
-
 inline GameStateRecord* data() {
     return PageData::shareData();
 }

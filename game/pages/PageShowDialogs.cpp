@@ -30,7 +30,7 @@ int cityGroup(int city) {
 }  // namespace
 
 void PageShow::setControls(bool on) {
-    item(on, on ? kWhite : kGrey);
+    item(on, on ? engine::Color3B::white() : kOffGrey);
 }
 
 // -- Items -----------------------------------------------------------------------------------
@@ -76,7 +76,7 @@ void PageShow::cleanup_daoju() {
         icon->runAction(engine::MoveTo::create(0.2f, place));
     }
     if (engine::Label* count =
-            putLabel(kItemCountTag, pageText("%02d", left), kSmallFont, 7, {255, 0, 200}, 1)) {
+            putLabel(kItemCountTag, pageText("%02d", left), kPageSmallFont, 7, {255, 0, 200}, 1)) {
         count->setPosition(place + engine::Vec2(count->getContentSize().width / 2 + 30, -30));
     }
 }
@@ -106,7 +106,7 @@ void PageShow::lineUpgrade() {
     ZqSprite* picture = ZqSprite::ddcreate(nullptr, 0, kShowSheet, "p22-21.png");
     picture->setPosition(zq_pos_at(0.5, 0.5));
     lineDialog->addChild(picture);
-    lineDialogLabel = engine::Label::create(pageText("%d -- %d", before, lines), kLargeFont);
+    lineDialogLabel = engine::Label::create(pageText("%d -- %d", before, lines), kPageLargeFont);
     if (lineDialogLabel) {
         lineDialogLabel->setColor({254, 1, 233});
         lineDialogLabel->setPosition(
@@ -166,7 +166,7 @@ void PageShow::showJackpot(int payout) {
     placed(close("p11-05.png1"), "p11-05.png1", 3)->setVisible(false);
 
     const engine::Vec2 amountAt = frame->getPosition() + engine::Vec2(0, 60);
-    jackpotLabel = engine::Label::create(pageText("%d", payout), kLargeFont);
+    jackpotLabel = engine::Label::create(pageText("%d", payout), kPageLargeFont);
     if (jackpotLabel) {
         jackpotLabel->setColor({255, 0, 0});
         jackpotLabel->setPosition(amountAt);

@@ -1,6 +1,7 @@
 // The slot page's reward: the dialog that announces an item or a mini-game the player gets for
 // the first time, and the mini-game a reward starts at once when it came up before.
 #include "PageMiniGame.h"
+#include "PageRoutes.h"
 #include "PageScene.h"
 #include "PageShow.h"
 #include "PageShowCommon.h"
@@ -38,7 +39,7 @@ void PageShow::jiangLi() {
         // says so before the page goes. The spin's line wins are paid by the end of the spin,
         // a jackpot it hit on the next entry to this page.
         d->miniGameIndex = reward.number - 1;
-        d->returnPage = 2;
+        d->returnPage = miniGameCode(BackTo::Slot);
         PageData::save();
         // The page goes at the next frame: nothing on it takes a tap meanwhile.
         setControls(false);
@@ -83,7 +84,7 @@ void PageShow::jiangLi() {
         }
     }
     if (engine::Label* caption =
-            engine::Label::create(isItem ? "(PROPS)" : "(GAMES)", kLargeFont)) {
+            engine::Label::create(isItem ? "(PROPS)" : "(GAMES)", kPageLargeFont)) {
         caption->setColor({255, 0, 0});
         caption->setPosition(frame->getPosition() + kCaptionOffset);
         rewardDialog->addChild(caption, 1);

@@ -165,7 +165,7 @@ void PageShow::do_j_spin(ZqMenu*) {
     winCount = 0;
     std::fill(std::begin(winLineTags), std::end(winLineTags), 0);
     std::fill(&winCellTags[0][0], &winCellTags[0][0] + sizeof winCellTags / sizeof(int), 0);
-    item(false, kGrey);
+    item(false, kOffGrey);
 
     generating = true;
     number();
@@ -205,7 +205,7 @@ void PageShow::sprinOver(float) {
     }
 
     unschedule(&PageShow::sprinOver);
-    item(true, kWhite);
+    item(true, engine::Color3B::white());
     line0_n_win(d->cityLines[c]);
     int bonus = 0;
     if (d->spinWin > 0) {
