@@ -1,5 +1,5 @@
-// What the slot page's files share: sheet and font names, the greys of the disabled page, and
-// small helpers for texts and sounds.
+// What the slot page's files share besides the pages' kit (PageKit.h): the record and the
+// effects that play only with the sound on.
 #pragma once
 
 #include <string>
