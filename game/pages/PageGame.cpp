@@ -226,19 +226,10 @@ void PageGame::doUnblock(ZqMenu* button) {
     GameStateRecord* d = PageData::shareData();
     if (button->getTag() != kCancelTag) {
         const int m = button->getTag();
-        int coins = d->coins;
-        if (unlockWithCoins(coins, d->miniGameUnlocked[m], d->miniGameRewarded[m],
-                            miniGamePrice(m).coins) == Purchase::ShortOfCoins) {
-            if (zq_is_have_iap()) {
-                openStore(true);
-            } else {
-                zq_msg_utf8("", "You need more coins to buy this, you can get time bonus coins.");
-            }
+        if (!unlockInDialog(d->miniGameUnlocked[m], d->miniGameRewarded[m], miniGamePrice(m).coins,
+                            "PageGame", [this] { openStore(true); }))
             return;
-        }
         if (engine::Node* lock = listNode(m + kLockTag)) lock->setVisible(false);
-        PageData::setCoins(coins, CoinReason::ShopPurchase, "PageGame");
-        PageData::save();
         show_num();
     }
     dialog.close();

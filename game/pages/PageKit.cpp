@@ -4,7 +4,11 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "PageData.h"
+#include "ShopPurchase.h"
 #include "engine/actions/ActionInterval.h"
+#include "morvane_iap.h"
+#include "morvane_log.h"
 
 std::string pageText(const char* fmt, ...) {
     char text[64];
@@ -23,6 +27,22 @@ engine::Label* pageLabel(const std::string& text, const char* font, float scale,
         l->setColor(colour);
     }
     return l;
+}
+
+bool unlockInDialog(int& unlocked, int& rewarded, int price, const char* page,
+                    const std::function<void()>& openStore) {
+    int coins = PageData::shareData()->coins;
+    if (unlockWithCoins(coins, unlocked, rewarded, price) == Purchase::ShortOfCoins) {
+        if (zq_is_have_iap()) {
+            openStore();
+        } else {
+            zq_msg_utf8("", "You need more coins to buy this, you can get time bonus coins.");
+        }
+        return false;
+    }
+    PageData::setCoins(coins, CoinReason::ShopPurchase, page);
+    PageData::save();
+    return true;
 }
 
 void popIn(engine::Node* node) {

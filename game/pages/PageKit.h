@@ -3,6 +3,7 @@
 // PageRoutes.h.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "PageNames.h"
@@ -17,6 +18,13 @@ std::string pageText(const char* fmt, ...) __attribute__((format(printf, 1, 2)))
 // font is missing.
 engine::Label* pageLabel(const std::string& text, const char* font, float scale,
                          engine::Color3B colour);
+
+// The OK of an unlock dialog (the item shop's, the select page's): unlocks for price coins
+// (unlocked and rewarded set, the coins booked under page's name, saved) and returns true; or,
+// short of coins, opens the coin store by openStore when the platform sells coins, else says
+// how to get them, and returns false with nothing changed.
+bool unlockInDialog(int& unlocked, int& rewarded, int price, const char* page,
+                    const std::function<void()>& openStore);
 
 // The pop of a panel coming in (the shop, the store, a dialog): scale to 1.2 in 0.05 s,
 // to 1.0, 1.05 and 1.0 in 0.1 s each.

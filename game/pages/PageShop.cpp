@@ -260,21 +260,11 @@ void PageShop::doUnblock(ZqMenu* button) {
     const int k = button->getTag();
     if (k != kCancelTag) {
         GameStateRecord* d = PageData::shareData();
-        int coins = d->coins;
-        const Purchase paid =
-            unlockWithCoins(coins, d->itemUnlocked[k], d->itemRewarded[k], itemPrice(k).coins);
-        if (paid == Purchase::ShortOfCoins) {
-            if (zq_is_have_iap()) {
-                openStore();
-            } else {
-                zq_msg_utf8("", "You need more coins to buy this, you can get time bonus coins.");
-            }
+        if (!unlockInDialog(d->itemUnlocked[k], d->itemRewarded[k], itemPrice(k).coins, "PageShop",
+                            [this] { openStore(); }))
             return;
-        }
         if (engine::Node* lock = listView->getContainer()->getChildByTag(k + kLockTag))
             lock->setVisible(false);
-        PageData::setCoins(coins, CoinReason::ShopPurchase, "PageShop");
-        PageData::save();
         show_num();
     }
     dialog.close();
