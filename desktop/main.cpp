@@ -17,7 +17,10 @@
 // ignored meanwhile. It starts from the settings the recording started from, in --data-dir
 // (which must have no settings file yet) or in a new temporary folder.
 // --ledger prints the last N (20) entries of the coin ledger and its totals by reason, over
-// ledger.txt and the older ledger.1.txt in the data directory, and exits without a window.
+// ledger.txt and the older ledger.1.txt in the data directory, says when the ledger's balance
+// is not the one the saved record holds, and exits without a window; it only reads.
+// One game runs on a data folder at a time: a second start is told so (on stderr, and in a
+// dialog in the window) and ends.
 // The window is resizable and keeps the design-resolution policy; F11 or Alt+Enter switches
 // full screen. Closing it ends the game the way the director ends it.
 #include <cstdio>
@@ -25,17 +28,22 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "LedgerFile.h"
+#include "PageData.h"
 #include "WindowControls.h"
 #include "engine/host/ApplicationFactory.h"
 #include "engine/host/EglHeadlessHost.h"
 #include "engine/host/SdlWindowHost.h"
+#include "engine/services/DataFolderLock.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/MessageBox.h"
 #include "engine/services/SessionLog.h"
 #include "engine/services/SettingsStore.h"
+#include "morvane_data.h"
 #include "morvane_iap.h"
 
 namespace {
@@ -67,19 +75,62 @@ bool parseCount(const char* text, uint64_t* out) {
     return true;
 }
 
+// The coins of the record saved in `dir`, read without touching the file; none when there is
+// no record that the game would load.
+std::optional<int> savedCoins(const std::filesystem::path& dir) {
+    std::string text, error;
+    engine::SettingsStore::Values values;
+    if (engine::SettingsStore::readFile(dir / "settings.txt", text, error) !=
+            engine::SettingsStore::ReadStatus::Read ||
+        !engine::SettingsStore::parse(text, values))
+        return std::nullopt;
+    const auto data = values.find("data");
+    if (data == values.end()) return std::nullopt;
+    std::vector<char> bytes(static_cast<size_t>(zq_base64_decode_len(data->second.c_str())) + 1);
+    GameStateRecord record;
+    if (zq_base64_decode(bytes.data(), data->second.c_str()) != static_cast<int>(sizeof record))
+        return std::nullopt;
+    std::memcpy(&record, bytes.data(), sizeof record);
+    return record.coins;
+}
+
 // The ledger of the data directory, for a player or support to read.
 int printLedger(uint64_t last) {
     const std::filesystem::path dir = engine::SettingsStore::defaultPath().parent_path();
     std::vector<std::string> problems;
     const std::vector<LedgerEntry> entries = LedgerFile::readAll(dir, &problems);
     for (const std::string& p : problems) std::fprintf(stderr, "tarvolo: %s\n", p.c_str());
+    const std::optional<int> coins = savedCoins(dir);
     if (entries.empty() && problems.empty()) {
         std::printf("no coin ledger in %s\n", dir.c_str());
-        return 0;
+    } else {
+        std::printf("coin ledger in %s\n%s", dir.c_str(),
+                    ledgerReport(entries, static_cast<size_t>(last)).c_str());
     }
-    std::printf("coin ledger in %s\n%s", dir.c_str(),
-                ledgerReport(entries, static_cast<size_t>(last)).c_str());
+    const int64_t balance = entries.empty() ? 0 : entries.back().balance;
+    if (coins && *coins != balance) {
+        std::printf(
+            "the saved record holds %d coins, not the ledger's %lld: %+lld coins changed "
+            "without an entry (the game's next start enters them as a reconcile)\n",
+            *coins, static_cast<long long>(balance), static_cast<long long>(*coins - balance));
+    }
     return 0;
+}
+
+// Whether this copy may use the data folder; when another copy holds it, the player is told,
+// in the window too when there is one (which opens only for that).
+bool claimDataFolder(engine::DataFolderLock& lock, bool headless,
+                     const engine::HostOptions& options) {
+    const std::filesystem::path dir = engine::SettingsStore::defaultPath().parent_path();
+    if (lock.acquire(dir) != engine::DataFolderLock::Status::Busy) return true;
+    const std::string text = "The game is already running with the data folder " + dir.string() +
+                             "; only one copy can use it at a time.";
+    std::fprintf(stderr, "tarvolo: %s\n", text.c_str());
+    if (!headless) {
+        engine::SdlWindowHost host;
+        if (host.open(options)) engine::MessageBox::show("", text);
+    }
+    return false;
 }
 
 }  // namespace
@@ -147,6 +198,8 @@ int main(int argc, char** argv) {
     } else if (headless && !framesGiven) {
         options.maxFrames = kDefaultHeadlessFrames;
     }
+    engine::DataFolderLock folderLock;
+    if (!claimDataFolder(folderLock, headless, options)) return 1;
     if (!recordPath.empty() && !log.record(recordPath, options.frameSize, &error)) {
         std::fprintf(stderr, "tarvolo: %s\n", error.c_str());
         return 1;

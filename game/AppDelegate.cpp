@@ -8,7 +8,9 @@
 #include "engine/director/Director.h"
 #include "engine/host/ApplicationFactory.h"
 #include "engine/services/AudioEngine.h"
+#include "engine/services/SettingsStore.h"
 #include "morvane_ad.h"
+#include "morvane_log.h"
 #include "morvane_plist.h"
 #include "pages/PageBegin.h"
 
@@ -19,6 +21,10 @@ std::unique_ptr<Application> createApplication() {
 }
 
 }  // namespace engine
+
+AppDelegate::AppDelegate() {
+    engine::SettingsStore::setKeptCopyWorth(PageData::keptCopyWorth);
+}
 
 AppDelegate::~AppDelegate() {
     engine::AudioEngine::instance().end();
@@ -32,6 +38,15 @@ bool AppDelegate::applicationDidFinishLaunching() {
     view->setDesignResolutionSize(1280, 768, engine::ResolutionPolicy::NoBorder);
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
+    // A settings file that could not be read may hold all of the player's progress: the game
+    // does not start over it (nothing is written), it says why and ends.
+    const engine::SettingsStore& settings = engine::SettingsStore::instance();
+    if (!settings.readFailure().empty()) {
+        zq_msg_utf8("",
+                    "Your progress cannot be read: %s. The game ends and leaves the file as it is.",
+                    settings.readFailure().c_str());
+        return false;
+    }
     // The first use creates the record and loads it (or a fresh one), and this writes it back.
     PageData::save();
     zq_disable_FrameNameToPlist_check();

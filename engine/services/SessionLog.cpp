@@ -86,11 +86,11 @@ SessionLog& SessionLog::instance() {
 }
 
 std::optional<std::string> SessionLog::settingsText() {
-    std::ifstream in(SettingsStore::instance().path(), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return std::move(text).str();
+    std::string text, error;
+    if (SettingsStore::readFile(SettingsStore::instance().path(), text, error) !=
+        SettingsStore::ReadStatus::Read)
+        return std::nullopt;
+    return text;
 }
 
 bool SessionLog::record(const std::filesystem::path& file, Size frameSize, std::string* error) {
