@@ -23,6 +23,12 @@ public:
     // Null, with the failure logged, when no font can be opened or the size is not positive.
     static RefPtr<Image> render(const std::string& utf8, const std::string& fontName,
                                 float pixelSize);
+    // The text with line ends put in so that no line is wider than maxWidth pixels at this
+    // size: at the last space that keeps a line within it, or, in a word wider than a line
+    // (a file name, text without spaces), before the character that does not fit. The text's
+    // own line ends stay. The text as it is when no font opens.
+    static std::string wrap(const std::string& utf8, const std::string& fontName, float pixelSize,
+                            float maxWidth);
     // The font file a name resolves to ("" when nothing does).
     static std::string resolveFont(const std::string& fontName);
     // The code points of UTF-8 text; a malformed byte becomes U+FFFD.
