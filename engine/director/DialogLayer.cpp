@@ -37,9 +37,11 @@ constexpr Color3B kTitleGold{255, 214, 90};
 constexpr Color3B kInk{40, 14, 60};
 constexpr uint8_t kBackdropOpacity = 150;
 
-// Faces: the display face the game's titles use, and a sans face with lower case for text.
+// Faces: the display face the game's titles use, and sans faces with lower case for text, the
+// first that has every character of a text (the library's own reports are Chinese, which the
+// first lacks).
 constexpr const char* kTitleFont = "Bebas Neue:style=Bold";
-constexpr const char* kTextFont = "DejaVu Sans:style=Bold";
+constexpr const char* kTextFonts[] = {"DejaVu Sans:style=Bold", "WenQuanYi Micro Hei"};
 
 // Sizes in design points.
 constexpr float kPanelWidth = 680;
@@ -124,6 +126,12 @@ Size shownSize(const Node* node) {
 
 bool isAscii(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+const char* textFont(const std::string& s) {
+    for (const char* font : kTextFonts)
+        if (FontRasterizer::covers(s, font)) return font;
+    return kTextFonts[0];
 }
 
 }  // namespace
@@ -211,8 +219,8 @@ bool DialogLayer::build(const MessageBox::Box& box) {
 
     LabelTTF* title = nullptr;
     if (!box.title.empty()) {
-        title =
-            text(box.title, isAscii(box.title) ? kTitleFont : kTextFont, kTitleSize, kTitleGold);
+        title = text(box.title, isAscii(box.title) ? kTitleFont : textFont(box.title), kTitleSize,
+                     kTitleGold);
         if (!title) return false;
         if (shownSize(title).width > inner)
             title->setScale(title->getScaleX() * inner / shownSize(title).width);
@@ -221,8 +229,9 @@ bool DialogLayer::build(const MessageBox::Box& box) {
     LabelTTF* body = nullptr;
     float height = 0;
     const float k = density();
+    const char* bodyFont = textFont(box.text);
     for (float size : kTextSizes) {
-        body = text(FontRasterizer::wrap(box.text, kTextFont, size * k, inner * k), kTextFont, size,
+        body = text(FontRasterizer::wrap(box.text, bodyFont, size * k, inner * k), bodyFont, size,
                     kCream);
         if (!body) return false;
         height = kMargin + (title ? shownSize(title).height + kGap / 2 : 0) +
@@ -262,7 +271,7 @@ bool DialogLayer::build(const MessageBox::Box& box) {
                                             kGoldLight, kGold, kGold, kGoldDark)
                                : roundedBox(buttonWidth, kButtonHeight, kButtonHeight / 2, 3, kRed,
                                             kCrimson, kGoldLight, kGoldDark);
-        LabelTTF* label = text(box.buttons[i], kTextFont, 28, first ? kInk : kCream);
+        LabelTTF* label = text(box.buttons[i], textFont(box.buttons[i]), 28, first ? kInk : kCream);
         if (!button || !label) {
             removeAllChildren();
             buttons_.clear();

@@ -190,6 +190,15 @@ void appendUtf8(std::string& out, uint32_t cp) {
 
 }  // namespace
 
+bool FontRasterizer::covers(const std::string& utf8, const std::string& fontName) {
+    FT_Face face = faces().open(resolveFont(fontName));
+    if (!face) return false;
+    const std::vector<uint32_t> cps = codePoints(utf8);
+    return std::all_of(cps.begin(), cps.end(), [face](uint32_t cp) {
+        return cp <= ' ' || FT_Get_Char_Index(face, cp) != 0;
+    });
+}
+
 std::string FontRasterizer::wrap(const std::string& utf8, const std::string& fontName,
                                  float pixelSize, float maxWidth) {
     FT_Face face = openSized(fontName, pixelSize);
@@ -200,7 +209,7 @@ std::string FontRasterizer::wrap(const std::string& utf8, const std::string& fon
     // breaks before the character that does not fit.
     std::vector<uint32_t> out;
     Pen pen{face};
-    size_t lineStart = 0;             // in `out`
+    size_t lineStart = 0;                  // in `out`
     size_t lastSpace = std::string::npos;  // in `out`, on this line
     for (uint32_t cp : cps) {
         if (cp == '\n') {

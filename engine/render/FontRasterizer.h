@@ -29,6 +29,9 @@ public:
     // own line ends stay. The text as it is when no font opens.
     static std::string wrap(const std::string& utf8, const std::string& fontName, float pixelSize,
                             float maxWidth);
+    // Whether the font a name resolves to has a glyph for every character of the text but
+    // spaces and line ends (false when no font opens).
+    static bool covers(const std::string& utf8, const std::string& fontName);
     // The font file a name resolves to ("" when nothing does).
     static std::string resolveFont(const std::string& fontName);
     // The code points of UTF-8 text; a malformed byte becomes U+FFFD.

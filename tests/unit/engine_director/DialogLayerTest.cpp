@@ -13,6 +13,7 @@
 #include "engine/director/DialogLayer.h"
 #include "engine/director/Director.h"
 #include "engine/host/EglHeadlessHost.h"
+#include "engine/render/FontRasterizer.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -55,11 +56,12 @@ private:
 struct ShownText {
     std::string text;
     engine::Rect rect;
+    std::string font;
 };
 void collectTexts(const engine::Node* node, std::vector<ShownText>& out) {
     for (const engine::Node* child : node->getChildren()) {
         if (const auto* label = dynamic_cast<const engine::LabelTTF*>(child))
-            out.push_back({label->getString(), game_test::screenRect(label)});
+            out.push_back({label->getString(), game_test::screenRect(label), label->getFontName()});
         collectTexts(child, out);
     }
 }
@@ -256,6 +258,21 @@ TEST_F(DialogLayerTest, LongTextsWrapInsideThePanelOnTheScreen) {
             EXPECT_TRUE(game_test::inside(r, screen));
         MessageBox::closePending();
         driver_.step();
+    }
+}
+
+// The library's reports of misuse are Chinese: their box is drawn in a face that has every
+// character, not as empty boxes.
+TEST_F(DialogLayerTest, ChineseTextsAreDrawnInAFaceThatHasThem) {
+    driver_.run(scene_.get());
+    // "出错" (error), "找不到图片 p1-01.png" (picture not found)
+    MessageBox::show("\xe5\x87\xba\xe9\x94\x99",
+                     "\xe6\x89\xbe\xe4\xb8\x8d\xe5\x88\xb0\xe5\x9b\xbe\xe7\x89\x87 p1-01.png");
+    driver_.step();
+    const std::vector<ShownText> texts = shownTexts(*dialogs_);
+    ASSERT_EQ(texts.size(), 3u);
+    for (const ShownText& t : texts) {
+        EXPECT_TRUE(engine::FontRasterizer::covers(t.text, t.font)) << t.text << " in " << t.font;
     }
 }
 
