@@ -20,6 +20,17 @@ namespace {
 constexpr const char* kFrame = "p9-02.png1";
 constexpr engine::Color3B kAmountColour{152, 97, 33};
 
+// 1500 as "1,500".
+std::string groupedDigits(int n) {
+    const std::string digits = std::to_string(n);
+    std::string grouped;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
 }  // namespace
 
 ZqScene* PageBuy::__scene1() {
@@ -110,7 +121,11 @@ void PageBuy::doPurchased(ZqMenu* button) {
     d->purchasePack = pack;
     PageData::save();
     purchasing = true;
-    zq_iap_purchase(COIN_PACKS[pack - 1].productId, this);
+    // A store that asks the player names what the page offers: the pack's coins and price.
+    const CoinPack& offer = COIN_PACKS[pack - 1];
+    zq_iap_set_product_listing(offer.productId, groupedDigits(offer.coins) + " coins",
+                               d->productPrice[pack - 1]);
+    zq_iap_purchase(offer.productId, this);
 }
 
 void PageBuy::iapcb_purchase(std::string productId) {

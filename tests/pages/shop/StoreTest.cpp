@@ -147,6 +147,8 @@ TEST_F(DelayedStoreTest, CreditsOnceWhenTheStoreAnswers) {
     tapPack(store, 2);  // a second tap while the first is open
     tapPack(store, 5);
     EXPECT_EQ(engine::MessageBox::pending().size(), 1u) << "one question, one purchase";
+    EXPECT_EQ(engine::MessageBox::pending()[0].text, "Buy 1,500 coins (FREE)?")
+        << "the question names the pack and its price as the page shows them";
     EXPECT_EQ(record()->coins, 1000);
     confirm(true);
     EXPECT_EQ(record()->coins, 1000) << "the store has not answered yet";
