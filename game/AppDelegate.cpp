@@ -29,7 +29,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // The host has set its view on the director before it calls here.
     engine::GLView* view = director->getOpenGLView();
     if (!view) return false;
-    view->setDesignResolutionSize(1280, 768, engine::ResolutionPolicy::NoBorder);
+    setDesignResolution(*view);
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
     // The first use creates the record and loads it (or a fresh one), and this writes it back.
@@ -37,6 +37,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     zq_disable_FrameNameToPlist_check();
     director->runWithScene(buildPageScene(&PageBegin::__scene1));
     return true;
+}
+
+void AppDelegate::setDesignResolution(engine::GLView& view) {
+    view.setDesignResolutionSize(1280, 768, engine::ResolutionPolicy::NoBorder);
+    view.setMinVisibleSize({1024, 720});
 }
 
 void AppDelegate::applicationDidEnterBackground() {
