@@ -81,7 +81,13 @@ INSTANTIATE_TEST_SUITE_P(Shapes, WindowShapeTest,
                          testing::Combine(testing::Values(engine::Size(1500, 600),
                                                           engine::Size(900, 700),
                                                           engine::Size(2560, 1080)),
-                                          testing::Range(0, static_cast<int>(std::size(kPages)))));
+                                          testing::Range(0, static_cast<int>(std::size(kPages)))),
+                         [](const testing::TestParamInfo<std::tuple<engine::Size, int>>& i) {
+                             const engine::Size s = std::get<0>(i.param);
+                             return std::string(kPages[std::get<1>(i.param)].name) + "_" +
+                                    std::to_string(static_cast<int>(s.width)) + "x" +
+                                    std::to_string(static_cast<int>(s.height));
+                         });
 
 }  // namespace
 }  // namespace game_test
