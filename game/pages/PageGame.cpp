@@ -24,6 +24,8 @@ constexpr const char* kCancelFrame = "p11-01.png1";
 constexpr int kLockTag = 20;
 constexpr int kPlayTag = 10;
 constexpr int kPlaysLabelTag = 100;
+// The inside of a game's price slot, its rim left clear.
+constexpr float kPriceSlotWidth = 110;
 
 }  // namespace
 
@@ -76,7 +78,9 @@ void PageGame::view() {
         {0, d->gameListOffsetY != 0 ? d->gameListOffsetY : design.height - kListHeight});
     contentLayer->addChild(listView, 5);
 
-    const float W = design.width;
+    // The list is composed about the view's centre: the design's centre would stand it off
+    // to the right of a view narrower than the design, its PLAY buttons at the edge.
+    const float W = zq_view_width();
     for (int r = 0; r < 3; ++r) {
         ZqSprite* panel =
             ZqSprite::ddcreate(nullptr, 0, kSheet, pageText("p12-%02d.png", r + 4).c_str());
@@ -129,8 +133,10 @@ void PageGame::show_num(engine::Vec2 point, int m, bool withPrice) {
     if (!withPrice) return;
     if (engine::Label* price =
             pageLabel(miniGamePrice(m).text, kPageLargeFont, 0.8f, {102, 255, 0})) {
+        // Left of the game's icon, in the card's widest free stretch, inside its slot.
+        fitWidth(price, kPriceSlotWidth);
         listView->addChild(price, 20);
-        price->setPosition(point + engine::Vec2(-34, 0));
+        price->setPosition(point + engine::Vec2(-320, 0));
     }
 }
 
@@ -213,6 +219,7 @@ void PageGame::gameblock(int i) {
     dialogDim = engine::LayerColor::create({0, 0, 0, 100});
     addChild(dialogDim, 20);
     dialog = engine::LayerColor::create({0, 0, 0, 0});
+    dialog->setPosition(0, -kUnlockDialogDrop);
     dialogDim->addChild(dialog, 12);
     ZqSprite* frame = ZqSprite::ddcreate(nullptr, 0, kSheet, kDialogFrame);
     dialog->addChild(frame);

@@ -4,10 +4,10 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "PageGame.h"
 #include "PageMain.h"
 #include "PageScene.h"
 #include "PageShop.h"
-#include "PageGame.h"
 #include "PageShow.h"
 #include "engine/actions/ActionInterval.h"
 #include "morvane_scene.h"
@@ -29,6 +29,11 @@ engine::Label* pageLabel(const std::string& text, const char* font, float scale,
         l->setColor(colour);
     }
     return l;
+}
+
+void fitWidth(engine::Label* label, float width) {
+    const float w = label->getContentSize().width;
+    if (w * label->getScaleX() > width && w > 0) label->setScale(width / w);
 }
 
 void popIn(engine::Node* node) {

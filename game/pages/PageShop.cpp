@@ -24,6 +24,8 @@ constexpr const char* kDialogAnchor = "p12-08.png1";
 constexpr engine::Color3B kDimmed{128, 128, 128};
 constexpr engine::Color3B kCountColour{254, 1, 233};
 constexpr int kRows = 5;
+// The inside of an item's price plate, its rim left clear.
+constexpr float kPricePlateWidth = 80;
 
 // Where the price and count labels of the item whose buy button stands at buyAt are measured
 // from.
@@ -148,6 +150,8 @@ void PageShop::show_num(engine::Vec2 p, int k, bool withPrice) {
     if (!withPrice) return;
     if (engine::Label* price =
             pageLabel(itemPrice(k).text, kPageSmallFont, 1, engine::Color3B::black())) {
+        // The plate is drawn for three digits; four are narrowed to it.
+        fitWidth(price, kPricePlateWidth);
         listView->addChild(price, 20);
         price->setPosition(p + engine::Vec2(-17, 0));
     }
@@ -243,6 +247,7 @@ void PageShop::gameblock(int i) {
     dialogDim = engine::LayerColor::create({0, 0, 0, 0});
     addChild(dialogDim, 20);
     dialog = centredLayer({0, 0, 0, 0}, getContentSize());
+    dialog->setPosition(dialog->getPosition() - engine::Vec2(0, kUnlockDialogDrop));
     dialogDim->addChild(dialog, 12);
     ZqSprite* frame = ZqSprite::ddcreate(nullptr, 0, kGameSheet, "p11-02.png1");
     dialog->addChild(frame, 13);
