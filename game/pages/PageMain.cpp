@@ -416,6 +416,7 @@ void PageMain::timeCoinsDonghua(float) {
         engine::DelayTime::create(1.0f),
         engine::MoveTo::create(0.5f, buyButton->getPosition() + engine::Vec2(-98, -3)),
         engine::ScaleTo::create(0, 0),
+        engine::RemoveSelf::create(),
     }));
 }
 

@@ -293,9 +293,10 @@ void PageShop::doUnblock(ZqMenu* button) {
     for (engine::Node* child : dialog->getChildren()) {
         if (auto* b = dynamic_cast<ZqMenu*>(child)) b->setEnabled(false);
     }
+    // The list comes back only when the dialog is gone (unblockOvre): live at once, a second
+    // dialog could open while this one closes, and this close would take that one down.
     dialog->runAction(engine::Sequence::create(
         {engine::ScaleTo::create(0.5f, 0), engine::CallFunc::create([this] { unblockOvre(); })}));
-    enableListButtons(true);
 }
 
 void PageShop::unblockOvre() {
@@ -306,6 +307,7 @@ void PageShop::unblockOvre() {
     }
     dialogDim = nullptr;
     dialog = nullptr;
+    enableListButtons(true);
     listView->setTouchEnabled(true);
     backButton->setEnabled(true);
 }

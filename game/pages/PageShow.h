@@ -113,7 +113,8 @@ public:
     void lineKuangVisibleNO(float dt);
 
     // -- Jackpot, items, levels and dialogs -------------------------------------------------
-    // Opens the jackpot dialog: the pool becomes the spin's win (the caller pays it).
+    // Opens the jackpot dialog: the pool becomes the spin's win and is paid here, at once (the
+    // caller pays nothing more).
     void jiangChi();
     void dojiangchiback(ZqMenu* button);
     void daoju();

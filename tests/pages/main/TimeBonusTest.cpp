@@ -112,6 +112,8 @@ TEST_F(TimeBonusTest, CollectingAddsTheCoinsOnceAndSavesThem) {
                                        call.path == "music/mwin.wav";
                             }),
               1);
+    advance(6.0);
+    EXPECT_EQ(flyingCoins(page), 0) << "every coin of the shower is gone once it has landed";
 }
 
 TEST_F(TimeBonusTest, LeavingAfterCollectingSavesTheCarFlagCleared) {

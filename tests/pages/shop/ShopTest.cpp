@@ -99,6 +99,30 @@ TEST_F(ShopTest, CancellingOrLackingCoinsInTheDialog) {
     EXPECT_EQ(saved().returnPage, 2);
 }
 
+// A tap on another locked item while the first dialog shrinks must leave the shop usable: the
+// list comes back with the dialog gone, not before, so a second dialog cannot open meanwhile
+// and be taken down by the first one's close.
+TEST_F(ShopTest, ALockedItemTappedWhileTheDialogClosesLeavesTheListLive) {
+    PageShop* shop = openShop();
+    tapItem(shop, 2, false);
+    ASSERT_NE(shop->getDialog(), nullptr);
+    tap(shop->getDialog()->getChildByTag(PageShop::kCancelTag));
+    tapItem(shop, 3, false);  // 0.4 s of the 0.5 s close
+    advance(0.6);
+    EXPECT_EQ(shop->getDialog(), nullptr);
+    for (int tag = 1; tag <= 2 * PageShop::kUseTag; ++tag) {
+        auto* button = dynamic_cast<ZqMenu*>(listNode(shop, tag));
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isEnabled()) << "list button " << tag;
+    }
+    EXPECT_TRUE(shop->getBackButton()->isEnabled());
+    EXPECT_TRUE(shop->getListView()->isTouchEnabled());
+
+    tapItem(shop, 3, false);
+    ASSERT_NE(shop->getDialog(), nullptr) << "the next locked item opens its dialog";
+    EXPECT_TRUE(shop->getDialog()->getParent()->isVisible());
+}
+
 TEST_F(ShopTest, PuttingItemsToUse) {
     for (int k = 1; k <= 10; ++k) {
         record()->itemUnlocked[k] = 1;
