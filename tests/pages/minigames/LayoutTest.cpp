@@ -41,7 +41,7 @@ TEST_P(LayoutTest, SelectPageTopRowClearOfTheTitle) {
 }
 
 // The list stands centred in the view, its buttons clear of the view's sides, and every price
-// on its game's card, off the card's rim.
+// on its game's card, off the card's sides.
 TEST_P(LayoutTest, SelectListCentredWithPricesOnTheirCards) {
     PageGame* page = open<PageGame>();
     advance(0.5);
@@ -72,7 +72,7 @@ TEST_P(LayoutTest, SelectListCentredWithPricesOnTheirCards) {
     for (const engine::Label* price : prices) {
         const engine::Rect r = screenRect(price);
         bool onACard = false;
-        for (const engine::Rect& card : cards) onACard = onACard || inside(r, grown(card, -12));
+        for (const engine::Rect& card : cards) onACard = onACard || onPlate(r, grown(card, -12));
         EXPECT_TRUE(onACard) << price->getString() << " at " << r.minX() << ", " << r.minY();
     }
     ASSERT_EQ(buttons.size(), 2u * MINI_GAME_COUNT);

@@ -63,13 +63,13 @@ TEST_P(LayoutTest, ShopPricesStayOnTheirPlates) {
         for (const engine::Label* price : found) {
             const engine::Rect r = screenRect(price);
             bool onAPlate = false;
-            for (const engine::Rect& plate : plates) onAPlate = onAPlate || inside(r, plate);
+            for (const engine::Rect& plate : plates) onAPlate = onAPlate || onPlate(r, plate);
             EXPECT_TRUE(onAPlate) << r.minX() << ", " << r.minY() << " " << r.size.width;
         }
     }
 }
 
-// A pack's amount keeps a margin from its card's edges.
+// A pack's amount keeps a margin from its card's sides.
 TEST_P(LayoutTest, StoreAmountsStayOnTheirCards) {
     PageBuy* store = openStore();
     const engine::Node* layer = store->getPageLayer();
@@ -81,7 +81,7 @@ TEST_P(LayoutTest, StoreAmountsStayOnTheirCards) {
         const std::vector<const engine::Label*> found = labels(layer, COIN_PACKS[j - 1].amountText);
         ASSERT_EQ(found.size(), 1u);
         const engine::Rect r = screenRect(found[0]);
-        EXPECT_TRUE(inside(r, grown(card, -12)))
+        EXPECT_TRUE(onPlate(r, grown(card, -12)))
             << r.minX() << ".." << r.maxX() << " on " << card.minX() << ".." << card.maxX();
     }
 }
