@@ -34,6 +34,15 @@ std::string defaultWritablePath() {
     return withSlash(fs::temp_directory_path().string()) + "tarvolo/";
 }
 
+// Where an installed program's resources are: share/tarvolo/ under the prefix of the folder
+// that holds the executable.
+std::string installedResourceDir() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    return withSlash((exe.parent_path().parent_path() / "share" / "tarvolo").string());
+}
+
 template <typename Buffer>
 Buffer readWhole(const FileUtils& files, std::string_view name) {
     Buffer out;
@@ -70,7 +79,9 @@ void FileUtils::clearSearchPaths() {
 }
 
 std::vector<std::string> FileUtils::searchPaths() const {
+    static const std::string installed = installedResourceDir();
     std::vector<std::string> paths = hostPaths_;
+    if (!installed.empty()) paths.push_back(installed);
     if (const char* env = std::getenv("TARVOLO_RESOURCES"); env && *env) {
         paths.push_back(withSlash(env));
     }

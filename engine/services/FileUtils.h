@@ -1,12 +1,13 @@
 // FileUtils: where resources are found and where the app may write.
 //
 // A resource name ("show.plist", "music/button.wav") is looked up in the search paths, in this
-// order: the paths the host added (addSearchPath, in the order added), the folder named by the
-// TARVOLO_RESOURCES environment variable, and the build tree's generated resources (compiled
-// in). An absolute name is taken as it is. The writable directory holds what the app saves
-// (the settings file among them): $XDG_DATA_HOME/tarvolo/, else ~/.local/share/tarvolo/, unless
-// the host or a test sets another. Reads are whole-file; a missing or unreadable file is
-// logged and gives an empty result. Main thread only.
+// order: the paths the host added (addSearchPath, in the order added), the installed folder
+// beside the executable (<prefix>/share/tarvolo/ for <prefix>/bin/tarvolo), the folder named
+// by the TARVOLO_RESOURCES environment variable, and the build tree's generated resources
+// (compiled in, for developers). An absolute name is taken as it is. The writable directory holds
+// what the app saves (the settings file among them): $XDG_DATA_HOME/tarvolo/, else
+// ~/.local/share/tarvolo/, unless the host or a test sets another. Reads are whole-file; a missing
+// or unreadable file is logged and gives an empty result. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,8 @@ class FileUtils {
 public:
     static FileUtils& instance();
 
-    // Host paths are searched before the environment override and the built-in folder.
+    // Host paths are searched before the installed folder, the environment override and the
+    // build tree's folder.
     void addSearchPath(std::string path);
     void clearSearchPaths();
     // The folders searched, in order, host paths first.

@@ -160,7 +160,12 @@ std::string plistText(const std::vector<Placed>& items, int w, int h, const std:
     return o.str();
 }
 
-void writeContact(const SheetReport& report, const fs::path& path, Fonts& fonts) {
+}  // namespace
+
+void writeContact(const SheetReport& report, const fs::path& dir, Fonts& fonts) {
+    std::string file = report.name;
+    std::replace(file.begin(), file.end(), '/', '_');
+    const fs::path path = dir / fs::path(file).replace_extension(".png");
     const int n = int(report.pictures.size());
     // Sheets of one or two big pictures get big cells.
     const int cols = std::min(6, n), cell = n <= 2 ? 640 : 200, pic = cell - 32;
@@ -203,8 +208,6 @@ void writeContact(const SheetReport& report, const fs::path& path, Fonts& fonts)
     writePng(s, path, false);
     cairo_surface_destroy(s);
 }
-
-}  // namespace
 
 void writePng(cairo_surface_t* surface, const fs::path& path, bool dither) {
     cairo_surface_flush(surface);
@@ -299,10 +302,6 @@ SheetReport writeSheet(const Sheet& sheet, const fs::path& dir, Fonts& fonts) {
         report.pictures[it.frame->name] =
             Picture{*it.frame, std::shared_ptr<cairo_surface_t>(it.surface, cairo_surface_destroy)};
     }
-    std::string contactName = sheet.name;
-    std::replace(contactName.begin(), contactName.end(), '/', '_');
-    writeContact(report, dir / "contact" / (fs::path(contactName).replace_extension(".png")),
-                 fonts);
     report.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return report;

@@ -69,10 +69,13 @@ struct SheetReport {
     std::map<std::string, Picture> pictures;
 };
 
-// Draws every frame, packs them and writes <dir>/<sheet>.plist, its PNG and
-// <dir>/contact/<sheet with '/' as '_'>.png. Returns the report; throws std::runtime_error
-// when a file cannot be written.
+// Draws every frame, packs them and writes <dir>/<sheet>.plist and its PNG. Returns the
+// report; throws std::runtime_error when a file cannot be written.
 SheetReport writeSheet(const Sheet& sheet, const std::filesystem::path& dir, Fonts& fonts);
+
+// Writes the sheet's contact sheet for review, every picture labelled:
+// <dir>/<sheet with '/' as '_'>.png.
+void writeContact(const SheetReport& report, const std::filesystem::path& dir, Fonts& fonts);
 
 // Writes an ARGB32 cairo surface as a straight-alpha RGBA PNG. `dither` first quantises the
 // channels to 4 bits with an ordered dither, the precision the game's textures keep.

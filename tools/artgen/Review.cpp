@@ -152,9 +152,8 @@ void writeReviews(const std::vector<PageReview>& pages, const Catalogue& catalog
                 for (const auto& win : windows) {
                     Composer c(catalogue, fonts, win[0], win[1]);
                     pages[i].compose(c);
-                    c.write(dir / "review" /
-                            (pages[i].name + "-" + std::to_string(win[0]) + "x" +
-                             std::to_string(win[1]) + ".png"));
+                    c.write(dir / (pages[i].name + "-" + std::to_string(win[0]) + "x" +
+                                   std::to_string(win[1]) + ".png"));
                 }
             }
         });

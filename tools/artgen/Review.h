@@ -86,7 +86,7 @@ struct PageReview {
     std::function<void(Composer&)> compose;
 };
 
-// Writes <dir>/review/<page>-<w>x<h>.png for every page and window, a few pages at a time.
+// Writes <dir>/<page>-<w>x<h>.png for every page and window, a few pages at a time.
 void writeReviews(const std::vector<PageReview>& pages, const Catalogue& catalogue,
                   const std::filesystem::path& dir);
 

@@ -1,13 +1,14 @@
 // artgen: writes every resource of the game into a folder.
 //
-//   artgen <resource folder> [--review]
+//   artgen <resource folder> [--review <review folder>]
 //
 // Sheets are drawn in parallel, one sheet per job on a few threads; fonts, particle
 // descriptions and sounds come from the media part when it is built in. Every name of the
 // manifest must be written, and nothing else: a page layout that draws a frame the manifest
 // lacks, or misses one it lists, stops the run with an error. With --review the page
-// composites are written to <folder>/review as well; contact sheets always go to
-// <folder>/contact.
+// composites, each sheet's contact sheet (in contact/) and pictures of the fonts and the
+// particle effects go to the review folder, which must lie outside the resource folder:
+// everything in that one is installed with the game.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -99,12 +100,15 @@ int checkWritten(const std::string& kind, const std::vector<std::string>& wanted
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: artgen <resource folder> [--review]\n");
+    const bool review = argc == 4 && std::string(argv[2]) == "--review";
+    if (argc != 2 && !review) {
+        std::fprintf(stderr, "usage: artgen <resource folder> [--review <review folder>]\n");
         return 2;
     }
     const fs::path dir = argv[1];
-    const bool review = argc > 2 && std::string(argv[2]) == "--review";
+    const fs::path reviewDir = review ? fs::path(argv[3]) : fs::path();
+    // Earlier generators wrote their review pictures into the resource folder itself.
+    for (const char* stale : {"contact", "review"}) fs::remove_all(dir / stale);
     const auto start = std::chrono::steady_clock::now();
 
     const auto jobs = sheetJobs();
@@ -137,8 +141,9 @@ int main(int argc, char** argv) {
 
 #ifdef ARTGEN_HAVE_MEDIA
     try {
-        errors += checkWritten("font", manifestFonts(), writeFonts(dir), dir);
-        errors += checkWritten("particle file", manifestParticles(), writeParticles(dir), dir);
+        errors += checkWritten("font", manifestFonts(), writeFonts(dir, reviewDir), dir);
+        errors +=
+            checkWritten("particle file", manifestParticles(), writeParticles(dir, reviewDir), dir);
         errors += checkWritten("sound", manifestSounds(), writeSounds(dir), dir);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "artgen: %s\n", e.what());
@@ -156,7 +161,9 @@ int main(int argc, char** argv) {
         for (const auto& r : reports) {
             for (const auto& [name, p] : r.pictures) catalogue.emplace(name, p);
         }
-        writeReviews(pageReviews(), catalogue, dir);
+        writeReviews(pageReviews(), catalogue, reviewDir);
+        Fonts fonts;
+        for (const auto& r : reports) writeContact(r, reviewDir / "contact", fonts);
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -152,6 +152,163 @@ TEST(ArtgenFonts, BitmapFontsCoverPrintableAsciiInsideTheirPage) {
     }
 }
 
+// A bitmap font as a label reads it: the .fnt's glyph rectangles and offsets, and its page.
+struct BitmapFontFile {
+    int lineHeight = 0, base = 0;
+    Image page;
+    std::map<int, std::map<std::string, int>> chars;
+    int get(int id, const char* key) const { return chars.at(id).at(key); }
+};
+
+BitmapFontFile readBitmapFont(const fs::path& dir, int size) {
+    BitmapFontFile font;
+    std::istringstream text(readFile(dir / ("font/Dfpopw5-" + std::to_string(size) + ".fnt")));
+    for (std::string line; std::getline(text, line);) {
+        const std::string tag = line.substr(0, line.find(' '));
+        auto f = fields(line);
+        if (tag == "common") {
+            font.lineHeight = std::stoi(f["lineHeight"]);
+            font.base = std::stoi(f["base"]);
+        } else if (tag == "page") {
+            font.page = decodePng(readFile(dir / "font" / f["file"]));
+        } else if (tag == "char") {
+            auto& c = font.chars[std::stoi(f["id"])];
+            for (const char* key : {"x", "y", "width", "height", "xoffset", "yoffset", "xadvance"})
+                c[key] = std::stoi(f[key]);
+        }
+    }
+    return font;
+}
+
+// One glyph as the balance shows it: tinted black, so only its coverage shows on the light
+// plate, drawn at `scale` with bilinear sampling as the renderer does, its pen at `pen` (in
+// the font's pixels) on a canvas `advance` font pixels wide. Ink is coverage of a half or more.
+struct InkMask {
+    int width = 0, height = 0;
+    std::vector<uint8_t> ink;
+    bool at(int x, int y) const {
+        return x >= 0 && y >= 0 && x < width && y < height && ink[y * width + x];
+    }
+};
+
+InkMask inkOf(const BitmapFontFile& font, int id, double scale, int pen, int advance) {
+    const int pad = font.lineHeight / 4;
+    const int w = advance + 2 * pad, h = font.lineHeight + 2 * pad;
+    const int gx = font.get(id, "x"), gy = font.get(id, "y");
+    const int gw = font.get(id, "width"), gh = font.get(id, "height");
+    const int left = pad + pen + font.get(id, "xoffset"), top = pad + font.get(id, "yoffset");
+    auto coverage = [&](int x, int y) -> double {
+        x -= left, y -= top;
+        if (x < 0 || y < 0 || x >= gw || y >= gh) return 0;
+        return font.page.alpha(gx + x, gy + y) / 255.0;
+    };
+    InkMask mask;
+    mask.width = static_cast<int>(w * scale);
+    mask.height = static_cast<int>(h * scale);
+    mask.ink.resize(static_cast<size_t>(mask.width) * mask.height);
+    for (int y = 0; y < mask.height; ++y) {
+        for (int x = 0; x < mask.width; ++x) {
+            const double u = (x + 0.5) / scale - 0.5, v = (y + 0.5) / scale - 0.5;
+            const int u0 = static_cast<int>(std::floor(u)), v0 = static_cast<int>(std::floor(v));
+            const double fu = u - u0, fv = v - v0;
+            const double a =
+                (1 - fu) * (1 - fv) * coverage(u0, v0) + fu * (1 - fv) * coverage(u0 + 1, v0) +
+                (1 - fu) * fv * coverage(u0, v0 + 1) + fu * fv * coverage(u0 + 1, v0 + 1);
+            mask.ink[y * mask.width + x] = a >= 0.5;
+        }
+    }
+    return mask;
+}
+
+// The mask as text, for a failure's message.
+std::string picture(const InkMask& m) {
+    std::string text;
+    for (int y = 0; y < m.height; ++y) {
+        for (int x = 0; x < m.width; ++x) text += m.at(x, y) ? '#' : '.';
+        text += '\n';
+    }
+    return text;
+}
+
+// The counters of a glyph: regions without ink that the ink closes off from the canvas edge.
+int holes(const InkMask& m) {
+    std::vector<int> seen(m.ink.size(), 0);
+    int closed = 0;
+    for (int start = 0; start < static_cast<int>(m.ink.size()); ++start) {
+        if (m.ink[start] || seen[start]) continue;
+        bool edge = false;
+        std::vector<int> todo = {start};
+        seen[start] = 1;
+        while (!todo.empty()) {
+            const int i = todo.back();
+            todo.pop_back();
+            const int x = i % m.width, y = i / m.width;
+            edge |= x == 0 || y == 0 || x == m.width - 1 || y == m.height - 1;
+            for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= m.width || ny >= m.height) continue;
+                const int n = ny * m.width + nx;
+                if (!m.ink[n] && !seen[n]) seen[n] = 1, todo.push_back(n);
+            }
+        }
+        closed += !edge;
+    }
+    return closed;
+}
+
+// Every digit of the balance reads on its own at the scales the pages draw the fonts at: 0, 4,
+// 6, 8 and 9 keep their counters open, no two digits look alike (an eighth of their ink at
+// least differs: 8 and 9 differed by a tenth, 0 and 6 by less), and neighbours do not touch.
+TEST(ArtgenFonts, EveryDigitReadsApartFromTheOthers) {
+    TempDir dir;
+    artgen::writeFonts(dir.path());
+    const int kCounters[10] = {1, 0, 0, 0, 1, 0, 1, 0, 2, 1};
+    struct Size {
+        int font;
+        double scale;
+    };
+    for (const Size size : {Size{32, 0.8}, Size{32, 1.0}, Size{32, 1.3}, Size{64, 0.7},
+                            Size{64, 0.8}, Size{64, 0.85}, Size{64, 1.0}}) {
+        SCOPED_TRACE(testing::Message() << size.font << " px at " << size.scale);
+        const BitmapFontFile font = readBitmapFont(dir.path(), size.font);
+        ASSERT_GT(font.page.width, 0);
+        int widest = 0;
+        for (int d = '0'; d <= '9'; ++d) widest = std::max(widest, font.get(d, "xadvance"));
+        std::vector<InkMask> alone;
+        for (int d = '0'; d <= '9'; ++d) {
+            alone.push_back(inkOf(font, d, size.scale, 0, widest));
+            EXPECT_EQ(holes(alone.back()), kCounters[d - '0']) << "digit " << char(d) << "\n"
+                                                               << picture(alone.back());
+        }
+        for (int a = 0; a < 10; ++a) {
+            for (int b = a + 1; b < 10; ++b) {
+                int differ = 0, either = 0;
+                for (size_t i = 0; i < alone[a].ink.size(); ++i) {
+                    differ += alone[a].ink[i] != alone[b].ink[i];
+                    either += alone[a].ink[i] || alone[b].ink[i];
+                }
+                EXPECT_GE(differ, either / 8) << "digits " << a << " and " << b;
+            }
+        }
+        for (int a = '0'; a <= '9'; ++a) {
+            for (int b = '0'; b <= '9'; ++b) {
+                const int advance = font.get(a, "xadvance");
+                const InkMask left = inkOf(font, a, size.scale, 0, advance + widest);
+                const InkMask right = inkOf(font, b, size.scale, advance, advance + widest);
+                bool touch = false;
+                for (int y = 0; y < left.height && !touch; ++y) {
+                    for (int x = 0; x < left.width && !touch; ++x) {
+                        if (!left.at(x, y)) continue;
+                        for (int dy = -1; dy <= 1; ++dy)
+                            for (int dx = -1; dx <= 1; ++dx) touch |= right.at(x + dx, y + dy);
+                    }
+                }
+                EXPECT_FALSE(touch) << char(a) << " runs into " << char(b);
+            }
+        }
+    }
+}
+
 TEST(ArtgenFonts, ShipsTheLabelTtf) {
     TempDir dir;
     artgen::writeFonts(dir.path());
@@ -346,8 +503,9 @@ TEST(ArtgenSounds, EverySoundIsClean16BitPcm) {
         EXPECT_LT(seconds, 10.0);
         int peak = 0;
         for (int16_t v : wav.samples) peak = std::max(peak, std::abs(int{v}));
-        // Loud enough to hear next to the others, never clipped.
-        EXPECT_GT(peak, 32768 / 4);
+        // Loud enough to hear next to the others (which leave room for each other), never
+        // clipped.
+        EXPECT_GT(peak, 32768 / 10);
         EXPECT_LT(peak, 32767);
         // Sounds start and end at rest: no click when they start or are cut.
         const bool loops = name == "music/reelspin_normal_1.wav" || name == "music/poker.wav" ||
@@ -367,6 +525,35 @@ TEST(ArtgenSounds, EverySoundIsClean16BitPcm) {
         }
     }
     EXPECT_LT(totalBytes, 6u << 20);
+}
+
+int peakOf(const fs::path& file) {
+    int peak = 0;
+    for (int16_t v : readWav(readFile(file)).samples) peak = std::max(peak, std::abs(int{v}));
+    return peak;
+}
+
+// The loudest a mix can be: a bed (music, the wheel's turn, the reels' spin) under the two
+// loudest effects, all at their peaks in the same sample. It stays at -1 dBFS.
+TEST(ArtgenSounds, ABedWithTwoEffectsStaysBelowFullScale) {
+    TempDir dir;
+    const auto written = artgen::writeSounds(dir.path());
+    const std::set<std::string> beds = {"music/reelspin_normal_1.wav", "music/poker.wav",
+                                        "music/jisuan.wav", "music/zhuanpan.wav"};
+    int loudestBed = 0;
+    std::vector<int> effects;
+    for (const auto& name : written) {
+        const int peak = peakOf(dir.path() / name);
+        if (beds.count(name))
+            loudestBed = std::max(loudestBed, peak);
+        else
+            effects.push_back(peak);
+    }
+    ASSERT_GE(effects.size(), 2u);
+    std::sort(effects.rbegin(), effects.rend());
+    const int oneDb = 29205;  // -1 dBFS
+    EXPECT_LE(loudestBed + effects[0] + effects[1], oneDb)
+        << "bed " << loudestBed << ", effects " << effects[0] << " and " << effects[1];
 }
 
 TEST(ArtgenMedia, SameBytesOnEveryRun) {

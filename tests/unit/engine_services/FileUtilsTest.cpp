@@ -49,18 +49,22 @@ struct FileUtilsTest : ::testing::Test {
     }
 };
 
-TEST_F(FileUtilsTest, HostPathsComeBeforeTheEnvironmentAndTheBuiltInFolder) {
+TEST_F(FileUtilsTest, HostPathsComeBeforeTheInstalledFolderTheEnvironmentAndTheBuiltInFolder) {
     ScopedEnv resources("TARVOLO_RESOURCES", env.path().string());
     writeFile(host.path() / "both.plist", "host");
     writeFile(env.path() / "both.plist", "env");
     writeFile(env.path() / "music/only-env.wav", "env wav");
     files.addSearchPath(host.path().string());
 
+    // An installed bin/tarvolo reads <prefix>/share/tarvolo/; this test's executable stands
+    // in for it.
+    const fs::path prefix = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
     const auto paths = files.searchPaths();
-    ASSERT_EQ(paths.size(), 3u);
+    ASSERT_EQ(paths.size(), 4u);
     EXPECT_EQ(paths[0], host.path().string() + "/");
-    EXPECT_EQ(paths[1], env.path().string() + "/");
-    EXPECT_EQ(paths[2], std::string(TARVOLO_DEFAULT_RESOURCE_DIR) + "/");
+    EXPECT_EQ(paths[1], (prefix / "share/tarvolo/").string());
+    EXPECT_EQ(paths[2], env.path().string() + "/");
+    EXPECT_EQ(paths[3], std::string(TARVOLO_DEFAULT_RESOURCE_DIR) + "/");
 
     EXPECT_EQ(files.getString("both.plist"), "host");
     EXPECT_EQ(files.fullPathForFilename("music/only-env.wav"),

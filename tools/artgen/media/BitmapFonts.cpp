@@ -37,9 +37,11 @@ struct FontStyle {
     int pageWidth;
 };
 
-// Half the stroke drawn around each glyph, in pixels.
+// Half the stroke drawn around each glyph, in pixels. A label tinted black (the balance on its
+// light plate) shows face, outline and shadow as one silhouette: a thicker stroke closes the
+// counters of 0, 6, 8 and 9 and melts 8 into 9.
 double outlineWidth(const FontStyle& style) {
-    return style.lineHeight * 0.07;
+    return style.lineHeight * 0.03;
 }
 
 struct Glyph {
@@ -177,17 +179,18 @@ GlyphImage renderGlyph(FT_Face face, int id, const FontStyle& style, int base, d
     image.glyph.id = id;
     const double size = style.lineHeight;
     const double outline = outlineWidth(style);
-    const double shadowDx = size * 0.02, shadowDy = size * 0.07;
-    const int blur = std::max(1, static_cast<int>(std::lround(size * 0.04)));
+    const double shadowDx = size * 0.02, shadowDy = size * 0.035;
+    const int blur = std::max(1, static_cast<int>(std::lround(size * 0.03)));
 
     if (FT_Load_Char(face, static_cast<FT_ULong>(id), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) !=
         0) {
         return image;
     }
     FT_GlyphSlot slot = face->glyph;
-    // The outline widens every glyph, so the pen moves on by one outline width more.
-    image.glyph.xadvance = static_cast<int>(
-        std::lround(static_cast<double>(slot->linearHoriAdvance) / 65536.0 + outline));
+    // The outline widens every glyph on both sides, and the shadow reaches right: the pen
+    // moves on by both and a little air, so that neighbours do not touch even tinted black.
+    image.glyph.xadvance = static_cast<int>(std::lround(
+        static_cast<double>(slot->linearHoriAdvance) / 65536.0 + 2 * outline + shadowDx));
     if (slot->outline.n_points == 0) return image;
 
     FT_BBox box;
@@ -232,7 +235,8 @@ GlyphImage renderGlyph(FT_Face face, int id, const FontStyle& style, int base, d
     Surface cell(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
     {
         Cairo cr(cairo_create(cell.get()));
-        cairo_set_source_rgba(cr.get(), 0, 0, 0, 0.6);
+        // Light enough that under a black tint it stays a halo, not a part of the digit.
+        cairo_set_source_rgba(cr.get(), 0, 0, 0, 0.35);
         cairo_mask_surface(cr.get(), shadowMask.get(), shadowDx, shadowDy);
         cairo_set_source_rgb(cr.get(), 20 / 255.0, 14 / 255.0, 30 / 255.0);
         cairo_mask_surface(cr.get(), shape.get(), 0, 0);
@@ -440,7 +444,8 @@ std::optional<std::string> readFile(const std::string& path) {
 
 }  // namespace
 
-std::vector<std::string> writeFonts(const std::filesystem::path& resourceDir) {
+std::vector<std::string> writeFonts(const std::filesystem::path& resourceDir,
+                                    const std::filesystem::path& reviewDir) {
     std::vector<std::string> written;
     auto record = [&](const std::string& name, bool ok) {
         if (ok) written.push_back(name);
@@ -464,9 +469,8 @@ std::vector<std::string> writeFonts(const std::filesystem::path& resourceDir) {
                 record(stem + ".fnt", writeResource(resourceDir, stem + ".fnt", describe(font)));
             }
         }
-        if (fonts.size() == 2) {
-            record("review/fonts.png",
-                   writeResource(resourceDir, "review/fonts.png", reviewPicture(fonts)));
+        if (fonts.size() == 2 && !reviewDir.empty()) {
+            writeResource(reviewDir, "fonts.png", reviewPicture(fonts));
         }
         for (BitmapFont& font : fonts) cairo_surface_destroy(font.page);
     } else if (boldFile) {

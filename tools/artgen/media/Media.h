@@ -12,13 +12,17 @@
 
 namespace artgen {
 
-// "font/Dfpopw5-32.fnt" and "font/Dfpopw5-64.fnt" with their pages, the TTF that text labels
-// load ("fonts/Arial.ttf") and a review picture of both bitmap fonts ("review/fonts.png").
-std::vector<std::string> writeFonts(const std::filesystem::path& resourceDir);
+// "font/Dfpopw5-32.fnt" and "font/Dfpopw5-64.fnt" with their pages and the TTF that text labels
+// load ("fonts/Arial.ttf"). With a review folder, a picture of both bitmap fonts in the labels'
+// colours goes there as fonts.png (not a resource, so not in the result).
+std::vector<std::string> writeFonts(const std::filesystem::path& resourceDir,
+                                    const std::filesystem::path& reviewDir = {});
 
 // "lizi/jiangchi.plist" (coin burst), "lizi/daoju.plist" (item sparkle) and
-// "lizi/cityLight.plist" (city light), each with its texture next to it.
-std::vector<std::string> writeParticles(const std::filesystem::path& resourceDir);
+// "lizi/cityLight.plist" (city light), each with its texture next to it. With a review folder,
+// a picture of each effect half-way through goes there as particles.png.
+std::vector<std::string> writeParticles(const std::filesystem::path& resourceDir,
+                                        const std::filesystem::path& reviewDir = {});
 
 // Every sound under "music/", as 16-bit mono PCM WAV.
 std::vector<std::string> writeSounds(const std::filesystem::path& resourceDir);

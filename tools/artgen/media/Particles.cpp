@@ -4,8 +4,8 @@
 // Each is written as a particle-designer property list with its texture twice: as a PNG next
 // to the description (textureFileName, relative to the description's folder) and embedded as
 // gzip + base64 (textureImageData), so loaders of either habit find it. Every effect has a
-// finite duration, since the pages remove them when they finish. A review picture shows each
-// effect simulated half-way through its life.
+// finite duration, since the pages remove them when they finish. A review picture (with
+// artgen's --review) shows each effect simulated half-way through its life.
 #include <cairo.h>
 
 #include <algorithm>
@@ -470,7 +470,8 @@ Bytes reviewPicture(const std::vector<Emitter>& list, const std::vector<Surface>
 
 }  // namespace
 
-std::vector<std::string> writeParticles(const std::filesystem::path& resourceDir) {
+std::vector<std::string> writeParticles(const std::filesystem::path& resourceDir,
+                                        const std::filesystem::path& reviewDir) {
     std::vector<std::string> written;
     const std::vector<Emitter> list = emitters();
     std::vector<Surface> textures;
@@ -486,9 +487,8 @@ std::vector<std::string> writeParticles(const std::filesystem::path& resourceDir
             written.push_back(name);
         }
     }
-    if (writeResource(resourceDir, "review/particles.png", reviewPicture(list, textures))) {
-        written.push_back("review/particles.png");
-    }
+    if (!reviewDir.empty())
+        writeResource(reviewDir, "particles.png", reviewPicture(list, textures));
     return written;
 }
 

@@ -2,8 +2,12 @@
 // loop and the five reel stops, the button, the win jingles, the mini-game music and the
 // effects of the wheel, the chests, the jigsaw and the results panel.
 //
-// Effects peak at -1 dBFS, music a little lower so that effects played over it stand out; an
-// RMS ceiling keeps dense sounds from being louder than the rest.
+// Levels leave room for what plays together. A bed (the mini-games' music, the wheel's turn,
+// the reels' spin) runs under effects, and at most two effects overlap over one: the reels'
+// third and fourth stops under the spin, a win jingle with the next spin's first stop, a
+// chest opening over the end of the one before. So a bed peaks at -11.7 dBFS and an effect at
+// -10 dBFS, and a bed with two effects at their peaks at once stays at -1 dBFS. An RMS
+// ceiling keeps dense sounds from being louder than the rest.
 // The two mini-game tunes and the reel spin are seamless loops, a whole number of bars long.
 #include <cmath>
 #include <cstdio>
@@ -20,10 +24,12 @@ namespace {
 
 using namespace synth;
 
-constexpr double kEffectPeak = 0.89;  // -1 dBFS
-constexpr double kEffectRms = 0.2;
-constexpr double kMusicPeak = 0.71;  // -3 dBFS
-constexpr double kMusicRms = 0.12;
+// A sound's normalised level: its peak and its RMS ceiling, of full scale.
+struct Level {
+    double peak, rms;
+};
+constexpr Level kEffect{0.315, 0.07};  // -10 dBFS
+constexpr Level kBed{0.26, 0.045};     // -11.7 dBFS; with two effects 0.89, -1 dBFS
 
 // A tune on a beat grid: positions and lengths are in beats.
 struct Note {
@@ -44,16 +50,18 @@ void play(Samples& dst, const std::vector<Note>& notes, double beat, double gain
     }
 }
 
-Samples finishEffect(Samples s, double room) {
+// A one-shot: an effect, or the wheel's turn, which is a bed.
+Samples finishEffect(Samples s, double room, Level level = kEffect) {
     if (room > 0) reverb(s, room);
     fadeEdges(s);
-    normalise(s, kEffectPeak, kEffectRms);
+    normalise(s, level.peak, level.rms);
     return s;
 }
 
+// Loops are beds.
 Samples finishLoop(Samples s, double room) {
     if (room > 0) reverb(s, room, true);
-    normalise(s, kMusicPeak, kMusicRms);
+    normalise(s, kBed.peak, kBed.rms);
     return s;
 }
 
@@ -222,7 +230,8 @@ Samples wheelSpin() {
     }
     mix(s, whoosh(300, 1200, 2.5, 9, 1.0), 0.1, 0.6);
     mix(s, whoosh(1200, 300, total - 2.4, 10, 1.0), 2.4, 0.5);
-    return finishEffect(s, 0.1);
+    // It plays as the page's music, and the prize's sound starts over its last ticks.
+    return finishEffect(s, 0.1, kBed);
 }
 
 // A prize on the wheel: a short brass call and a bell.
