@@ -20,6 +20,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -108,7 +109,10 @@ int main(int argc, char** argv) {
     const fs::path dir = argv[1];
     const fs::path reviewDir = review ? fs::path(argv[3]) : fs::path();
     // Earlier generators wrote their review pictures into the resource folder itself.
-    for (const char* stale : {"contact", "review"}) fs::remove_all(dir / stale);
+    for (const char* stale : {"contact", "review"}) {
+        std::error_code ec;
+        fs::remove_all(dir / stale, ec);
+    }
     const auto start = std::chrono::steady_clock::now();
 
     const auto jobs = sheetJobs();
