@@ -1,6 +1,6 @@
-// Frames of the title and the main page written for review (test output folder): the title
-// mid-animation, the main page (a new player's and a travelled one's) on a 5:3, a 4:3 and a
-// 16:9 screen, the car mid-drive.
+// Frames of the title and the main page, each compared with its golden image (tests/golden):
+// the title mid-animation, the main page (a new player's and a travelled one's) on a 5:3, a
+// 4:3 and a 16:9 screen, the car mid-drive.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +8,7 @@
 #include "PageBegin.h"
 #include "PageMain.h"
 #include "support/GameFixture.h"
+#include "support/Golden.h"
 
 namespace game_test {
 namespace {
@@ -16,12 +17,7 @@ class ScreenshotTest : public GameTest, public testing::WithParamInterface<engin
 protected:
     ScreenshotTest() : GameTest(GetParam()) {}
 
-    void shoot(const std::string& what) {
-        const engine::Size s = GetParam();
-        const std::string name = what + "-" + std::to_string(static_cast<int>(s.width)) + "x" +
-                                 std::to_string(static_cast<int>(s.height)) + ".png";
-        EXPECT_TRUE(host().saveScreenshot((testing_support::outputDir() / name).string(), false));
-    }
+    void shoot(const std::string& what) { EXPECT_FRAME_MATCHES_GOLDEN(host(), what); }
 };
 
 TEST_P(ScreenshotTest, TitleMidAnimation) {

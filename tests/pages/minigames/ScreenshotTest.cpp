@@ -1,5 +1,5 @@
-// Frames of the mini-game pages written for review (test output folder): the select page
-// with and without its unlock dialog, and every game mid-play and on its results panel, on a
+// Frames of the mini-game pages, each compared with its golden image (tests/golden): the select
+// page with and without its unlock dialog, and every game mid-play and on its results panel, on a
 // 5:3, a 4:3 and a 16:9 screen.
 #include <gtest/gtest.h>
 
@@ -8,18 +8,12 @@
 
 #include "MiniGameFixture.h"
 #include "PageGame.h"
+#include "support/Golden.h"
 
 namespace game_test {
 namespace {
 
 constexpr const char* kGameNames[6] = {"chests", "cards", "jigsaw", "wheel", "quiz", "flying"};
-
-// Writes the frame as <what>-<width>x<height>.png.
-void shoot(MiniGameTest& t, engine::Size screen, const std::string& what) {
-    const std::string name = what + "-" + std::to_string(static_cast<int>(screen.width)) + "x" +
-                             std::to_string(static_cast<int>(screen.height)) + ".png";
-    EXPECT_TRUE(t.host().saveScreenshot((testing_support::outputDir() / name).string(), false));
-}
 
 const auto kScreens =
     testing::Values(engine::Size(1280, 768), engine::Size(1024, 768), engine::Size(1136, 640));
@@ -28,13 +22,13 @@ class GameShots : public MiniGameTest,
                   public testing::WithParamInterface<std::tuple<int, engine::Size>> {
 protected:
     GameShots() : MiniGameTest(std::get<1>(GetParam())) {}
-    void shoot(const std::string& what) { game_test::shoot(*this, std::get<1>(GetParam()), what); }
+    void shoot(const std::string& what) { EXPECT_FRAME_MATCHES_GOLDEN(host(), what); }
 };
 
 class PageShots : public MiniGameTest, public testing::WithParamInterface<engine::Size> {
 protected:
     PageShots() : MiniGameTest(GetParam()) {}
-    void shoot(const std::string& what) { game_test::shoot(*this, GetParam(), what); }
+    void shoot(const std::string& what) { EXPECT_FRAME_MATCHES_GOLDEN(host(), what); }
 };
 
 // Mid-play: a pick revealed, a card on its way, the wheel stopped on its first sector, a

@@ -1,6 +1,6 @@
 // Frames of the item shop (over the main page and over the slot page), its unlock dialog, the coin
-// store mid count-up and the three help pages, written for review (test output folder) on a 5:3, a
-// 4:3 and a 16:9 screen.
+// store mid count-up and the three help pages, compared with their golden images (tests/golden) on
+// a 5:3, a 4:3 and a 16:9 screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +8,7 @@
 #include "PageKit.h"
 #include "PageShow.h"
 #include "ShopFixture.h"
+#include "support/Golden.h"
 
 namespace game_test {
 namespace {
@@ -23,12 +24,7 @@ protected:
         record()->itemCount[1] = 3;
         record()->itemCount[2] = 1;
     }
-    void shoot(const std::string& what) {
-        const engine::Size s = GetParam();
-        const std::string name = what + "-" + std::to_string(static_cast<int>(s.width)) + "x" +
-                                 std::to_string(static_cast<int>(s.height)) + ".png";
-        EXPECT_TRUE(host().saveScreenshot((testing_support::outputDir() / name).string(), false));
-    }
+    void shoot(const std::string& what) { EXPECT_FRAME_MATCHES_GOLDEN(host(), what); }
 };
 
 TEST_P(ShopScreenshotTest, ItemShop) {

@@ -1,10 +1,11 @@
-// Frames of the slot page written for review (test output folder), on a 5:3, a 4:3 and a 16:9
-// screen: mid-spin, a winning line with its frames, and each dialog.
+// Frames of the slot page compared with their golden images (tests/golden), on a 5:3, a 4:3 and a
+// 16:9 screen: mid-spin, a winning line with its frames, and each dialog.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "SlotFixture.h"
+#include "support/Golden.h"
 
 namespace game_test {
 namespace {
@@ -13,12 +14,7 @@ class SlotScreenshotTest : public SlotTest, public testing::WithParamInterface<e
 protected:
     SlotScreenshotTest() : SlotTest(GetParam()) {}
 
-    void shoot(const std::string& what) {
-        const engine::Size s = GetParam();
-        const std::string name = "slot-" + what + "-" + std::to_string(static_cast<int>(s.width)) +
-                                 "x" + std::to_string(static_cast<int>(s.height)) + ".png";
-        EXPECT_TRUE(host().saveScreenshot((testing_support::outputDir() / name).string(), false));
-    }
+    void shoot(const std::string& what) { EXPECT_FRAME_MATCHES_GOLDEN(host(), "slot-" + what); }
 
     // A spin with three rewards on line 3 and nothing else, shot once the dialog has popped in.
     void shootReward(const std::string& what) {
