@@ -35,7 +35,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // The host has set its view on the director before it calls here.
     engine::GLView* view = director->getOpenGLView();
     if (!view) return false;
-    view->setDesignResolutionSize(1280, 768, engine::ResolutionPolicy::NoBorder);
+    setDesignResolution(*view);
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
     // A settings file that could not be read may hold all of the player's progress: the game
@@ -52,6 +52,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     zq_disable_FrameNameToPlist_check();
     director->runWithScene(buildPageScene(&PageBegin::__scene1));
     return true;
+}
+
+void AppDelegate::setDesignResolution(engine::GLView& view) {
+    view.setDesignResolutionSize(1280, 768, engine::ResolutionPolicy::NoBorder);
+    view.setMinVisibleSize({1024, 720});
 }
 
 void AppDelegate::applicationDidEnterBackground() {

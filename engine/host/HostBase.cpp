@@ -44,7 +44,7 @@ bool HostBase::attach() {
 
 void HostBase::syncViewport() {
     renderer_->setViewport(view_.getFrameSize(), {view_.getScaleX(), view_.getScaleY()},
-                           view_.getViewPortRect().origin);
+                           view_.getViewPortRect().origin, view_.getShownPixels());
 }
 
 bool HostBase::frame(float dt) {

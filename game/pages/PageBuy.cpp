@@ -30,6 +30,10 @@ std::string groupedDigits(int n) {
     }
     return grouped;
 }
+// Where a pack's amount starts, from the card's centre (the card is 250 wide with a 5 point
+// rim), and the room it has up to the coin drawn at the card's top right.
+constexpr float kAmountLeft = -105;
+constexpr float kAmountWidth = 165;
 
 }  // namespace
 
@@ -86,7 +90,15 @@ void PageBuy::buy() {
         pageLayer->addChild(pack, 0, j);
         const engine::Vec2 at = zq_a_to_b(kFrame, frame, name.c_str(), pack);
         text(d->productPrice[j - 1], at + engine::Vec2(0, 5), engine::Color3B::white(), 1.3f);
-        text(COIN_PACKS[j - 1].amountText, at + engine::Vec2(-50, 68), kAmountColour, 1.0f);
+        // The amount starts at the card's left, clear of its rim, and keeps off the coin drawn
+        // at its right: "100,000" is as wide as the room between them.
+        if (engine::Label* amount =
+                pageLabel(COIN_PACKS[j - 1].amountText, kPageSmallFont, 1.0f, kAmountColour)) {
+            fitWidth(amount, kAmountWidth);
+            amount->setAnchorPoint({0, 0.5f});
+            pageLayer->addChild(amount, 2);
+            amount->setPosition(at + engine::Vec2(kAmountLeft, 68));
+        }
     }
     show_num();
 }

@@ -22,6 +22,8 @@ constexpr const char* kCancelFrame = "p11-01.png1";
 constexpr int kLockTag = 20;
 constexpr int kPlayTag = 10;
 constexpr int kPlaysLabelTag = 100;
+// The inside of a game's price slot, its rim left clear.
+constexpr float kPriceSlotWidth = 110;
 
 }  // namespace
 
@@ -70,7 +72,9 @@ void PageGame::view() {
         {0, d->gameListOffsetY != 0 ? d->gameListOffsetY : design.height - kListHeight});
     contentLayer->addChild(listView, 5);
 
-    const float W = design.width;
+    // The list is composed about the view's centre: the design's centre would stand it off
+    // to the right of a view narrower than the design, its PLAY buttons at the edge.
+    const float W = zq_view_width();
     for (int r = 0; r < 3; ++r) {
         ZqSprite* panel =
             ZqSprite::ddcreate(nullptr, 0, kMiniGameSheet, pageText("p12-%02d.png", r + 4).c_str());
@@ -123,8 +127,10 @@ void PageGame::show_num(engine::Vec2 point, int m, bool withPrice) {
     if (!withPrice) return;
     if (engine::Label* price =
             pageLabel(miniGamePrice(m).text, kPageLargeFont, 0.8f, {102, 255, 0})) {
+        // Left of the game's icon, in the card's widest free stretch, inside its slot.
+        fitWidth(price, kPriceSlotWidth);
         listView->addChild(price, 20);
-        price->setPosition(point + engine::Vec2(-34, 0));
+        price->setPosition(point + engine::Vec2(-320, 0));
     }
 }
 
@@ -203,6 +209,7 @@ void PageGame::gameblock(int i) {
     const int m = i + 1;
     engine::Layer* layer = dialog.open(PageDialog::Pop::Bounce);
     if (!layer) return;
+    layer->setPosition(layer->getPosition() - engine::Vec2(0, kUnlockDialogDrop));
     ZqSprite* frame = ZqSprite::ddcreate(nullptr, 0, kMiniGameSheet, kDialogFrame);
     layer->addChild(frame);
 

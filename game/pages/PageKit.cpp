@@ -45,6 +45,11 @@ bool unlockInDialog(int& unlocked, int& rewarded, int price, const char* page,
     return true;
 }
 
+void fitWidth(engine::Label* label, float width) {
+    const float w = label->getContentSize().width;
+    if (w * label->getScaleX() > width && w > 0) label->setScale(width / w);
+}
+
 void popIn(engine::Node* node) {
     node->runAction(engine::Sequence::create({
         engine::ScaleTo::create(0.05f, 1.2f),

@@ -26,6 +26,14 @@ engine::Label* pageLabel(const std::string& text, const char* font, float scale,
 bool unlockInDialog(int& unlocked, int& rewarded, int price, const char* page,
                     const std::function<void()>& openStore);
 
-// The pop of a panel coming in (the shop, the store, a dialog): scale to 1.2 in 0.05 s,
-// to 1.0, 1.05 and 1.0 in 0.1 s each.
+// How far the unlock dialogs of the select page and the item shop stand below the screen's
+// centre: their ribbon then clears the page's own title ribbon, which stands high above the
+// list, on every screen shape.
+inline constexpr float kUnlockDialogDrop = 60;
+
+// Scales the label down (never up) until it is at most `width` wide on its parent: a long
+// number keeps to the plate or card drawn for it.
+void fitWidth(engine::Label* label, float width);
+
+// The pop of a dialog coming in: scale to 1.2 in 0.05 s, to 1.0, 1.05 and 1.0 in 0.1 s each.
 void popIn(engine::Node* node);

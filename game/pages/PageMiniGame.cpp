@@ -311,6 +311,16 @@ void PageMiniGame::pagePage(float) {
             icon->setScale(0.5f);
             panel->addChild(icon, 3);
             icon->setPosition(anchor + engine::Vec2((k - 0.5f) * fs.width / n, 50 - gap));
+            // The icon alone does not say how much: the amount stands under it.
+            const int flag = results.icons[k - 1];
+            const int amount = run.flagAmounts[flag];
+            if (amount <= 0) continue;
+            if (engine::Label* won = pageLabel(pageText(flag == 4 ? "+%d" : "x%d", amount),
+                                               kPageLargeFont, 0.6f, kRed)) {
+                panel->addChild(won, 3);
+                won->setPosition(icon->getPosition() -
+                                 engine::Vec2(0, icon->getContentSize().height * 0.25f + 16));
+            }
         }
         figure = ZqSprite::ddcreate(nullptr, 0, kFlyingSheet, "p21-03.png");
         panel->addChild(figure, 3);

@@ -52,6 +52,7 @@ void PageMiniGame::lastZhuanPan() {
     applyWheelPrize(prize, d->miniGameWin, run.triesTotal,
                     d->cityPoints[std::clamp(d->currentCity, 1, GameStateRecord::kCities)],
                     d->itemCount.value, d->miniGameFlags.value);
+    if (prize.flag != 0) run.flagAmounts[prize.flag] += prize.flagAmount();
     if (prize.savesRecord()) PageData::save();
     show_Cishu(MiniGame::Wheel);
     if (run.triesDone()) {

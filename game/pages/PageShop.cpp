@@ -21,6 +21,8 @@ constexpr const char* kFrame = "p10-01.png1";
 constexpr const char* kDialogAnchor = "p12-08.png1";
 constexpr engine::Color3B kCountColour{254, 1, 233};
 constexpr int kRows = 5;
+// The inside of an item's price plate, its rim left clear.
+constexpr float kPricePlateWidth = 80;
 
 // Where the price and count labels of the item whose buy button stands at buyAt are measured
 // from.
@@ -142,6 +144,8 @@ void PageShop::show_num(engine::Vec2 p, int k, bool withPrice) {
     if (!withPrice) return;
     if (engine::Label* price =
             pageLabel(itemPrice(k).text, kPageSmallFont, 1, engine::Color3B::black())) {
+        // The plate is drawn for three digits; four are narrowed to it.
+        fitWidth(price, kPricePlateWidth);
         listView->addChild(price, 20);
         price->setPosition(p + engine::Vec2(-17, 0));
     }
@@ -238,6 +242,7 @@ void PageShop::gameblock(int i) {
     const int k = i + 1;
     engine::Layer* layer = dialog.open(PageDialog::Pop::Bounce);
     if (!layer) return;
+    layer->setPosition(layer->getPosition() - engine::Vec2(0, kUnlockDialogDrop));
     ZqSprite* frame = ZqSprite::ddcreate(nullptr, 0, kMiniGameSheet, "p11-02.png1");
     layer->addChild(frame, 13);
 

@@ -99,6 +99,8 @@ bool PageShow::init() {
     shareButton = button("p6-25.png1", &PageShow::do_j_share);
     spinButton = button("p6-18.png1", &PageShow::do_j_spin);
     moreAppsButton = button("p6-26.png1", &PageShow::Moreapp);
+    autoSpin = AutoSpin::create(spinButton, [this] { do_j_spin(spinButton); });
+    addChild(autoSpin, 4);
 
     const engine::Size w = reelWindow->getContentSize();
     const engine::Vec2 at = reelWindow->getPosition();

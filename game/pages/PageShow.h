@@ -26,6 +26,7 @@
 // strip sprites.
 #pragma once
 
+#include "AutoSpin.h"
 #include "CoinLedger.h"
 #include "FreeCoins.h"
 #include "Page.h"
@@ -173,6 +174,7 @@ public:
     engine::Layer* getReelLayer(int reel) const { return reelLayers[reel - 1]; }
     engine::Layer* getLineLayer() const { return lineLayer; }
     ZqMenu* getSpinButton() const { return spinButton; }
+    AutoSpin* getAutoSpin() const { return autoSpin; }
     ZqMenu* getBetButton() const { return betButton; }
     ZqMenu* getLineButton() const { return lineButton; }
     ZqMenu* getMaxBetButton() const { return maxBetButton; }
@@ -241,6 +243,7 @@ private:
     ZqMenu* shareButton = nullptr;
     ZqMenu* spinButton = nullptr;
     ZqMenu* moreAppsButton = nullptr;
+    AutoSpin* autoSpin = nullptr;
 
     engine::Vec2 badgePosition;
     // One dialog at a time; each closes into doUnblockOkLast.

@@ -98,6 +98,7 @@ TEST_F(StartupTest, LaunchSetsTheScreenUp) {
     const engine::GLView& view = host().getView();
     EXPECT_EQ(view.getDesignResolutionSize(), engine::Size(1280, 768));
     EXPECT_EQ(view.getResolutionPolicy(), engine::ResolutionPolicy::NoBorder);
+    EXPECT_EQ(view.getMinVisibleSize(), engine::Size(1024, 720));
     EXPECT_DOUBLE_EQ(director()->getAnimationInterval(), 1.0 / 60);
     EXPECT_FALSE(director()->isDisplayStats());
     // The title page is the stack's root record.
