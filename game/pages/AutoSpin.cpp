@@ -5,6 +5,7 @@
 
 #include "PageKit.h"
 #include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
 
 AutoSpin* AutoSpin::create(ZqMenu* spinButton, std::function<void()> spin) {
     auto* a = new AutoSpin();
