@@ -2,12 +2,14 @@
 #include "AppDelegate.h"
 
 #include <memory>
+#include <string>
 
 #include "PageData.h"
 #include "PageScene.h"
 #include "engine/director/Director.h"
 #include "engine/host/ApplicationFactory.h"
 #include "engine/services/AudioEngine.h"
+#include "engine/services/Log.h"
 #include "engine/services/SettingsStore.h"
 #include "morvane_ad.h"
 #include "morvane_log.h"
@@ -42,9 +44,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // does not start over it (nothing is written), it says why and ends.
     const engine::SettingsStore& settings = engine::SettingsStore::instance();
     if (!settings.readFailure().empty()) {
-        zq_msg_utf8("",
-                    "Your progress cannot be read: %s. The game ends and leaves the file as it is.",
-                    settings.readFailure().c_str());
+        const std::string text = "Your progress cannot be read: " + settings.readFailure() +
+                                 ". The game ends and leaves the file as it is.";
+        // An error the launch ends on reaches the terminal too: no frame runs to draw its box.
+        engine::logWrite(engine::LogPriority::Error, "AppDelegate", text);
+        zq_msg_utf8("", "%s", text.c_str());
         return false;
     }
     // The first use creates the record and loads it (or a fresh one), and this writes it back.
