@@ -68,16 +68,20 @@ bool readRange(int fd, off_t from, size_t size, std::string& out) {
     return done == size;
 }
 
+// openRegular, with the reason it cannot be opened (if any) added to the problems.
+int openForReading(const fs::path& file, struct stat& st, std::vector<std::string>& problems) {
+    std::string why;
+    const int fd = openRegular(file, why, st);
+    if (fd < 0 && !why.empty()) problems.push_back(why);
+    return fd;
+}
+
 // The whole file, at most kMaxReadBytes of it; a problem says why when it cannot be read.
 std::string readFile(const fs::path& file, std::vector<std::string>& problems) {
-    std::string why;
     struct stat st {};
-    const int fd = openRegular(file, why, st);
+    const int fd = openForReading(file, st, problems);
     std::string text;
-    if (fd < 0) {
-        if (!why.empty()) problems.push_back(why);
-        return text;
-    }
+    if (fd < 0) return text;
     const auto size = static_cast<size_t>(st.st_size);
     if (size > LedgerFile::kMaxReadBytes)
         problems.push_back("larger than a ledger grows (" + std::to_string(size) +
@@ -90,15 +94,11 @@ std::string readFile(const fs::path& file, std::vector<std::string>& problems) {
 
 // The file's last bytes, and whether they are the whole file.
 std::string readTail(const fs::path& file, bool* whole, std::vector<std::string>& problems) {
-    std::string why;
     struct stat st {};
-    const int fd = openRegular(file, why, st);
+    const int fd = openForReading(file, st, problems);
     *whole = true;
     std::string text;
-    if (fd < 0) {
-        if (!why.empty()) problems.push_back(why);
-        return text;
-    }
+    if (fd < 0) return text;
     const auto size = static_cast<size_t>(st.st_size);
     const size_t from = size > LedgerFile::kTailBytes ? size - LedgerFile::kTailBytes : 0;
     *whole = from == 0;
