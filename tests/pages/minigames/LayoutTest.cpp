@@ -20,15 +20,21 @@ protected:
     LayoutTest() : MiniGameTest(GetParam()) {}
 };
 
+// The list's header: its highest child.
+const engine::Node* listHeader(PageGame* page) {
+    const engine::Node* header = nullptr;
+    for (const engine::Node* child : page->getListView()->getContainer()->getChildren()) {
+        if (!header || child->getPosition().y > header->getPosition().y) header = child;
+    }
+    return header;
+}
+
 // The back button and the coin bar stand in the view, above the header's centre, where its
 // title starts: on a 4:3 view the coin bar stands over the header's right half.
 TEST_P(LayoutTest, SelectPageTopRowClearOfTheTitle) {
     PageGame* page = open<PageGame>();
     advance(0.5);
-    const engine::Node* header = nullptr;
-    for (const engine::Node* child : page->getListView()->getContainer()->getChildren()) {
-        if (!header || child->getPosition().y > header->getPosition().y) header = child;
-    }
+    const engine::Node* header = listHeader(page);
     ASSERT_NE(header, nullptr);
     const engine::Rect head = screenRect(header);
     const engine::Rect title(head.minX(), head.minY(), head.size.width, head.size.height / 2);
@@ -88,10 +94,7 @@ TEST_P(LayoutTest, SelectListCentredWithPricesOnTheirCards) {
 TEST_P(LayoutTest, UnlockDialogClearOfTheListHeader) {
     PageGame* page = open<PageGame>();
     advance(0.5);
-    const engine::Node* header = nullptr;
-    for (const engine::Node* child : page->getListView()->getContainer()->getChildren()) {
-        if (!header || child->getPosition().y > header->getPosition().y) header = child;
-    }
+    const engine::Node* header = listHeader(page);
     ASSERT_NE(header, nullptr);
     tap(page->listNode(2));
     advance(0.5);
