@@ -133,6 +133,7 @@ void PageShow::do_j_spin(ZqMenu*) {
     if (d->coins < cost) {
         // Refused: the controls are set so that the next press can spin. An empty balance
         // leads to the coin store, or, without purchases, collects waiting free coins.
+        autoSpin->spinRefused();
         if (const auto controls = slot::controlsForBalance(d->coins)) {
             d->cityLines[c] = controls->lines;
             d->cityBet[c] = controls->bet;
@@ -148,6 +149,7 @@ void PageShow::do_j_spin(ZqMenu*) {
         return;
     }
 
+    autoSpin->spinStarted();
     PageData::applySpin(slot::stakeStep(PageData::spinFields(*d)), kPage);
     const int selected = d->selectedItem;
     if (selected >= 1 && selected <= slot::ITEM_COUNT &&
@@ -160,7 +162,7 @@ void PageShow::do_j_spin(ZqMenu*) {
     winCount = 0;
     std::fill(std::begin(winLineTags), std::end(winLineTags), 0);
     std::fill(&winCellTags[0][0], &winCellTags[0][0] + sizeof winCellTags / sizeof(int), 0);
-    item(false, kGrey);
+    item(false, kOffGrey);
 
     generating = true;
     number();
@@ -185,6 +187,7 @@ void PageShow::sprinOver(float) {
         case slot::Completion::Celebrate: {
             // The spin is not evaluated: the page leaves for the map, which opens the next city.
             unschedule(&PageShow::sprinOver);
+            autoSpin->stop();
             d->carMovePending = 1;
             d->cityCleared[c] = 1;
             PageData::save();
@@ -199,7 +202,7 @@ void PageShow::sprinOver(float) {
     }
 
     unschedule(&PageShow::sprinOver);
-    item(true, kWhite);
+    item(true, engine::Color3B::white());
     line0_n_win(d->cityLines[c]);
     show_num();
     win_xian();
@@ -218,6 +221,7 @@ void PageShow::sprinOver(float) {
     }
     // A reward that starts a mini-game replaces the page; the win is paid already.
     if (d->rewardPending) jiangLi();
+    autoSpin->spinEnded();
 }
 
 void PageShow::s_music() {
