@@ -1,7 +1,9 @@
 // Message boxes and questions: record, log, then present; answers go through the task queue.
 #include "engine/services/MessageBox.h"
 
+#ifndef __EMSCRIPTEN__
 #include <SDL.h>
+#endif
 
 #include <deque>
 #include <utility>
@@ -38,9 +40,11 @@ void deliver(MessageBox::Answer answer, bool yes) {
     if (answer) TaskQueue::mainThread().post([answer = std::move(answer), yes] { answer(yes); });
 }
 
+#ifndef __EMSCRIPTEN__
 void logSdlFailure(std::string_view what) {
     logWrite(LogPriority::Warn, kTag, std::string(what) + ": " + SDL_GetError());
 }
+#endif
 
 }  // namespace
 
@@ -80,6 +84,8 @@ bool MessageBox::hasPresenter() {
     return p.show || p.ask;
 }
 
+// The browser has no SDL dialogs; its host draws none yet, so questions wait there.
+#ifndef __EMSCRIPTEN__
 MessageBox::Presenter MessageBox::sdlPresenter(SDL_Window* parent) {
     Presenter p;
     p.show = [parent](const Message& m) {
@@ -108,6 +114,7 @@ MessageBox::Presenter MessageBox::sdlPresenter(SDL_Window* parent) {
     };
     return p;
 }
+#endif
 
 const std::vector<MessageBox::Message>& MessageBox::shown() {
     return state().shown;
