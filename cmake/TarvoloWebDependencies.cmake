@@ -22,6 +22,7 @@ tarvolo_web_library(PNG::PNG libpng.a)
 set_property(TARGET PNG::PNG PROPERTY INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
 tarvolo_web_library(pugixml::pugixml libpugixml.a)
 tarvolo_web_library(PkgConfig::FREETYPE libfreetype.a ${TARVOLO_WEB_DEPS}/include/freetype2)
+set_property(TARGET PkgConfig::FREETYPE PROPERTY INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
 
 # The in-house library's JNI bridge compiles against the JDK's jni.h here too; nothing of the
 # JVM is linked.

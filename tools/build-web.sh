@@ -81,9 +81,11 @@ CONF
   build_lib pugixml "$pugi"src/pugixml.cpp
   cp "$pugi"src/pugixml.hpp "$pugi"src/pugiconfig.hpp "$prefix/include/"
 
+  # FreeType's gzip support uses the zlib above: its own copy would clash with it at link time.
   ft="$(echo "$deps"/src/freetype-*/)"
   emcmake cmake -S "$ft" -B "$deps/obj/freetype" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$prefix/lib/libz.a" \
+    -DZLIB_INCLUDE_DIR="$prefix/include" -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON >/dev/null
   cmake --build "$deps/obj/freetype" -j "$jobs" >/dev/null
   cmake --install "$deps/obj/freetype" >/dev/null
@@ -96,5 +98,7 @@ native="$root/build/ci"
 cmake --build "$native" -j "$jobs" --target artgen gbkgen configgen tarvolo_resources
 
 cmake --preset web -DTARVOLO_WEB_DEPS="$prefix" -DTARVOLO_HOST_BUILD="$native"
+# emcc's own JavaScript tools find Debian's acorn there (the build preset sets it too).
+export NODE_PATH=/usr/share/nodejs
 cmake --build --preset web -j "$jobs"
 echo "build-web: the game is in $root/build/web/web (tools/run-web.sh serves it)"

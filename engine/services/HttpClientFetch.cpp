@@ -38,9 +38,11 @@ struct HttpClient::Transfer {
 namespace {
 
 // The transfers in flight, by fetch. A fetch closed by cancelAll() is no longer here, so a
-// late callback of it answers nothing a second time.
-std::map<emscripten_fetch_t*, std::unique_ptr<HttpClient::Transfer>>& inFlight() {
-    static std::map<emscripten_fetch_t*, std::unique_ptr<HttpClient::Transfer>> transfers;
+// late callback of it answers nothing a second time. (A template, for the client's members
+// to name their private transfer type.)
+template <class T>
+std::map<emscripten_fetch_t*, std::unique_ptr<T>>& inFlight() {
+    static std::map<emscripten_fetch_t*, std::unique_ptr<T>> transfers;
     return transfers;
 }
 
@@ -76,7 +78,7 @@ void HttpClient::post(HttpRequest request, Callback callback) {
 // Starts queued jobs while fewer than kMaxTransfers are in flight.
 void HttpClient::run() {
     std::vector<std::unique_ptr<Transfer>> unused;
-    while (!jobs_.empty() && inFlight().size() < kMaxTransfers) {
+    while (!jobs_.empty() && inFlight<Transfer>().size() < kMaxTransfers) {
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
         start(std::move(job), unused);
@@ -97,7 +99,7 @@ void HttpClient::start(Job job, std::vector<std::unique_ptr<Transfer>>&) {
     attr.timeoutMSecs = static_cast<unsigned>(transfer->job.request.timeout.count());
     attr.userData = transfer.get();
     const auto done = [](emscripten_fetch_t* fetch) {
-        auto& transfers = inFlight();
+        auto& transfers = inFlight<Transfer>();
         const auto it = transfers.find(fetch);
         if (it == transfers.end()) return;  // cancelled: answered already, closed already
         std::unique_ptr<Transfer> t = std::move(it->second);
@@ -112,7 +114,7 @@ void HttpClient::start(Job job, std::vector<std::unique_ptr<Transfer>>&) {
     // The fetch may not call back before it is known, so it is entered first.
     emscripten_fetch_t* fetch = emscripten_fetch(&attr, transfer->job.request.url.c_str());
     raw->fetch = fetch;
-    inFlight()[fetch] = std::move(transfer);
+    inFlight<Transfer>()[fetch] = std::move(transfer);
 }
 
 void HttpClient::finish(Transfer& t, int status) {
@@ -134,8 +136,8 @@ void HttpClient::finish(Transfer& t, int status) {
 }
 
 void HttpClient::cancel(std::vector<std::unique_ptr<Transfer>>&) {
-    auto transfers = std::move(inFlight());
-    inFlight().clear();
+    auto transfers = std::move(inFlight<Transfer>());
+    inFlight<Transfer>().clear();
     for (auto& [fetch, t] : transfers) {
         emscripten_fetch_close(fetch);
         answer(std::move(t->job.callback), failure("cancelled"));
