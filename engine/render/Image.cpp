@@ -3,9 +3,9 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "engine/services/Log.h"
 
@@ -30,8 +30,13 @@ bool Image::initWithPngFile(const std::string& path) {
         logWrite(LogPriority::Error, "render", "cannot open image " + path);
         return false;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
+    // Read in one go: through stream iterators a sheet of a few megabytes is read a character at
+    // a time, and grows its buffer as it goes.
+    in.seekg(0, std::ios::end);
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())));
+    in.seekg(0, std::ios::beg);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!in) bytes.clear();
     if (!initWithPngData(bytes.data(), bytes.size())) {
         logWrite(LogPriority::Error, "render", "bad PNG file " + path);
         return false;

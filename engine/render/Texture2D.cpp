@@ -3,7 +3,8 @@
 
 #include <GLES2/gl2.h>
 
-#include <vector>
+#include <cstring>
+#include <memory>
 
 #include "engine/render/Image.h"
 #include "engine/services/Log.h"
@@ -15,24 +16,72 @@ namespace {
 PixelFormat g_defaultFormat = PixelFormat::RGBA8888;
 size_t g_liveBytes = 0;
 
-// Rounds an 8-bit channel to `bits` bits (round to nearest, so 255 stays full).
-uint16_t quantize(uint8_t v, int bits) {
-    const int max = (1 << bits) - 1;
-    return static_cast<uint16_t>((v * max + 127) / 255);
+// x / 255 rounded to nearest, for x up to 255 x 255, without a division: the loop below then
+// runs in the processor's vector lanes.
+constexpr uint32_t div255(uint32_t x) {
+    const uint32_t t = x + 128;
+    return (t + (t >> 8)) >> 8;
 }
 
-std::vector<uint16_t> pack16(const uint8_t* rgba, size_t pixels, PixelFormat format) {
-    std::vector<uint16_t> out(pixels);
+// Rounds an 8-bit channel to `bits` bits (round to nearest, so 255 stays full).
+constexpr uint32_t quantize(uint32_t v, uint32_t bits) {
+    return div255(v * ((1u << bits) - 1));
+}
+
+// The pixels as GL takes them in `format`, premultiplied on the way when asked (the renderer's
+// blend function expects premultiplied colour), in one pass over the decoded rows: a copy to
+// premultiply and another to pack would each touch a fresh buffer as large as the picture, and
+// the start spends as long on those pages as on inflating its files.
+template <PixelFormat Format, bool Premultiply>
+void convert(const uint8_t* rgba, size_t pixels, void* out) {
     for (size_t i = 0; i < pixels; ++i) {
-        const uint8_t* p = rgba + i * 4;
-        if (format == PixelFormat::RGBA4444) {
-            out[i] = static_cast<uint16_t>(quantize(p[0], 4) << 12 | quantize(p[1], 4) << 8 |
-                                           quantize(p[2], 4) << 4 | quantize(p[3], 4));
+        uint32_t p;
+        // r, g, b, a in memory order: a little-endian word, as on every processor the game runs on
+        std::memcpy(&p, rgba + i * 4, 4);
+        uint32_t r = p & 0xff, g = (p >> 8) & 0xff, b = (p >> 16) & 0xff;
+        const uint32_t a = p >> 24;
+        if constexpr (Premultiply) {
+            r = div255(r * a);
+            g = div255(g * a);
+            b = div255(b * a);
+        }
+        if constexpr (Format == PixelFormat::RGBA8888) {
+            p = r | g << 8 | b << 16 | a << 24;
+            std::memcpy(static_cast<uint8_t*>(out) + i * 4, &p, 4);
+        } else if constexpr (Format == PixelFormat::RGBA4444) {
+            static_cast<uint16_t*>(out)[i] = static_cast<uint16_t>(
+                quantize(r, 4) << 12 | quantize(g, 4) << 8 | quantize(b, 4) << 4 | quantize(a, 4));
         } else {
-            out[i] = static_cast<uint16_t>(quantize(p[0], 5) << 11 | quantize(p[1], 6) << 5 |
-                                           quantize(p[2], 5));
+            static_cast<uint16_t*>(out)[i] =
+                static_cast<uint16_t>(quantize(r, 5) << 11 | quantize(g, 6) << 5 | quantize(b, 5));
         }
     }
+}
+
+template <bool Premultiply>
+void convertTo(PixelFormat format, const uint8_t* rgba, size_t pixels, void* out) {
+    switch (format) {
+        case PixelFormat::RGBA8888:
+            return convert<PixelFormat::RGBA8888, Premultiply>(rgba, pixels, out);
+        case PixelFormat::RGBA4444:
+            return convert<PixelFormat::RGBA4444, Premultiply>(rgba, pixels, out);
+        case PixelFormat::RGB565:
+            return convert<PixelFormat::RGB565, Premultiply>(rgba, pixels, out);
+    }
+}
+
+// The pixels to upload of RGBA pixels in `format`. Straight RGBA8888 needs no copy at all:
+// the result is then null and the caller uploads `rgba` itself. The buffer is left
+// uninitialised, as the conversion writes every byte of it.
+std::unique_ptr<uint8_t[]> uploadPixels(const uint8_t* rgba, size_t pixels, PixelFormat format,
+                                        bool premultiply) {
+    if (format == PixelFormat::RGBA8888 && !premultiply) return nullptr;
+    std::unique_ptr<uint8_t[]> out(
+        new uint8_t[pixels * static_cast<size_t>(Texture2D::bytesPerPixel(format))]);
+    if (premultiply)
+        convertTo<true>(format, rgba, pixels, out.get());
+    else
+        convertTo<false>(format, rgba, pixels, out.get());
     return out;
 }
 
@@ -76,15 +125,8 @@ bool Texture2D::initWithImage(const Image* image, PixelFormat format) {
         logWrite(LogPriority::Error, "render", "texture from an empty image");
         return false;
     }
-    std::vector<uint8_t> rgba(image->data(), image->data() + image->dataSize());
-    if (image->hasAlpha()) {
-        for (size_t i = 0; i < rgba.size(); i += 4) {
-            const unsigned a = rgba[i + 3];
-            for (size_t c = 0; c < 3; ++c)
-                rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * a + 127) / 255);
-        }
-    }
-    if (!upload(rgba.data(), format, image->width(), image->height())) return false;
+    if (!upload(image->data(), image->hasAlpha(), format, image->width(), image->height()))
+        return false;
     contentSize_ = Size(static_cast<float>(image->width()), static_cast<float>(image->height()));
     premultiplied_ = image->hasAlpha();
     return true;
@@ -96,13 +138,13 @@ bool Texture2D::initWithData(const uint8_t* rgba, PixelFormat format, int pixels
         logWrite(LogPriority::Error, "render", "texture from empty data");
         return false;
     }
-    if (!upload(rgba, format, pixelsWide, pixelsHigh)) return false;
+    if (!upload(rgba, false, format, pixelsWide, pixelsHigh)) return false;
     contentSize_ = contentSize;
     premultiplied_ = false;
     return true;
 }
 
-bool Texture2D::upload(const uint8_t* rgba, PixelFormat format, int w, int h) {
+bool Texture2D::upload(const uint8_t* rgba, bool premultiply, PixelFormat format, int w, int h) {
     if (!glGetString(GL_VERSION)) {
         // No context: a logic-only run (tests of game rules). The texture keeps its size so
         // that sprites and layouts work; nothing is drawn without a renderer anyway.
@@ -137,19 +179,17 @@ bool Texture2D::upload(const uint8_t* rgba, PixelFormat format, int w, int h) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     g_liveBytes -= storedBytes();  // the upload replaces what the texture held
     const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
+    const std::unique_ptr<uint8_t[]> converted = uploadPixels(rgba, pixels, format, premultiply);
+    const void* data = converted ? converted.get() : rgba;
     if (format == PixelFormat::RGBA8888) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    } else {
-        const std::vector<uint16_t> packed = pack16(rgba, pixels, format);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    } else if (format == PixelFormat::RGBA4444) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
-        if (format == PixelFormat::RGBA4444) {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4,
-                         packed.data());
-        } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
-                         packed.data());
-        }
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, data);
+    } else {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, data);
     }
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
     if (const GLenum err = glGetError(); err != GL_NO_ERROR) {

@@ -59,7 +59,8 @@ public:
 
 private:
     size_t storedBytes() const;
-    bool upload(const uint8_t* rgba, PixelFormat format, int w, int h);
+    // Converts straight RGBA to `format` (premultiplying it first when asked) and uploads it.
+    bool upload(const uint8_t* rgba, bool premultiply, PixelFormat format, int w, int h);
 
     uint32_t name_ = 0;
     int width_ = 0;

@@ -93,8 +93,10 @@ GridEvaluation line0_n_win(const Screen& screen, int n) {
     }
 
     GridEvaluation result;
-    result.jackpot = (jackpotLines & active) != 0;
-    result.reward = (inThreeOf(rewardOn) & active) != 0;
+    result.jackpotLines = jackpotLines & active;
+    result.rewardLines = inThreeOf(rewardOn) & active;
+    result.jackpot = result.jackpotLines != 0;
+    result.reward = result.rewardLines != 0;
     for (winning &= active; winning != 0; winning &= winning - 1) {
         const int i = std::countr_zero(winning);
         int s[REELS];

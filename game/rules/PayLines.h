@@ -51,6 +51,8 @@ struct LineWin {
 struct GridEvaluation {
     bool jackpot = false;
     bool reward = false;
+    uint32_t jackpotLines = 0;      // the evaluated lines that set the jackpot (bit L - 1)
+    uint32_t rewardLines = 0;       // the evaluated lines that set the reward
     int winCount = 0;               // winning lines, in line order
     LineWin wins[LINE_COUNT] = {};  // the first winCount are set
     int64_t multiplier = 0;         // sum of the wins' multipliers: the line wins are this x bet

@@ -11,10 +11,10 @@ namespace slot {
 
 namespace {
 
-// The strip build draws through a sequence (SlotDrawSequence.h) that starts at the first
-// outcome draw: the draws before it are taken from the seed by a table.
-constexpr int kSeededSteps = OUTCOME_POSITION[1];
-constexpr SeededAhead kSeededAhead = SeededAhead::after(kSeededSteps);
+// The grid alone is read from the values of a seeded sequence, up to a spin's last draw and
+// the ring after it.
+using Values = SeedValues<MOST_SPIN_DRAWS + ZqGenerator::kWords>;
+constexpr Values kSeedValues = Values::make();
 using Sequence = DrawSequence<>;
 
 // One cell, drawn again while it shows the wild, at most `redraws` times.
@@ -86,13 +86,13 @@ int stripSymbol(const Screen& screen, int reel, int j, int length, int decorativ
     return decorative;
 }
 
-// The strips of a spin without their symbols: the draws between two outcome reels skipped
-// in one go, those before the first by the seeding. Everything the build calls is inlined
-// into it, so that the sequence's end stays in a register.
+// The strips of a spin without their symbols: the draws between two outcome reels skipped,
+// the values that are read computed from the seed. Everything the build calls is inlined
+// into it, so that the draw's index stays in a register.
 [[gnu::flatten, gnu::noinline]] void drawOutcomeOnly(ZqGenerator& gen, uint32_t seed,
                                                      int selectedItem, Screen& screen) {
-    Sequence draws(gen, seed, kSeededAhead);
-    int pending = -kSeededSteps;
+    SeededDraws draws(gen, seed, kSeedValues);
+    int pending = 0;
 #pragma GCC unroll 5
     for (int reel = 1; reel <= REELS; ++reel) {
         draws.skip(pending + OUTCOME_POSITION[reel]);
@@ -106,7 +106,7 @@ int stripSymbol(const Screen& screen, int reel, int j, int length, int decorativ
 void skipStrips(ZqGenerator& gen, uint32_t seed) {
     int draws = 0;
     for (int reel = 1; reel <= REELS; ++reel) draws += STRIP_LENGTH[reel];
-    Sequence(gen, seed, kSeededAhead).skip(draws - kSeededSteps);
+    SeededDraws(gen, seed, kSeedValues).skip(draws);
 }
 
 void buildStrips(ZqGenerator& gen, uint32_t seed, bool generating, int selectedItem, Screen& screen,

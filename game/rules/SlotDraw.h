@@ -32,6 +32,10 @@ constexpr int REEL1_DRAWN_ENTRY = 10;
 constexpr int STRIP_LENGTH[REELS + 1] = {0, 22, 32, 42, 52, 62};
 constexpr int OUTCOME_POSITION[REELS + 1] = {0, 10, 10, 10, 10, 20};
 constexpr int MAX_STRIP_LENGTH = 62;
+// The most draws a spin's strip build makes: 210 decorative ones and at most 73 for the
+// outcome (reel 1 4, reel 2 20, reel 3 28, reel 4 11, reel 5 10, with every redraw and
+// two-pair pick taken).
+constexpr int MOST_SPIN_DRAWS = 210 + 73;
 
 // The symbols of the five strips, from the bottom: strip position j of reel c at
 // symbol[c][j]. Positions 2..4 hold the grid before the spin (bottom, middle, top), positions

@@ -1,18 +1,18 @@
-// DrawSequence: a ZqGenerator seen as one sequence of values, for the strip build's many draws.
+// Two views of a ZqGenerator as one sequence of values, for the strip build's many draws.
 //
-// The generator keeps its last 31 values in a ring with two positions. The strip build makes
-// some 230 draws a spin, and through the ring each draw wraps two positions and, as the grid
-// writes between the draws might alias them, stores and reloads them. Here the values lie
-// oldest first in a local buffer, x[n] = x[n - 31] + x[n - 3]: a draw appends one value, a
-// run of draws nobody reads is a loop of a fixed length, and the buffer's end is one index
-// that stays in a register once the rules are inlined. The last 31 values go back into the
-// generator's ring when the sequence ends, so the generator goes on exactly as if it had
-// made every draw itself.
+// DrawSequence steps the generator. It keeps its last 31 values in a ring with two positions.
+// The strip build makes some 230 draws a spin, and through the ring each draw wraps two
+// positions and, as the grid writes between the draws might alias them, stores and reloads
+// them. Here the values lie oldest first in a local buffer, x[n] = x[n - 31] + x[n - 3]: a draw
+// appends one value, a run of draws nobody reads is a loop of a fixed length, and the buffer's
+// end is one index that stays in a register once the rules are inlined. The last 31 values go
+// back into the generator's ring when the sequence ends, so the generator goes on exactly as if
+// it had made every draw itself.
 //
-// A seed's first words can also be taken from a table (SeededAhead): the generator seeded
-// with s and stepped k times holds 31 words that are each a * s + b (mod 2^32), since the
-// seeding congruence and the generator's sums are both affine in s. That makes 31
-// independent multiplications of the seeding's chain of 30 and the k steps after it.
+// SeededDraws does not step at all, for a build that only wants the grid: every value of a
+// freshly seeded sequence is a * seed + b (mod 2^32) with a and b from a table (SeedValues), so
+// a spin that reads some 25 of its 230 values computes just those, and the 31 it leaves in the
+// ring.
 #pragma once
 
 #include <algorithm>
@@ -23,32 +23,73 @@
 
 namespace slot {
 
-// The words of any seed after `steps` draws, oldest first: word j is a[j] * seed + b[j].
-struct SeededAhead {
+// Every value of a seeded generator's sequence, as a table: after seeding with s the ring holds
+// x[0..30] (oldest first) and draw k makes x[31 + k], where x[n] = a[n] * s + b[n] (mod 2^32),
+// since the seeding congruence and the generator's sums are both affine in s. `Count` values
+// cover draws 0 .. Count - 32 and the ring after any of them.
+template <int Count>
+struct SeedValues {
     static constexpr int kWords = ZqGenerator::kWords;
-    uint32_t a[kWords], b[kWords];
-    int front;  // the ring position of the oldest word
+    static_assert(Count > kWords);
+    // Seeding leaves the positions where a new generator has them.
+    static constexpr int kSeededFront = ZqGenerator{}.front;
+    uint32_t a[Count], b[Count];
 
-    static constexpr SeededAhead after(int steps) {
+    static constexpr SeedValues make() {
         uint32_t ringA[kWords] = {1}, ringB[kWords] = {0};
         for (int i = 1; i < kWords; ++i) {
             ringA[i] = ringA[i - 1] * ZqGenerator::kSeedMultiplier;
             ringB[i] = ringB[i - 1] * ZqGenerator::kSeedMultiplier + ZqGenerator::kSeedIncrement;
         }
-        ZqGenerator positions;
-        for (int k = 0; k < steps; ++k) {
-            ringA[positions.front] += ringA[positions.rear];
-            ringB[positions.front] += ringB[positions.rear];
-            positions.next();
-        }
-        SeededAhead t{};
+        SeedValues t{};
         for (int j = 0; j < kWords; ++j) {
-            t.a[j] = ringA[(positions.front + j) % kWords];
-            t.b[j] = ringB[(positions.front + j) % kWords];
+            t.a[j] = ringA[(kSeededFront + j) % kWords];
+            t.b[j] = ringB[(kSeededFront + j) % kWords];
         }
-        t.front = positions.front;
+        for (int n = kWords; n < Count; ++n) {
+            t.a[n] = t.a[n - kWords] + t.a[n - 3];
+            t.b[n] = t.b[n - kWords] + t.b[n - 3];
+        }
         return t;
     }
+};
+
+// The draws of a generator seeded with `seed`, read from SeedValues instead of stepped: a
+// draw is one multiplication, a run of draws nobody reads costs nothing. When it ends, the
+// generator holds what seeding and stepping it as often would have left.
+template <int Count>
+class SeededDraws {
+    static constexpr int kWords = ZqGenerator::kWords;
+
+public:
+    SeededDraws(ZqGenerator& gen, uint32_t seed, const SeedValues<Count>& values)
+        : gen_(gen), seed_(seed), values_(values) {}
+    SeededDraws(const SeededDraws&) = delete;
+    SeededDraws& operator=(const SeededDraws&) = delete;
+    ~SeededDraws() {
+        // The ring after k draws holds x[k .. k + 30], the oldest at the seeded front + k.
+        const int k = next_ - kWords;
+        const int front = (SeedValues<Count>::kSeededFront + k) % kWords;
+        for (int j = 0; j < kWords; ++j) gen_.state[(front + j) % kWords] = value(k + j);
+        gen_.front = front;
+        gen_.rear = (front + kWords - 3) % kWords;
+    }
+
+    // ZqGenerator::next.
+    uint32_t next() { return value(next_++) >> 1; }
+    // `n` draws whose values nobody reads, exactly as n calls of next().
+    void skip(int n) { next_ += n; }
+
+private:
+    uint32_t value(int n) const {
+        assert(n >= 0 && n < Count && "more draws than the table holds");
+        return values_.a[n] * seed_ + values_.b[n];
+    }
+
+    ZqGenerator& gen_;
+    uint32_t seed_;
+    const SeedValues<Count>& values_;
+    int next_ = kWords;  // the index of the value the next draw makes
 };
 
 // Capacity: values held before the last 31 move back to the start of the buffer. A spin
@@ -64,12 +105,6 @@ public:
     explicit DrawSequence(ZqGenerator& gen) : gen_(gen), front_(gen.front) {
         assert(gen.rear == ringAt(gen.front + kWords - 3));
         for (int j = 0; j < kWords; ++j) values_[j] = gen.state[ringAt(front_ + j)];
-    }
-    // The generator seeded with `seed` and stepped as often as `ahead` was made for.
-    DrawSequence(ZqGenerator& gen, uint32_t seed, const SeededAhead& ahead)
-        : gen_(gen), front_(ahead.front) {
-#pragma GCC unroll 31
-        for (int j = 0; j < kWords; ++j) values_[j] = ahead.a[j] * seed + ahead.b[j];
     }
     DrawSequence(const DrawSequence&) = delete;
     DrawSequence& operator=(const DrawSequence&) = delete;
@@ -105,9 +140,7 @@ public:
     }
 
 private:
-    static constexpr int ringAt(int k) {
-        return k >= kWords ? k - kWords : k;
-    }
+    static constexpr int ringAt(int k) { return k >= kWords ? k - kWords : k; }
 
     // `n` values, with room for them. The last three sums stay in registers, each where the
     // value three later reads it, so that only the 31-value-old one comes from memory.

@@ -2,12 +2,17 @@
 // computed with the slot page's own rules.
 //
 //   slotsim --exact                 every one of the 2^31 seeds of a spin
+//   slotsim --exact --all-lines     the same for every line count 1..20, in one pass (also
+//                                   with --spins N: the sample's figures, without intervals
+//                                   in the text table)
 //   slotsim --spins N               N seeds drawn at random, with 95% confidence intervals
 //   slotsim --bench                 spins per second against the bare generator, and scaling
 //
 // The machine: --city C (1), --lines N (20), --bet B (1), --item K (0; 1..4 force wilds,
 // 5..10 boost points and the jackpot's growth), --no-purchases (the win bonus is 150, not 50).
 // --threads T (all cores), --sample-seed S, --walks W (level-3 walks, 2000), --json.
+// --path rules|lanes: the game's rules a spin at a time, or eight spins in AVX2 lanes (the
+// default where the processor has AVX2); both give the same figures.
 // Progress goes to stderr when it is a terminal.
 #include <time.h>
 #include <unistd.h>
@@ -24,6 +29,7 @@
 #include <vector>
 
 #include "Jackpot.h"
+#include "PayLines.h"
 #include "SlotDraw.h"
 #include "SlotSim.h"
 #include "SlotSpin.h"
@@ -37,6 +43,8 @@ namespace {
 struct Options {
     Machine machine;
     bool exact = false;
+    bool allLines = false;
+    slotsim::Path path = slotsim::fastestPath();
     uint64_t spins = 0;
     bool bench = false;
     bool json = false;
@@ -46,12 +54,14 @@ struct Options {
 };
 
 [[noreturn]] void usage(const char* problem) {
-    std::fprintf(stderr,
-                 "slotsim: %s\n"
-                 "usage: slotsim (--exact | --spins N | --bench) [--city C] [--lines N] "
-                 "[--bet B] [--item K] [--no-purchases] [--threads T] [--sample-seed S] "
-                 "[--walks W] [--json]\n",
-                 problem);
+    std::fprintf(
+        stderr,
+        "slotsim: %s\n"
+        "usage: slotsim (--exact | --spins N | --bench) [--all-lines] [--city C] [--lines N] "
+        "[--bet B] [--item K] [--no-purchases] [--threads T] [--path rules|lanes] "
+        "[--sample-seed S] "
+        "[--walks W] [--json]\n",
+        problem);
     std::exit(2);
 }
 
@@ -77,7 +87,17 @@ Options parse(int argc, char** argv) {
         };
         if (a == "--exact")
             o.exact = true;
-        else if (a == "--spins")
+        else if (a == "--all-lines")
+            o.allLines = true;
+        else if (a == "--path") {
+            const std::string p = value("--path");
+            if (p == "rules")
+                o.path = slotsim::Path::Rules;
+            else if (p == "lanes" && slotsim::fastestPath() == slotsim::Path::Lanes)
+                o.path = slotsim::Path::Lanes;
+            else
+                usage(("no path " + p + " on this machine (rules, or lanes with AVX2)").c_str());
+        } else if (a == "--spins")
             o.spins = static_cast<uint64_t>(number(value("--spins"), 1, 1LL << 40, "--spins"));
         else if (a == "--bench")
             o.bench = true;
@@ -104,6 +124,7 @@ Options parse(int argc, char** argv) {
             usage(("unknown option " + a).c_str());
     }
     if (o.exact + (o.spins > 0) + o.bench != 1) usage("choose one of --exact, --spins N, --bench");
+    if (o.allLines && o.bench) usage("--all-lines goes with --exact or --spins N");
     return o;
 }
 
@@ -111,8 +132,9 @@ double seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-// Runs the tally on worker threads while this one shows progress on a terminal.
-Tally runWithProgress(const Options& o, double& elapsed) {
+// Runs `count` on worker threads while this one shows progress on a terminal.
+template <class Count>
+auto runWithProgress(const Options& o, double& elapsed, Count count) {
     std::atomic<uint64_t> done{0};
     const uint64_t total = o.exact ? (uint64_t{1} << 31) : o.spins;
     const bool tty = isatty(STDERR_FILENO) != 0;
@@ -129,11 +151,11 @@ Tally runWithProgress(const Options& o, double& elapsed) {
         }
         std::fprintf(stderr, "\r%60s\r", "");
     });
-    Tally tally = slotsim::run(o.machine, o.exact ? 0 : o.spins, o.sampleSeed, o.threads, done);
+    auto counts = count(o.exact ? 0 : o.spins, done);
     elapsed = seconds(start);
     finished = true;
     progress.join();
-    return tally;
+    return counts;
 }
 
 // A 95% interval for a proportion (Wilson).
@@ -165,13 +187,13 @@ Report summarise(const Options& o, const Tally& t) {
     const double n = static_cast<double>(t.spins), stake = static_cast<double>(m.stake());
     const double bonus = static_cast<double>(slot::winBonus(1, m.havePurchases));
     Report r{};
-    r.lineRtp = static_cast<double>(t.multiplierSum) * m.bet / (n * stake);
-    r.bonusRtp = static_cast<double>(t.lineHits) * bonus / (n * stake);
+    r.lineRtp = static_cast<double>(t.multiplierSum()) * m.bet / (n * stake);
+    r.bonusRtp = static_cast<double>(t.lineHits()) * bonus / (n * stake);
     r.jackpotRate = static_cast<double>(t.jackpots) / n;
     r.poolWhenWon = slotsim::jackpotWhenWon(m, r.jackpotRate);
     r.jackpotRtp = r.jackpotRate * r.poolWhenWon / stake;
     r.rewardRate = static_cast<double>(t.rewards) / n;
-    r.hitRate = static_cast<double>(t.lineHits + t.jackpots) / n;
+    r.hitRate = static_cast<double>(t.paying) / n;
     // Coins credited per spin in stakes, line wins and bonus (the jackpot apart).
     const double edges[] = {0, 1, 2, 5, 10, 50, 100, INFINITY};
     const char* names[] = {"below 1x", "1x-2x", "2x-5x", "5x-10x", "10x-50x", "50x-100x", "100x+"};
@@ -183,7 +205,7 @@ Report summarise(const Options& o, const Tally& t) {
         for (int b = 0; b < 7; ++b)
             if (x >= edges[b] && x < edges[b + 1]) shares[b] += static_cast<double>(count) / n;
     }
-    r.sizes.push_back({"no line win", 1.0 - static_cast<double>(t.lineHits) / n});
+    r.sizes.push_back({"no line win", 1.0 - static_cast<double>(t.lineHits()) / n});
     for (int b = 0; b < 7; ++b) r.sizes.push_back({names[b], shares[b]});
     if (!o.exact) {
         // Line wins and bonus per spin: the bonus is a constant on every line hit, so its
@@ -191,15 +213,15 @@ Report summarise(const Options& o, const Tally& t) {
         const double mean = r.lineRtp + r.bonusRtp;
         const double b = m.bet / stake, c = bonus / stake;
         const double second =
-            (b * b * t.multiplierSquares + 2 * b * c * static_cast<double>(t.multiplierSum) +
-             c * c * static_cast<double>(t.lineHits)) /
+            (b * b * t.multiplierSquares() + 2 * b * c * static_cast<double>(t.multiplierSum()) +
+             c * c * static_cast<double>(t.lineHits())) /
             n;
         r.rtpError = 1.959963984540054 * std::sqrt(std::max(0.0, second - mean * mean) / n);
         const double lineMean = r.lineRtp;
         r.lineError =
             1.959963984540054 *
-            std::sqrt(std::max(0.0, b * b * t.multiplierSquares / n - lineMean * lineMean) / n);
-        r.hit = wilson(t.lineHits + t.jackpots, t.spins);
+            std::sqrt(std::max(0.0, b * b * t.multiplierSquares() / n - lineMean * lineMean) / n);
+        r.hit = wilson(t.paying, t.spins);
         r.jackpot = wilson(t.jackpots, t.spins);
         r.reward = wilson(t.rewards, t.spins);
         auto jackpotRtpAt = [&](double p) { return p * slotsim::jackpotWhenWon(m, p) / stake; };
@@ -256,25 +278,19 @@ void printText(const Options& o, const Tally& t, const Report& r, const slotsim:
                 o.threads, static_cast<double>(t.spins) / elapsed / o.threads / 1e6);
 }
 
-void printJson(const Options& o, const Tally& t, const Report& r, const slotsim::LevelWalk& w,
-               double elapsed) {
-    const Machine& m = o.machine;
-    std::printf("{\"city\":%d,\"lines\":%d,\"bet\":%d,\"item\":%d,\"purchases\":%s,\"exact\":%s,",
-                m.city, m.lines, m.bet, m.item, m.havePurchases ? "true" : "false",
-                o.exact ? "true" : "false");
-    std::printf(
-        "\"spins\":%llu,\"rtp\":%.10g,\"rtp_lines\":%.10g,\"rtp_bonus\":%.10g,"
-        "\"rtp_jackpot\":%.10g,",
-        static_cast<unsigned long long>(t.spins), r.lineRtp + r.bonusRtp + r.jackpotRtp, r.lineRtp,
-        r.bonusRtp, r.jackpotRtp);
+// The figures of one line count, as JSON members: the returns, the rates, the counts, the
+// intervals of a sample and the win sizes.
+void printJsonFigures(const Options& o, const Tally& t, const Report& r) {
+    std::printf("\"rtp\":%.10g,\"rtp_lines\":%.10g,\"rtp_bonus\":%.10g,\"rtp_jackpot\":%.10g,",
+                r.lineRtp + r.bonusRtp + r.jackpotRtp, r.lineRtp, r.bonusRtp, r.jackpotRtp);
     std::printf(
         "\"hit_rate\":%.10g,\"jackpot_rate\":%.10g,\"reward_rate\":%.10g,"
         "\"pool_when_won\":%.10g,",
         r.hitRate, r.jackpotRate, r.rewardRate, r.poolWhenWon);
-    std::printf("\"jackpots\":%llu,\"rewards\":%llu,\"line_hits\":%llu,",
-                static_cast<unsigned long long>(t.jackpots),
-                static_cast<unsigned long long>(t.rewards),
-                static_cast<unsigned long long>(t.lineHits));
+    std::printf(
+        "\"jackpots\":%llu,\"rewards\":%llu,\"line_hits\":%llu,\"paying\":%llu,",
+        static_cast<unsigned long long>(t.jackpots), static_cast<unsigned long long>(t.rewards),
+        static_cast<unsigned long long>(t.lineHits()), static_cast<unsigned long long>(t.paying));
     if (!o.exact)
         std::printf(
             "\"ci95\":{\"rtp\":%.10g,\"rtp_lines\":%.10g,\"hit_rate\":[%.10g,%.10g],"
@@ -285,12 +301,64 @@ void printJson(const Options& o, const Tally& t, const Report& r, const slotsim:
     std::printf("\"win_sizes\":{");
     for (size_t i = 0; i < r.sizes.size(); ++i)
         std::printf("%s\"%s\":%.10g", i ? "," : "", r.sizes[i].name, r.sizes[i].share);
-    std::printf("},\"points_per_spin\":%lld,\"pool_per_spin\":%.10g,",
+    std::printf("}");
+}
+
+void printJson(const Options& o, const Tally& t, const Report& r, const slotsim::LevelWalk& w,
+               double elapsed) {
+    const Machine& m = o.machine;
+    std::printf("{\"city\":%d,\"lines\":%d,\"bet\":%d,\"item\":%d,\"purchases\":%s,\"exact\":%s,",
+                m.city, m.lines, m.bet, m.item, m.havePurchases ? "true" : "false",
+                o.exact ? "true" : "false");
+    std::printf("\"spins\":%llu,", static_cast<unsigned long long>(t.spins));
+    printJsonFigures(o, t, r);
+    std::printf(",\"points_per_spin\":%lld,\"pool_per_spin\":%.10g,",
                 static_cast<long long>(slot::spinPoints(m.stake(), m.pointsBoost())),
                 static_cast<double>(slot::jackpotAfterSpin(0.0f, m.stake(), m.pointsBoost())));
     std::printf("\"spins_to_complete\":{\"mean\":%.10g,\"fewest\":%d,\"most\":%d,\"walks\":%d},",
                 w.mean, w.fewest, w.most, o.walks);
     std::printf("\"seconds\":%.3f,\"threads\":%d}\n", elapsed, o.threads);
+}
+
+// The machine at every line count, one row each (--all-lines).
+void printAllLines(const Options& o, const std::vector<Tally>& tallies, double elapsed) {
+    const Machine& m = o.machine;
+    auto at = [&](int lines) {
+        Options one = o;
+        one.machine.lines = lines;
+        return one;
+    };
+    if (o.json) {
+        std::printf("{\"city\":%d,\"bet\":%d,\"item\":%d,\"purchases\":%s,\"exact\":%s,", m.city,
+                    m.bet, m.item, m.havePurchases ? "true" : "false", o.exact ? "true" : "false");
+        std::printf("\"spins\":%llu,\"by_lines\":[",
+                    static_cast<unsigned long long>(tallies[1].spins));
+        for (int n = 1; n <= slot::LINE_COUNT; ++n) {
+            const Options one = at(n);
+            std::printf("%s{\"lines\":%d,", n > 1 ? "," : "", n);
+            printJsonFigures(one, tallies[static_cast<size_t>(n)],
+                             summarise(one, tallies[static_cast<size_t>(n)]));
+            std::printf("}");
+        }
+        std::printf("],\"seconds\":%.3f,\"threads\":%d}\n", elapsed, o.threads);
+        return;
+    }
+    std::printf("city %d, bet %d, item %d, %s; %s over %llu seeds, every line count\n", m.city,
+                m.bet, m.item,
+                m.havePurchases ? "purchases (bonus 50)" : "no purchases (bonus 150)",
+                o.exact ? "exact" : "sampled", static_cast<unsigned long long>(tallies[1].spins));
+    std::printf(
+        "lines  return to player  line wins  win bonus   jackpot  hit rate  jackpot       "
+        "reward        pool when won\n");
+    for (int n = 1; n <= slot::LINE_COUNT; ++n) {
+        const Report r = summarise(at(n), tallies[static_cast<size_t>(n)]);
+        std::printf("%5d  %15.4f%%  %8.4f%%  %8.4f%%  %7.4f%%  %7.4f%%  %-12s  %-12s  %13.1f\n", n,
+                    100 * (r.lineRtp + r.bonusRtp + r.jackpotRtp), 100 * r.lineRtp,
+                    100 * r.bonusRtp, 100 * r.jackpotRtp, 100 * r.hitRate,
+                    odds(r.jackpotRate).c_str(), odds(r.rewardRate).c_str(), r.poolWhenWon);
+    }
+    std::printf("time              %.1f s on %d threads, %.2f M spins/s per thread\n", elapsed,
+                o.threads, static_cast<double>(tallies[1].spins) / elapsed / o.threads / 1e6);
 }
 
 std::atomic<uint32_t> benchSink{0};
@@ -353,7 +421,8 @@ void bench(const Options& o) {
     std::atomic<uint64_t> done{0};
     auto spins = [&](int threads) {
         return timed([&] {
-            slotsim::run(m, kSpins * static_cast<uint64_t>(threads), o.sampleSeed, threads, done);
+            slotsim::run(m, kSpins * static_cast<uint64_t>(threads), o.sampleSeed, threads, done,
+                         o.path);
         });
     };
     auto bare = [&](int threads) {
@@ -363,6 +432,9 @@ void bench(const Options& o) {
     const double spinRate = static_cast<double>(kSpins) / spin1.wall;
     const double bareRate = static_cast<double>(kSpins) / bare1.wall;
 
+    std::printf("path                      %s\n", o.path == slotsim::Path::Lanes
+                                                      ? "lanes (eight spins in AVX2)"
+                                                      : "rules (one spin at a time)");
     std::printf("generator steps per spin  %.2f (strip build and outcome)\n", steps);
     std::printf(
         "one thread                %.3f M spins/s; bare generator %.3f M seed+%d steps/s; "
@@ -395,7 +467,19 @@ int main(int argc, char** argv) {
         return 0;
     }
     double elapsed = 0;
-    const Tally tally = runWithProgress(o, elapsed);
+    if (o.allLines) {
+        const std::vector<Tally> tallies =
+            runWithProgress(o, elapsed, [&](uint64_t samples, std::atomic<uint64_t>& done) {
+                return slotsim::runAllLines(o.machine, samples, o.sampleSeed, o.threads, done,
+                                            o.path);
+            });
+        printAllLines(o, tallies, elapsed);
+        return 0;
+    }
+    const Tally tally =
+        runWithProgress(o, elapsed, [&](uint64_t samples, std::atomic<uint64_t>& done) {
+            return slotsim::run(o.machine, samples, o.sampleSeed, o.threads, done, o.path);
+        });
     const Report report = summarise(o, tally);
     const slotsim::LevelWalk walk = slotsim::spinsToComplete(o.machine, o.walks, o.sampleSeed);
     if (o.json)

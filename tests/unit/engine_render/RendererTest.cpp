@@ -200,13 +200,25 @@ TEST_F(RendererTest, NewTexturesTakeTheDefaultPixelFormat) {
     EXPECT_EQ(static_cast<int>(PixelFormat::RGBA4444), 6);
 }
 
+// Premultiplied and packed in one pass: half-transparent red over black is half red in every
+// format, at the format's precision (4 bits: 8/15, 5 bits: 16/31; RGB565 keeps no alpha, so
+// the premultiplied colour is drawn opaque).
 TEST_F(RendererTest, TexturesFromImagesWithAlphaArePremultiplied) {
-    auto tex = makeTexture(makeImage(2, 2, [](int, int) { return Color4B{255, 0, 0, 128}; }).get());
-    EXPECT_TRUE(tex->hasPremultipliedAlpha());
-    renderer()->beginFrame();
-    renderer()->drawQuad(rectQuad({0, 0, 64, 64}, kWhite), tex.get(), BlendFunc::normal());
-    renderer()->endFrame();
-    EXPECT_TRUE(near(pixel(5, 5), {128, 0, 0, 255}, 2));
+    struct Case {
+        PixelFormat format;
+        uint8_t red;
+    };
+    const Case cases[] = {
+        {PixelFormat::RGBA8888, 128}, {PixelFormat::RGBA4444, 136}, {PixelFormat::RGB565, 132}};
+    auto image = makeImage(2, 2, [](int, int) { return Color4B{255, 0, 0, 128}; });
+    for (const Case& c : cases) {
+        auto tex = makeTexture(image.get(), c.format);
+        EXPECT_TRUE(tex->hasPremultipliedAlpha());
+        renderer()->beginFrame();
+        renderer()->drawQuad(rectQuad({0, 0, 64, 64}, kWhite), tex.get(), BlendFunc::normal());
+        renderer()->endFrame();
+        EXPECT_TRUE(near(pixel(5, 5), {c.red, 0, 0, 255}, 2)) << static_cast<int>(c.format);
+    }
 }
 
 TEST_F(RendererTest, CapturedFrameIsTopRowFirstAndReadPixelsBottomRowFirst) {

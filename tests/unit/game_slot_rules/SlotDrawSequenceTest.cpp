@@ -1,6 +1,6 @@
-// The strip build's view of the generator: every draw, every skipped run and the generator
-// left behind agree with the generator stepping on its own, wherever its ring stands and
-// however often the buffer fills up.
+// The strip build's views of the generator, stepped and read from the seed's table: every draw,
+// every skipped run and the generator left behind agree with the generator stepping on its own,
+// wherever its ring stands and however often the buffer fills up.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -18,17 +18,30 @@ void expectSameGenerator(const ZqGenerator& got, const ZqGenerator& want, const 
     EXPECT_EQ(got.rear, want.rear) << what;
 }
 
-TEST(SlotDrawSequence, SeedingAheadMatchesSeedingAndStepping) {
-    for (int steps : {0, 1, 10, 30, 31, 47, 200}) {
-        const SeededAhead ahead = SeededAhead::after(steps);
-        for (uint32_t seed : {0u, 1u, 20140305u, 0x7fffffffu, 0xffffffffu}) {
-            ZqGenerator want;
-            want.seed(seed);
-            for (int i = 0; i < steps; ++i) want.next();
-            ZqGenerator got;
-            { DrawSequence<> sequence(got, seed, ahead); }
-            expectSameGenerator(got, want, ("steps " + std::to_string(steps)).c_str());
+// The table against the generator value by value: every draw a spin can make, for seeds
+// across the range, and the generator left behind after any number of draws.
+TEST(SlotDrawSequence, SeedTableMatchesSeedingAndStepping) {
+    constexpr int kCount = 320;
+    static constexpr SeedValues<kCount> values = SeedValues<kCount>::make();
+    for (uint32_t seed : {0u, 1u, 12345u, 20140305u, 0x7fffffffu, 0xffffffffu}) {
+        ZqGenerator want;
+        want.seed(seed);
+        ZqGenerator got;
+        {
+            SeededDraws<kCount> draws(got, seed, values);
+            for (int k = 0; k + ZqGenerator::kWords < kCount; ++k)
+                ASSERT_EQ(draws.next(), want.next()) << "seed " << seed << " draw " << k;
         }
+        expectSameGenerator(got, want, ("after every draw, seed " + std::to_string(seed)).c_str());
+    }
+    for (int skipped : {0, 1, 2, 3, 10, 30, 31, 32, 62, 210, 283, kCount - ZqGenerator::kWords}) {
+        ZqGenerator want;
+        want.seed(987654321u);
+        for (int i = 0; i < skipped; ++i) want.next();
+        ZqGenerator got;
+        { SeededDraws<kCount>(got, 987654321u, values).skip(skipped); }
+        expectSameGenerator(got, want, ("skipped " + std::to_string(skipped)).c_str());
+        EXPECT_EQ(got.next(), want.next());
     }
 }
 

@@ -246,6 +246,26 @@ TEST(SlotDraw, StripBuildInterleavesTheOutcomeAtItsPositions) {
     }
 }
 
+// The grid alone comes from the seed's table of values, the strips from the stepped generator:
+// over many seeds and every item that changes the draw, both give the same grid and leave the
+// same generator.
+TEST(SlotDraw, GridFromTheSeedTableMatchesTheStripBuild) {
+    for (int item = 0; item <= 4; ++item) {
+        for (uint32_t i = 0; i < 20000; ++i) {
+            const uint32_t seed = i * 2654435761u & 0x7fffffffu;
+            ZqGenerator stepped, table;
+            Screen withStrips{}, gridOnly{};
+            ReelStrips strips;
+            number(stepped, seed, true, item, withStrips, &strips);
+            number(table, seed, true, item, gridOnly, nullptr);
+            ASSERT_TRUE(sameScreen(gridOnly, withStrips)) << "seed " << seed << " item " << item;
+            ASSERT_EQ(std::memcmp(table.state, stepped.state, sizeof table.state), 0) << seed;
+            ASSERT_EQ(table.front, stepped.front);
+            ASSERT_EQ(table.rear, stepped.rear);
+        }
+    }
+}
+
 // Grids worked out apart from this code, by a separate replay of the documented rules: a
 // change to the order or the number of draws changes them.
 TEST(SlotDraw, FixedSeedsGiveFixedGrids) {
