@@ -281,15 +281,9 @@ void PageShow::do_j_Coins(ZqMenu*) {
 
 // -- Coins that fly --------------------------------------------------------------------------
 
-void PageShow::money_now(CoinReason reason, int bonus) {
-    GameStateRecord* d = data();
+void PageShow::money_now(const slot::SpinChange& payout) {
     playEffect("music/swin.wav");
-    // The ledger tells the spin's bonus from what it is the bonus on.
-    bonus = std::max(0, std::min(bonus, d->spinWin));
-    PageData::setCoins(slot::addClamped(d->coins, d->spinWin - bonus), reason, "PageShow");
-    PageData::setCoins(slot::addClamped(d->coins, bonus), CoinReason::WinBonus, "PageShow");
-    d->spinWin = 0;
-    PageData::save();
+    PageData::applySpin(payout, kPage);
     flightCount = 0;
     for (int k = 0; k < 10; ++k) {
         zq_scheduleOnce(this, 0.10f + 0.01f * k, this,
@@ -326,8 +320,11 @@ void PageShow::jinbi_donghua(float) {
     ZqSprite* star = ZqSprite::ddcreate(nullptr, 0, kPageSheet, "p1-05.png");
     star->setBlendFunc(engine::BlendFunc::additive());
     addChild(star, 20, kSparkleTag);
-    star->setPosition(buyButton->getPositionX() - size.width / 2 + 20 + zq_rand_float(0, 50),
-                      buyButton->getPositionY() + zq_rand_float(-size.height / 6, size.height / 6));
+    // The height is drawn before the offset across, the order recorded sessions replay.
+    const float up = zq_rand_float(-size.height / 6, size.height / 6);
+    const float across = zq_rand_float(0, 50);
+    star->setPosition(buyButton->getPositionX() - size.width / 2 + 20 + across,
+                      buyButton->getPositionY() + up);
     star->setScale(0);
     star->runAction(engine::Sequence::create({
         engine::ScaleTo::create(0.4f, zq_rand_float(1.0f, 2.5f)),
