@@ -1,7 +1,7 @@
 // The Linux desktop program: the game in an SDL2 window, or headless on EGL.
 //
 //   tarvolo [--headless] [--mute] [--size WxH] [--frames N] [--screenshot file.png]
-//           [--data-dir DIR] [--record FILE | --replay FILE] [--store=delayed]
+//           [--data-dir DIR] [--record FILE | --replay FILE] [--force] [--store=delayed]
 //   tarvolo --ledger [N] [--data-dir DIR]
 //
 // --size sets the window (or pbuffer) in pixels, 1280x768 by default; --frames stops after N
@@ -12,6 +12,9 @@
 // confirmation and answer a moment later, as a platform store does (it answers at once
 // otherwise).
 // --record writes the session's log to FILE: everything the game read from outside.
+// Neither a recording nor a screenshot is written into the data directory (a link or another
+// spelling of a path there is followed), and an existing file is replaced only with --force:
+// a mistyped path must not cost the player's progress or ledger.
 // --replay plays such a log back, in the window or headless, at the log's frame size and for
 // the log's frames, and reports whether the session ended as recorded; the player's input is
 // ignored meanwhile. It starts from the settings the recording started from, in --data-dir
@@ -20,6 +23,7 @@
 // ledger.txt and the older ledger.1.txt in the data directory, and exits without a window.
 // The window is resizable and keeps the design-resolution policy; F11 or Alt+Enter switches
 // full screen. Closing it ends the game the way the director ends it.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,15 +49,17 @@ constexpr uint64_t kDefaultHeadlessFrames = 600;
 void usage() {
     std::fprintf(stderr,
                  "usage: tarvolo [--headless] [--mute] [--size WxH] [--frames N] [--screenshot "
-                 "file.png] [--data-dir DIR] [--record FILE | --replay FILE] [--store=delayed]\n"
+                 "file.png] [--data-dir DIR] [--record FILE | --replay FILE] [--force] "
+                 "[--store=delayed]\n"
                  "       tarvolo --ledger [N] [--data-dir DIR]\n");
 }
 
 bool parseSize(const char* text, engine::Size* out) {
     int w = 0, h = 0;
     char extra = 0;
-    if (std::sscanf(text, "%dx%d%c", &w, &h, &extra) != 2 || w <= 0 || h <= 0 || w > 16384 ||
-        h > 16384)
+    constexpr int kMax = engine::SessionLog::kMaxFrameSide;
+    if (std::sscanf(text, "%dx%d%c", &w, &h, &extra) != 2 || w <= 0 || h <= 0 || w > kMax ||
+        h > kMax)
         return false;
     *out = engine::Size(static_cast<float>(w), static_cast<float>(h));
     return true;
@@ -65,6 +71,26 @@ bool parseCount(const char* text, uint64_t* out) {
     if (end == text || *end != '\0' || text[0] == '-') return false;
     *out = n;
     return true;
+}
+
+// Why the program must not write `path` (a recording or a screenshot), or "" when it may: any
+// file of the data directory, reached by whatever path or link, is the player's; any other
+// existing file is replaced only when forced.
+std::string whyNotWrite(const std::filesystem::path& path, bool force) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path data = fs::weakly_canonical(engine::FileUtils::instance().writablePath(), ec);
+    if (data.filename().empty()) data = data.parent_path();
+    const fs::path target = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    if (data.empty()) return "cannot be told apart from the data directory's files";
+    if (std::mismatch(data.begin(), data.end(), target.begin(), target.end()).first == data.end())
+        return "is in the data directory " + data.string();
+    // A second name (a hard link) of one of the game's files.
+    for (const fs::directory_entry& entry : fs::directory_iterator(data, ec)) {
+        if (fs::equivalent(entry.path(), target, ec)) return "is " + entry.path().string();
+    }
+    if (fs::exists(fs::symlink_status(path, ec)) && !force) return "exists; --force writes over it";
+    return "";
 }
 
 // The ledger of the data directory, for a player or support to read.
@@ -92,6 +118,7 @@ int main(int argc, char** argv) {
     std::string recordPath;
     std::string replayPath;
     bool ledger = false;
+    bool force = false;
     uint64_t ledgerEntries = 20;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -101,6 +128,8 @@ int main(int argc, char** argv) {
             if (hasValue && parseCount(argv[i + 1], &ledgerEntries)) ++i;
         } else if (arg == "--headless") {
             headless = true;
+        } else if (arg == "--force") {
+            force = true;
         } else if (arg == "--store=delayed") {
             zq_iap_use_delayed_store(true);
         } else if (arg == "--mute") {
@@ -127,6 +156,13 @@ int main(int argc, char** argv) {
         }
     }
     if (ledger) return printLedger(ledgerEntries);
+    for (const std::string& output : {recordPath, options.screenshotPath}) {
+        if (output.empty()) continue;
+        if (const std::string why = whyNotWrite(output, force); !why.empty()) {
+            std::fprintf(stderr, "tarvolo: not writing %s: it %s\n", output.c_str(), why.c_str());
+            return 2;
+        }
+    }
     engine::SessionLog& log = engine::SessionLog::instance();
     std::string error;
     if (!replayPath.empty()) {

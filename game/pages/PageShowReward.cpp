@@ -79,8 +79,7 @@ void PageShow::jiangLi() {
         }
     }
     if (engine::Label* caption =
-            engine::Label::create(isItem ? "(PROPS)" : "(GAMES)", kLargeFont)) {
-        caption->setColor({255, 0, 0});
+            pageLabel(isItem ? "(PROPS)" : "(GAMES)", kLargeFont, 1, {255, 0, 0})) {
         caption->setPosition(frame->getPosition() + kCaptionOffset);
         rewardDialog->addChild(caption, 1);
     }
