@@ -39,9 +39,9 @@ protected:
 };
 
 // The map numbers its cities in this font: a null label once went on into the map's view.
-TEST_P(UnusableFontTest, TheMapPageSaysWhichFontOnceAndEnds) {
-    open<PageMain>();
-    step();  // the page was built between frames: the end comes with the next one
+TEST_P(UnusableFontTest, ReachingTheMapSaysWhichFontOnceAndEnds) {
+    ASSERT_TRUE(launch());
+    advance(6);  // the title runs its course and the map comes in, as a player sees it
     ASSERT_EQ(engine::MessageBox::shown().size(), 1u) << "one message for the font";
     EXPECT_NE(engine::MessageBox::shown()[0].text.find("font/Dfpopw5-64.fnt"), std::string::npos)
         << engine::MessageBox::shown()[0].text;
