@@ -86,14 +86,15 @@ SessionLog& SessionLog::instance() {
 }
 
 std::optional<std::string> SessionLog::settingsText() {
-    std::ifstream in(SettingsStore::instance().path(), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return std::move(text).str();
+    std::string text, error;
+    if (SettingsStore::readFile(SettingsStore::instance().path(), text, error) !=
+        SettingsStore::ReadStatus::Read)
+        return std::nullopt;
+    return text;
 }
 
-bool SessionLog::record(const std::filesystem::path& file, Size frameSize, std::string* error) {
+bool SessionLog::record(const std::filesystem::path& file, Size frameSize, std::string* error,
+                        bool dialogsInFrame) {
     std::lock_guard lock(mutex_);
     stop();
     // Read before recording starts: opening the store may read the clock.
@@ -106,9 +107,11 @@ bool SessionLog::record(const std::filesystem::path& file, Size frameSize, std::
     clear();
     name_ = file.string();
     frameSize_ = frameSize;
+    dialogsInFrame_ = dialogsInFrame;
     mode_ = Mode::Recording;
     write(std::string(kMagic) + " " + number(kVersion));
-    write("size " + number(frameSize.width) + " " + number(frameSize.height));
+    write("size " + number(frameSize.width) + " " + number(frameSize.height) +
+          (dialogsInFrame ? " dialogs" : ""));
     write("settings " + (settings ? encode(*settings) : "-"));
     return true;
 }
@@ -176,6 +179,7 @@ void SessionLog::clear() {
     events_.clear();
     next_ = 0;
     frameSize_ = {};
+    dialogsInFrame_ = false;
     initialSettings_.reset();
     failure_.clear();
     finished_ = false;
@@ -216,7 +220,8 @@ bool SessionLog::start(std::string_view text, std::string_view name, std::string
         }
         if (lineNo == 2) {
             int width = 0, height = 0;
-            if (kind != "size" || !fields(2) || !parseNumber(w[1], width) ||
+            dialogsInFrame_ = fields(3) && w[3] == "dialogs";
+            if (kind != "size" || !(fields(2) || dialogsInFrame_) || !parseNumber(w[1], width) ||
                 !parseNumber(w[2], height) || width <= 0 || height <= 0 || width > kMaxFrameSide ||
                 height > kMaxFrameSide)
                 return bad("expected the frame size (whole pixels, 1 to " + number(kMaxFrameSide) +
