@@ -26,7 +26,7 @@ if(stop_key_length EQUAL 0 OR NOT stop_key_rest EQUAL 0)
                         "(it is ${stop_key_length}): its scrambled form is a reply key")
 endif()
 
-add_subdirectory(${PROJECT_SOURCE_DIR}/tools/configgen ${CMAKE_BINARY_DIR}/tools/configgen)
+tarvolo_host_tool(configgen)
 
 # "<symbol> <scramble rounds> <value>" lines; file(CONFIGURE) rewrites the file only when a
 # value changed, so the generated source is rebuilt exactly then.

@@ -1,4 +1,9 @@
-# The Debian libraries the project builds on (tools/install-deps.sh installs them).
+# The Debian libraries the project builds on (tools/install-deps.sh installs them). The
+# browser build has its own (tools/build-web.sh builds them).
+if(EMSCRIPTEN)
+    include(${CMAKE_CURRENT_LIST_DIR}/TarvoloWebDependencies.cmake)
+    return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(PNG REQUIRED)
@@ -30,3 +35,8 @@ if(NOT ANDROID)
     find_path(TARVOLO_JNI_INCLUDE_DIR jni.h HINTS ${TARVOLO_JDK_HOME}/include REQUIRED NO_DEFAULT_PATH)
     find_path(TARVOLO_JNI_MD_INCLUDE_DIR jni_md.h HINTS ${TARVOLO_JNI_INCLUDE_DIR}/linux REQUIRED NO_DEFAULT_PATH)
 endif()
+
+# Generators that the build runs (gbkgen, configgen) are built with it.
+function(tarvolo_host_tool name)
+    add_subdirectory(${PROJECT_SOURCE_DIR}/tools/${name} ${CMAKE_BINARY_DIR}/tools/${name})
+endfunction()

@@ -1,7 +1,9 @@
 // FreeType text rendering and fontconfig font lookup.
 #include "engine/render/FontRasterizer.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -49,6 +51,12 @@ Faces& faces() {
     return f;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser has no font configuration: every family is the one font the page ships.
+std::string matchFamily(const std::string&) {
+    return "/fonts/DejaVuSans.ttf";
+}
+#else
 // fontconfig's configuration, loaded on first use and released at exit.
 struct Fontconfig {
     bool ok = FcInit() == FcTrue;
@@ -76,6 +84,7 @@ std::string matchFamily(const std::string& family) {
     FcPatternDestroy(pattern);
     return result;
 }
+#endif
 
 bool looksLikeFontFile(const std::string& name) {
     const auto dot = name.rfind('.');

@@ -17,6 +17,9 @@ AudioEngine::AudioEngine() : backend_(makeNullAudioBackend()) {}
 AudioEngine::~AudioEngine() = default;
 
 bool AudioEngine::useSdlMixer() {
+#ifdef __EMSCRIPTEN__
+    return false;  // the browser build has no SDL2_mixer
+#else
     if (usingSdl_) return true;
     // The old output must release the device before the new one opens it.
     backend_.reset();
@@ -24,6 +27,7 @@ bool AudioEngine::useSdlMixer() {
     usingSdl_ = backend_ != nullptr;
     if (!backend_) backend_ = makeNullAudioBackend();
     return usingSdl_;
+#endif
 }
 
 void AudioEngine::useNullOutput() {

@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 
+#include "engine/base/FloatChars.h"
 #include "engine/services/Log.h"
 
 namespace engine {
@@ -177,7 +178,7 @@ std::string PlistValue::asString() const {
             return std::to_string(std::get<int64_t>(v_));
         case Type::Real: {
             char buf[32];
-            const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::get<double>(v_));
+            const auto [end, ec] = toChars(buf, buf + sizeof buf, std::get<double>(v_));
             return ec == std::errc() ? std::string(buf, end) : std::string();
         }
         case Type::Boolean:

@@ -4,8 +4,10 @@
 #include <charconv>
 #include <sstream>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
+#include "engine/base/FloatChars.h"
 #include "engine/base/TaskQueue.h"
 #include "engine/services/Log.h"
 #include "engine/services/SettingsStore.h"
@@ -56,13 +58,24 @@ std::optional<std::string> decode(std::string_view word) {
 template <class T>
 std::string number(T value) {
     char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value);
+    std::to_chars_result result;
+    if constexpr (std::is_floating_point_v<T>) {
+        result = toChars(text, text + sizeof text, value);
+    } else {
+        result = std::to_chars(text, text + sizeof text, value);
+    }
     return std::string(text, result.ptr);
 }
 
 template <class T>
 bool parseNumber(std::string_view word, T& out) {
-    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    std::from_chars_result result;
+    if constexpr (std::is_floating_point_v<T>) {
+        result = fromChars(word.data(), word.data() + word.size(), out);
+    } else {
+        result = std::from_chars(word.data(), word.data() + word.size(), out);
+    }
+    const auto [end, ec] = result;
     return ec == std::errc() && end == word.data() + word.size();
 }
 

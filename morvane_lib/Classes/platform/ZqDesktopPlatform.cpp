@@ -1,6 +1,9 @@
 // The Linux side of the platform operations.
 #include "ZqDesktopPlatform.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <spawn.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
@@ -11,6 +14,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <cwchar>
 #include <fstream>
 #include <sstream>
@@ -33,6 +37,12 @@ extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// A new tab on the link (the caller has checked that it is a web address).
+EM_JS(void, openInBrowser, (const char* url),
+      { window.open(UTF8ToString(url), "_blank", "noopener"); });
+#endif
 
 constexpr const char* kTag = "Platform";
 
@@ -87,7 +97,18 @@ std::wstring localeTime(const wchar_t* format) {
     const locale_t previous = uselocale(user);
     const std::tm now = localNow();
     wchar_t buffer[128];
+#ifdef __EMSCRIPTEN__
+    // The browser's C library has no wcsftime; the formats are ASCII, the result is UTF-8.
+    std::string narrowFormat;
+    for (const wchar_t* c = format; *c; ++c) narrowFormat += static_cast<char>(*c);
+    char narrow[256];
+    const size_t bytes = std::strftime(narrow, sizeof narrow, narrowFormat.c_str(), &now);
+    const std::string text(narrow, bytes);
+    const size_t converted = std::mbstowcs(buffer, text.c_str(), std::size(buffer));
+    const size_t length = converted == static_cast<size_t>(-1) ? 0 : converted;
+#else
     const size_t length = std::wcsftime(buffer, std::size(buffer), format, &now);
+#endif
     uselocale(previous);
     freelocale(user);
     return std::wstring(buffer, length);
@@ -289,6 +310,10 @@ bool ZqDesktopPlatform::openUrl(const std::string& url) {
                          "not opening a link that is not a web address");
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    openInBrowser(url.c_str());
+    return true;
+#else
     // An argument vector and no shell: nothing in the link is read as a command.
     char program[] = "xdg-open";
     std::string argument = url;
@@ -307,4 +332,5 @@ bool ZqDesktopPlatform::openUrl(const std::string& url) {
     started.push_back(child);
     std::erase_if(started, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
     return true;
+#endif
 }

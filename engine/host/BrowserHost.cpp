@@ -1,0 +1,234 @@
+// The web page host: emscripten's EGL on the canvas, html5 events, the page's frames.
+#include "engine/host/BrowserHost.h"
+
+#include <EGL/egl.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/director/Application.h"
+#include "engine/director/Director.h"
+#include "engine/services/Log.h"
+#include "engine/services/SessionLog.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kTag = "host";
+constexpr const char* kCanvas = "#canvas";
+// A tab that was in the background comes back as one slow frame, not a jump in game time.
+constexpr float kMaxFrameTime = 0.1f;
+
+enum Phase { kBegan, kMoved, kEnded, kCancelled };
+
+BrowserHost& hostOf(void* user) {
+    return *static_cast<BrowserHost*>(user);
+}
+
+EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* user) {
+    if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
+    const int phase = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? kBegan
+                      : type == EMSCRIPTEN_EVENT_MOUSEUP ? kEnded
+                                                         : kMoved;
+    hostOf(user).mouse(phase, static_cast<float>(e->targetX), static_cast<float>(e->targetY));
+    return EM_TRUE;
+}
+
+EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
+    const int phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? kBegan
+                      : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? kMoved
+                      : type == EMSCRIPTEN_EVENT_TOUCHEND  ? kEnded
+                                                           : kCancelled;
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        hostOf(user).touch(phase, t.identifier, static_cast<float>(t.targetX),
+                           static_cast<float>(t.targetY));
+    }
+    // Taken here, the touch does not also scroll the page or come back as a mouse click.
+    return EM_TRUE;
+}
+
+EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void*) {
+    if (std::strcmp(e->key, "Escape") != 0) return EM_FALSE;
+    Director::getInstance()->dispatchBackKey();
+    return EM_TRUE;
+}
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+    hostOf(user).visibility(e->hidden != 0);
+    return EM_FALSE;
+}
+
+EM_BOOL onResize(int, const EmscriptenUiEvent*, void* user) {
+    hostOf(user).updateFrameSize();
+    return EM_FALSE;
+}
+
+void onFrame(void* user) {
+    hostOf(user).tick();
+}
+
+}  // namespace
+
+bool BrowserHost::open(const HostOptions& options) {
+    if (display_) {
+        logWrite(LogPriority::Error, kTag, "browser host opened twice");
+        return false;
+    }
+    options_ = options;
+    EGLDisplay display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) {
+        logWrite(LogPriority::Error, kTag, "browser host: no WebGL");
+        return false;
+    }
+    display_ = display;
+    // No alpha in the drawing buffer: the page behind the canvas must not show through.
+    const EGLint configAttribs[] = {EGL_RED_SIZE,   8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE,    8,
+                                    EGL_ALPHA_SIZE, 0, EGL_DEPTH_SIZE, 0, EGL_STENCIL_SIZE, 0,
+                                    EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(display, configAttribs, &config, 1, &count) || count == 0) {
+        logWrite(LogPriority::Error, kTag, "browser host: no WebGL configuration");
+        return false;
+    }
+    surface_ = eglCreateWindowSurface(display, config, 0, nullptr);
+    const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    context_ = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
+    if (surface_ == EGL_NO_SURFACE || context_ == EGL_NO_CONTEXT ||
+        !eglMakeCurrent(display, static_cast<EGLSurface>(surface_),
+                        static_cast<EGLSurface>(surface_), static_cast<EGLContext>(context_))) {
+        logWrite(LogPriority::Error, kTag, "browser host: cannot create a WebGL 1 context");
+        return false;
+    }
+    updateFrameSize();
+    if (!attach()) return false;
+    emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, onMouse);
+    // Moves and releases outside the canvas still belong to a press that began on it.
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onMouse);
+    emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, onTouch);
+    emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, onTouch);
+    emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, onTouch);
+    emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, onTouch);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibility);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onResize);
+    return true;
+}
+
+void BrowserHost::updateFrameSize() {
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const int w = static_cast<int>(std::lround(cssWidth * ratio));
+    const int h = static_cast<int>(std::lround(cssHeight * ratio));
+    if (w <= 0 || h <= 0) return;
+    emscripten_set_canvas_element_size(kCanvas, w, h);
+    view_.setFrameSize(Size(static_cast<float>(w), static_cast<float>(h)));
+    if (isOpen()) syncViewport();
+}
+
+Vec2 BrowserHost::toDesign(float cssX, float cssY) const {
+    double cssWidth = 1, cssHeight = 1;
+    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+    const Size frame = view_.getFrameSize();
+    return view_.windowToDesign(
+        {cssX * frame.width / static_cast<float>(std::max(cssWidth, 1.0)),
+         cssY * frame.height / static_cast<float>(std::max(cssHeight, 1.0))});
+}
+
+void BrowserHost::mouse(int phase, float cssX, float cssY) {
+    TouchDispatcher& touches = Director::getInstance()->getTouchDispatcher();
+    if (phase == kBegan && !mouseDown_) {
+        mouseDown_ = true;
+        touches.touchBegan(0, toDesign(cssX, cssY));
+    } else if (phase == kMoved && mouseDown_) {
+        touches.touchMoved(0, toDesign(cssX, cssY));
+    } else if (phase == kEnded && mouseDown_) {
+        mouseDown_ = false;
+        touches.touchEnded(0, toDesign(cssX, cssY));
+    }
+}
+
+void BrowserHost::touch(int phase, long identifier, float cssX, float cssY) {
+    TouchDispatcher& touches = Director::getInstance()->getTouchDispatcher();
+    if (phase == kBegan) {
+        const int id = nextFinger_++;
+        fingers_[identifier] = id;
+        touches.touchBegan(id, toDesign(cssX, cssY));
+        return;
+    }
+    const auto it = fingers_.find(identifier);
+    if (it == fingers_.end()) return;
+    if (phase == kMoved) {
+        touches.touchMoved(it->second, toDesign(cssX, cssY));
+        return;
+    }
+    if (phase == kEnded) {
+        touches.touchEnded(it->second, toDesign(cssX, cssY));
+    } else {
+        touches.touchCancelled(it->second);
+    }
+    fingers_.erase(it);
+}
+
+void BrowserHost::visibility(bool hidden) {
+    if (hidden == background_ || !SessionLog::instance().appState(hidden)) return;
+    background_ = hidden;
+    if (!app_) return;
+    if (hidden) {
+        app_->applicationDidEnterBackground();
+    } else {
+        app_->applicationWillEnterForeground();
+    }
+}
+
+int BrowserHost::run(Application& app) {
+    if (!isOpen() || running_) return 1;
+    app_ = &app;
+    if (!app.applicationDidFinishLaunching()) {
+        app_ = nullptr;
+        return 1;
+    }
+    running_ = true;
+    // 0 frames per second: the page's own animation frames pace the game.
+    emscripten_set_main_loop_arg(onFrame, this, 0, EM_FALSE);
+    return 0;
+}
+
+float BrowserHost::frameTime() {
+    const double now = emscripten_get_now();
+    const double last = lastFrame_;
+    lastFrame_ = now;
+    if (last == 0) return 0;
+    return std::min(kMaxFrameTime, static_cast<float>((now - last) / 1000));
+}
+
+void BrowserHost::tick() {
+    Director* d = Director::getInstance();
+    if (!d->isEnded()) step(1, frameTime());
+    if (d->isEnded()) {
+        emscripten_cancel_main_loop();
+        running_ = false;
+        close();
+        app_ = nullptr;
+    }
+}
+
+BrowserHost::~BrowserHost() {
+    if (running_) emscripten_cancel_main_loop();
+    close();
+    if (!display_) return;
+    EGLDisplay display = display_;
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (surface_) eglDestroySurface(display, static_cast<EGLSurface>(surface_));
+    if (context_) eglDestroyContext(display, static_cast<EGLContext>(context_));
+}
+
+}  // namespace engine
