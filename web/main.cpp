@@ -1,20 +1,46 @@
-// The browser program: the game on the page's canvas. The page (index.html) loads it; the
-// browser runs the frames after main() has returned, so the host and the application live
-// as long as the page.
+// The browser program: the game on the page's canvas. The page (index.html) loads it once this
+// tab holds the game's lock; main() loads the saves from IndexedDB and launches the game when
+// they are in. The browser runs the frames after main() has returned, so the host and the
+// application live as long as the page.
 #include <cstdio>
 #include <memory>
 
 #include "engine/host/ApplicationFactory.h"
 #include "engine/host/BrowserHost.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/MessageBox.h"
+#include "engine/services/SaveSync.h"
 
-int main() {
-    static engine::BrowserHost host;
-    static std::unique_ptr<engine::Application> app;
-    if (!host.open(engine::HostOptions{})) {
+namespace {
+
+// The data folder, mirrored into the page's IndexedDB.
+constexpr const char* kSaves = "/saves/";
+
+engine::BrowserHost host;
+std::unique_ptr<engine::Application> app;
+
+void launch(bool savesLoaded) {
+    engine::HostOptions options;
+    // The player answers the game's boxes in the frame, as in the desktop window.
+    options.dialogs = true;
+    if (!host.open(options)) {
         std::fprintf(stderr, "tarvolo: cannot open WebGL on the page\n");
-        return 1;
+        return;
+    }
+    if (!savesLoaded) {
+        engine::MessageBox::show("",
+                                 "This browser's storage could not be read: the saved game is "
+                                 "left as it was, and what is played now is not kept. Reload "
+                                 "the page to try again.");
     }
     app = engine::createApplication();
-    if (!app) return 1;
-    return host.run(*app);
+    if (app) host.run(*app);
+}
+
+}  // namespace
+
+int main() {
+    engine::FileUtils::instance().setWritablePath(kSaves);
+    engine::SaveSync::instance().load(kSaves, launch);
+    return 0;
 }
