@@ -67,6 +67,8 @@ protected:
     virtual void presentFrame(float /*dt*/) {}
     // Whether the platform asked to close (the window's close button).
     virtual bool closeRequested() const { return false; }
+    // A replay that reached its end or a mismatch stops the frames.
+    static bool replayStopped();
 
     HostOptions options_;
     GLView view_;
@@ -76,8 +78,6 @@ protected:
 private:
     // False when a replayed session has no frame left to run.
     bool frame(float dt);
-    // A replay that reached its end or a mismatch stops the frames.
-    static bool replayStopped();
 
     std::unique_ptr<Renderer> renderer_;
 };
