@@ -7,7 +7,7 @@
 // The desktop program replays the log headless for the reference frame; the page replays it
 // from the site (index.html?replay=...), and both must say the session ended as recorded.
 // A frame that differs leaves FAILED-<log>.png (the browser's) and NATIVE-<log>.png in --out.
-import { execFileSync } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { compareFrames, launchBrowser, openPage, parseArgs, readPng, runTest, serve } from './harness.mjs';
@@ -20,9 +20,15 @@ runTest(async () => {
   fs.rmSync(work, { recursive: true, force: true });
   fs.mkdirSync(work, { recursive: true });
 
+  // The desktop program's replay runs beside the browser's.
   const nativeFrame = path.join(work, 'native.png');
-  execFileSync(args.tarvolo, ['--headless', '--replay', args.log, '--screenshot', nativeFrame,
-    '--data-dir', path.join(work, 'native-data')], { stdio: 'inherit' });
+  const nativeReplay = new Promise((resolve, reject) => {
+    const program = spawn(args.tarvolo, ['--headless', '--replay', args.log, '--screenshot', nativeFrame,
+      '--data-dir', path.join(work, 'native-data')], { stdio: 'inherit' });
+    program.once('error', reject);
+    program.once('exit', (code) => (code === 0 ? resolve()
+      : reject(new Error(`the desktop program's replay failed (exit ${code})`))));
+  });
 
   // The log is served beside the game, as a player's own would be.
   const site = path.join(work, 'site');
@@ -35,8 +41,7 @@ runTest(async () => {
   const server = await serve(site, path.join(work, 'nginx'));
   const browser = await launchBrowser(path.join(work, 'profile'));
   try {
-    const native = readPng(fs.readFileSync(nativeFrame));
-    const page = await openPage(browser, native.width, native.height);
+    const page = await openPage(browser, 1280, 768);
     const started = Date.now();
     await page.goto(`${server.url}index.html?replay=session.log`);
     await page.waitForFunction(() => window.Module && Module.replayResult, { timeout: 0, polling: 500 });
@@ -48,6 +53,8 @@ runTest(async () => {
     console.log(`browser: ${result.frames} frames in ${((Date.now() - started) / 1000).toFixed(1)} s: ${result.message}`);
     if (!result.matched) throw new Error(`the browser's replay did not match: ${result.message}`);
     if (!result.screenshot) throw new Error('the browser drew no frame');
+    await nativeReplay;
+    const native = readPng(fs.readFileSync(nativeFrame));
     const shot = Buffer.from(result.screenshot);
     const { maxDiff, over } = compareFrames(readPng(shot), native, tolerance);
     console.log(`last frame: largest difference ${maxDiff} levels, ${over} pixels over ${tolerance}`);
@@ -57,6 +64,7 @@ runTest(async () => {
       throw new Error(`the browser's last frame differs from the native one by up to ${maxDiff} levels`);
     }
   } finally {
+    await nativeReplay.catch(() => {});
     await browser.close();
     await server.stop();
   }
