@@ -45,7 +45,7 @@ void replayEnded() {
     const engine::SessionLog& log = engine::SessionLog::instance();
     const std::string& failure = log.failure();
     const bool matched = failure.empty() && log.finished();
-    const std::string message = matched            ? "the session ended as recorded"
+    const std::string message = matched           ? "the session ended as recorded"
                                 : failure.empty() ? "the game ended before the log"
                                                   : failure;
     reportReplay(matched, static_cast<double>(log.frames()), message.c_str(), kReplayFrame);
