@@ -5,11 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 #include <system_error>
 
 #include "engine/services/Log.h"
@@ -20,32 +19,93 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kTag = "Ledger";
-// Enough for the last entries of any ledger: an entry line is under 80 bytes.
-constexpr std::streamoff kTailBytes = 8192;
+
+// The first kMaxProblems problems, then how many more there were.
+std::vector<std::string> bounded(std::vector<std::string> problems) {
+    if (problems.size() <= LedgerFile::kMaxProblems) return problems;
+    const size_t more = problems.size() - LedgerFile::kMaxProblems;
+    problems.resize(LedgerFile::kMaxProblems);
+    problems.push_back("and " + std::to_string(more) + " more lines skipped");
+    return problems;
+}
 
 void report(const fs::path& file, const std::vector<std::string>& problems) {
-    for (const std::string& p : problems)
+    for (const std::string& p : bounded(problems))
         engine::logWrite(engine::LogPriority::Error, kTag, file.string() + ": " + p);
 }
 
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+// A regular file opened for reading without blocking, or -1 with why ("" for a missing one).
+int openRegular(const fs::path& file, std::string& why, struct stat& st) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        why = errno == ENOENT ? "" : std::strerror(errno);
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0) {
+        why = std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        why = "not a regular file, not read";
+    }
+    if (!why.empty()) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// `size` bytes of fd from `from`, read in pieces; false when a read fails.
+bool readRange(int fd, off_t from, size_t size, std::string& out) {
+    out.resize(size);
+    size_t done = 0;
+    while (done < size) {
+        const size_t piece = std::min<size_t>(size - done, 65536);
+        const ssize_t n = ::pread(fd, out.data() + done, piece, from + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    out.resize(done);
+    return done == size;
+}
+
+// openRegular, with the reason it cannot be opened (if any) added to the problems.
+int openForReading(const fs::path& file, struct stat& st, std::vector<std::string>& problems) {
+    std::string why;
+    const int fd = openRegular(file, why, st);
+    if (fd < 0 && !why.empty()) problems.push_back(why);
+    return fd;
+}
+
+// The whole file, at most kMaxReadBytes of it; a problem says why when it cannot be read.
+std::string readFile(const fs::path& file, std::vector<std::string>& problems) {
+    struct stat st {};
+    const int fd = openForReading(file, st, problems);
+    std::string text;
+    if (fd < 0) return text;
+    const auto size = static_cast<size_t>(st.st_size);
+    if (size > LedgerFile::kMaxReadBytes)
+        problems.push_back("larger than a ledger grows (" + std::to_string(size) +
+                           " bytes), not read");
+    else if (!readRange(fd, 0, size, text))
+        problems.push_back(std::string("cannot be read whole: ") + std::strerror(errno));
+    ::close(fd);
+    return text;
 }
 
 // The file's last bytes, and whether they are the whole file.
-std::string readTail(const fs::path& file, bool* whole) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
-    const std::streamoff from = size > kTailBytes ? size - kTailBytes : 0;
+std::string readTail(const fs::path& file, bool* whole, std::vector<std::string>& problems) {
+    struct stat st {};
+    const int fd = openForReading(file, st, problems);
+    *whole = true;
+    std::string text;
+    if (fd < 0) return text;
+    const auto size = static_cast<size_t>(st.st_size);
+    const size_t from = size > LedgerFile::kTailBytes ? size - LedgerFile::kTailBytes : 0;
     *whole = from == 0;
-    if (size <= 0) return {};
-    in.seekg(from);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    if (!readRange(fd, static_cast<off_t>(from), size - from, text))
+        problems.push_back(std::string("cannot be read: ") + std::strerror(errno));
+    ::close(fd);
+    return text;
 }
 
 bool writeAll(int fd, const std::string& text, size_t* written) {
@@ -79,8 +139,11 @@ void LedgerFile::open(const fs::path& dir, int coins, int64_t now) {
     bool current = true;
     for (const char* name : {kFileName, kOldFileName}) {
         bool whole = false;
-        const LedgerText tail = readLedgerText(readTail(dir / name, &whole), whole);
-        report(dir / name, tail.problems);
+        std::vector<std::string> problems;
+        const std::string text = readTail(dir / name, &whole, problems);
+        const LedgerText tail = readLedgerText(text, whole);
+        problems.insert(problems.end(), tail.problems.begin(), tail.problems.end());
+        report(dir / name, problems);
         if (current) startLine_ = tail.cutOff;
         current = false;
         if (!tail.entries.empty()) {
@@ -106,11 +169,19 @@ void LedgerFile::close() {
 
 bool LedgerFile::openFile() {
     const fs::path file = dir_ / kFileName;
-    fd_ = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // Non-blocking: a FIFO in its place must not hold the game (one with no reader fails here).
+    fd_ = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                 0644);
     struct stat st {};
+    std::string why;
     if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
-        engine::logWrite(engine::LogPriority::Error, kTag,
-                         file.string() + ": cannot open for appending: " + std::strerror(errno));
+        why = std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        why = "not a regular file";
+    }
+    if (!why.empty()) {
+        failure_ = "cannot open " + file.string() + " for appending: " + why;
+        engine::logWrite(engine::LogPriority::Error, kTag, failure_);
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
         return false;
@@ -138,6 +209,7 @@ void LedgerFile::change(int before, int after, CoinReason reason, const char* pa
 bool LedgerFile::commit() {
     if (queued_.empty()) return true;
     if (fd_ < 0 && (dir_.empty() || !openFile())) return false;
+    failure_.clear();
     std::string text;
     for (const std::string& line : queued_) text += line + '\n';
     if (size_ + text.size() > sizeLimit_ && size_ > kLedgerHeader.size() + 1) {
@@ -158,8 +230,8 @@ bool LedgerFile::commit() {
     if (!ok) {
         // Whatever part went out is a cut-off line now; the next try starts a line of its own.
         startLine_ = written > 0 || startLine_;
-        engine::logWrite(engine::LogPriority::Error, kTag,
-                         (dir_ / kFileName).string() + ": append failed: " + std::strerror(errno));
+        failure_ = "cannot append to " + (dir_ / kFileName).string() + ": " + std::strerror(errno);
+        engine::logWrite(engine::LogPriority::Error, kTag, failure_);
         return false;
     }
     startLine_ = false;
@@ -172,13 +244,16 @@ std::vector<LedgerEntry> LedgerFile::readAll(const fs::path& dir,
                                              std::vector<std::string>* problems) {
     std::vector<LedgerEntry> entries;
     for (const char* name : {kOldFileName, kFileName}) {
-        LedgerText text = readLedgerText(readFile(dir / name));
+        std::vector<std::string> found;
+        const std::string text = readFile(dir / name, found);
+        LedgerText ledger = readLedgerText(text);
+        found.insert(found.end(), ledger.problems.begin(), ledger.problems.end());
         if (problems) {
-            for (const std::string& p : text.problems)
+            for (const std::string& p : bounded(std::move(found)))
                 problems->push_back(std::string(name) + ": " + p);
         }
-        entries.insert(entries.end(), std::make_move_iterator(text.entries.begin()),
-                       std::make_move_iterator(text.entries.end()));
+        entries.insert(entries.end(), std::make_move_iterator(ledger.entries.begin()),
+                       std::make_move_iterator(ledger.entries.end()));
     }
     return entries;
 }

@@ -13,6 +13,11 @@
 // reported in the log and skipped; the file is never rewritten. A last line cut off by a kill
 // is left where it is and the next entry starts on a line of its own.
 //
+// Only regular files are read or appended to, and opening one never blocks (a FIFO or a device
+// in its place is reported, not read); a start reads the last kTailBytes, readAll() a file of
+// at most kMaxReadBytes (far past the size limit), and at most kMaxProblems damaged lines a
+// file are reported one by one, the rest as a count.
+//
 // In a recorded session the last entry read at open() and every line appended are logged
 // (SessionLog read/wrote), so a replay takes the same reconcile decision and checks that it
 // writes the same ledger. Main thread only.
@@ -30,6 +35,10 @@ public:
     static constexpr const char* kFileName = "ledger.txt";
     static constexpr const char* kOldFileName = "ledger.1.txt";
     static constexpr size_t kDefaultSizeLimit = size_t{1} << 20;
+    // Enough for the last entries of any ledger: an entry line is under 80 bytes.
+    static constexpr size_t kTailBytes = 8192;
+    static constexpr size_t kMaxReadBytes = size_t{16} << 20;
+    static constexpr size_t kMaxProblems = 20;
 
     // The ledger PageData writes.
     static LedgerFile& instance();
@@ -53,6 +62,9 @@ public:
     // Appends the queued lines, rotating first when the file is past the limit. False, logged,
     // when the write fails; the lines then stay queued for the next commit.
     bool commit();
+    // Why the last commit failed, "" after one that succeeded; the same cause gives the same
+    // text every time.
+    const std::string& failure() const { return failure_; }
     // The balance after the last entry queued or written.
     int64_t balance() const { return balance_; }
 
@@ -74,4 +86,5 @@ private:
     bool startLine_ = false;           // the file ends inside a cut-off line
     std::vector<std::string> queued_;  // lines not yet appended, without their '\n'
     int64_t balance_ = 0;
+    std::string failure_;
 };

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "LedgerFile.h"
 #include "SlotSpin.h"
@@ -16,6 +18,7 @@
 #include "engine/services/SettingsStore.h"
 #include "morvane_data.h"
 #include "morvane_iap.h"
+#include "morvane_log.h"
 
 namespace {
 
@@ -37,9 +40,30 @@ bool allInRange(const Array& values, int lo, int hi) {
     return std::all_of(values.begin(), values.end(), [=](int v) { return inRange(v, lo, hi); });
 }
 
+// The text a save stores for the record.
+std::string base64Of(const GameStateRecord& d) {
+    std::vector<char> text(static_cast<size_t>(zq_base64_encode_len(sizeof d)));
+    zq_base64_encode(text.data(), reinterpret_cast<const char*>(&d), sizeof d, false);
+    return text.data();
+}
+
+// The causes of failed saves the player has been told of in this run: each is told once, and
+// every save tries again.
+std::set<std::string>& toldSaveFailures() {
+    static std::set<std::string> told;
+    return told;
+}
+
+void saveFailed(const std::string& cause) {
+    if (!toldSaveFailures().insert(cause).second) return;
+    zq_msg_utf8("", "Your progress cannot be saved: %s. The game tries again at every change.",
+                cause.c_str());
+}
+
 void releasePageData(void*) {
     PageData* data = g_pageData;
     g_pageData = nullptr;
+    toldSaveFailures().clear();
     if (data) data->release();
     LedgerFile::instance().close();
 }
@@ -79,9 +103,13 @@ GameStateRecord* PageData::liveData() {
 
 void PageData::save() {
     zq_data_save(kKey, shareData(), sizeof(GameStateRecord));
-    if (!engine::SettingsStore::instance().flush()) return;
+    engine::SettingsStore& store = engine::SettingsStore::instance();
+    if (!store.flush()) {
+        saveFailed(store.failure());
+        return;
+    }
     if (g_flushHook) g_flushHook();
-    LedgerFile::instance().commit();
+    if (!LedgerFile::instance().commit()) saveFailed(LedgerFile::instance().failure());
 }
 
 void PageData::setFlushHook(FlushHook hook) {
@@ -110,6 +138,7 @@ const char* PageData::fieldOutOfRange(const GameStateRecord& d) {
         const char* field;
         bool ok;
     } checks[] = {
+        {"coins", d.coins >= 0},
         {"currentCity", inRange(d.currentCity, 1, R::kCities)},
         {"cityLevel", allInRange(d.cityLevel, 0, 5)},
         {"cityBet", allInRange(d.cityBet, 1, INT_MAX)},
@@ -129,20 +158,47 @@ const char* PageData::fieldOutOfRange(const GameStateRecord& d) {
     return nullptr;
 }
 
+int64_t PageData::keptCopyWorth(std::string_view settingsText) {
+    // The record's line as the store writes it: "data=" and base64, which needs no escapes.
+    const std::string_view key = "\ndata=";
+    const size_t at = settingsText.find(key);
+    if (at == std::string_view::npos) return 0;
+    std::string_view text = settingsText.substr(at + key.size());
+    text = text.substr(0, text.find('\n'));
+    const std::string base64(text);
+    std::vector<char> bytes(static_cast<size_t>(zq_base64_decode_len(base64.c_str())) + 1);
+    if (zq_base64_decode(bytes.data(), base64.c_str()) != static_cast<int>(sizeof(GameStateRecord)))
+        return 0;
+    GameStateRecord d;
+    std::memcpy(&d, bytes.data(), sizeof d);
+    if (d.coins < 0) return 0;
+    const auto open =
+        std::count_if(d.cityOpen.begin(), d.cityOpen.end(), [](int v) { return v != 0; });
+    return int64_t{d.coins} * 64 + open;
+}
+
 void PageData::load() {
-    if (zq_data_load(kKey, &data_, sizeof data_) != static_cast<int>(sizeof data_)) {
+    engine::SettingsStore& store = engine::SettingsStore::instance();
+    const std::string stored = store.getString(kKey);
+    // Only the exact text a save writes is a record: anything else stored there (a character
+    // outside base64, another length, a number out of range) is not used, but kept, so that
+    // nothing the player had is lost without a trace.
+    std::string rejected;
+    if (stored.empty()) {
         reset();
+    } else if (zq_data_load(kKey, &data_, sizeof data_) != static_cast<int>(sizeof data_) ||
+               base64Of(data_) != stored) {
+        rejected = "not the base64 text of " + std::to_string(sizeof data_) + " bytes";
     } else if (const char* field = fieldOutOfRange(data_)) {
-        // Not a record this game wrote: start afresh as for any other unusable block, but
-        // keep the stored text, so that nothing the player had is lost without a trace.
-        engine::SettingsStore& store = engine::SettingsStore::instance();
+        rejected = std::string(field) + " out of range";
+    }
+    if (!rejected.empty()) {
         const std::string kept = kRejectedKeyPrefix + std::to_string(now_time());
-        store.setString(kept, store.getString(kKey));
+        store.setString(kept, stored);
         store.flush();
         engine::logWrite(engine::LogPriority::Error, "PageData",
-                         std::string("stored game record rejected (") + field +
-                             " out of range); starting afresh, the stored text is kept as \"" +
-                             kept + "\"");
+                         "stored game record rejected (" + rejected +
+                             "); starting afresh, the stored text is kept as \"" + kept + "\"");
         reset();
     }
     LedgerFile::instance().open(engine::SettingsStore::instance().path().parent_path(), data_.coins,

@@ -5,7 +5,9 @@
 // matters. It is stored as one base64 text under the settings key "data". The record is a raw
 // memory image and is stored as such, so its layout is a file format: little-endian, 32-bit
 // ints, IEEE-754 floats, bytes, NUL-terminated texts in fixed fields. Every offset is pinned
-// below; a stored block of another size (a build with another layout) starts the game afresh.
+// below; a stored block of another size (a build with another layout) starts the game afresh,
+// and is kept aside. A save that fails tells the player once per cause, and each later save
+// tries again.
 //
 // Per-city, per-item and per-mini-game arrays are indexed by the number the game uses for
 // them: cityLevel[c] with c = currentCity 1..35, itemCount[k] with k 1..10, miniGamePlays[m]
@@ -23,6 +25,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "CoinLedger.h"
 #include "ZqIAPDelegate.h"
@@ -90,7 +93,8 @@ struct GameStateRecord {
     Numbered<int, kItems> itemCount;     // uses owned
     Numbered<int, kItems> itemUnlocked;  // 1 = can be bought and used
     // Where "back" leads. Item shop and coin store: 1 main page, 2 item shop, 3 slot machine,
-    // 4 mini-game select page. Mini-game page: 1 select page, 2 slot machine.
+    // 4 mini-game select page. Mini-game page: 1 select page, 2 slot machine. The pages read
+    // and write it through PageRoutes.h.
     int returnPage;
     Numbered<int, kMiniGames> miniGameUnlocked;
     int reserved856[2];
@@ -201,15 +205,20 @@ public:
     // The wall-clock time in whole seconds: the clock of the time bonus.
     static int now_time();
 
-    // Reads the record, then asks the purchase service for the six coin packs' prices. A
-    // missing or wrongly sized block resets it; so does a record with a number the pages use
-    // as an index or bound out of its range (see fieldOutOfRange), whose stored text is first
-    // kept under "data.rejected-<seconds>" and the rejection logged. Then opens the coin
-    // ledger beside the settings file, reconciled to the record's balance.
+    // Reads the record, then asks the purchase service for the six coin packs' prices. No stored
+    // block starts a fresh record (reset()). So does a stored text that is not exactly what a
+    // save writes (a character outside base64, another size) or a record with a number out of
+    // the range the game gives it (see fieldOutOfRange); that text is first kept under
+    // "data.rejected-<seconds>" and the rejection logged. Then opens the coin ledger beside the
+    // settings file, reconciled to the record's balance.
     void load();
     // The first field of d that is out of the range the game gives it, or null when every
     // checked field is in range.
     static const char* fieldOutOfRange(const GameStateRecord& d);
+    // What the settings text of a damaged copy of the file holds for the player: the coins of
+    // the record in its "data" line, then its open cities, as one number that grows with both;
+    // 0 when no record can be read from it. The text need not parse as a whole.
+    static int64_t keptCopyWorth(std::string_view settingsText);
     // The values of a fresh game. Does not save.
     void reset();
 

@@ -8,11 +8,11 @@ packages=(
   openjdk-17-jdk-headless
   clang-14 libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-mixer-dev libasound2-dev
   libegl-dev libgles-dev libegl1 libgles2 libegl-mesa0 libgl1-mesa-dri
   libpng-dev zlib1g-dev libfreetype-dev libfontconfig-dev
   libpugixml-dev libcurl4-openssl-dev libcpp-httplib-dev libcairo2-dev
-  fonts-dejavu-core fonts-noto-color-emoji fonts-bebas-neue
+  fonts-dejavu-core fonts-noto-color-emoji fonts-bebas-neue fonts-wqy-microhei
 )
 
 missing=()

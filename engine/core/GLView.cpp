@@ -2,6 +2,7 @@
 #include "engine/core/GLView.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -18,6 +19,11 @@ void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy
     update();
 }
 
+void GLView::setMinVisibleSize(Size size) {
+    minVisible_ = {std::max(0.f, size.width), std::max(0.f, size.height)};
+    update();
+}
+
 void GLView::update() {
     if (!designSet_) design_ = frameSize_;
     if (design_.empty() || frameSize_.empty()) {
@@ -27,7 +33,14 @@ void GLView::update() {
     }
     scaleX_ = frameSize_.width / design_.width;
     scaleY_ = frameSize_.height / design_.height;
-    if (policy_ == ResolutionPolicy::NoBorder) scaleX_ = scaleY_ = std::max(scaleX_, scaleY_);
+    if (policy_ == ResolutionPolicy::NoBorder) {
+        float scale = std::max(scaleX_, scaleY_);
+        const float keepW = std::min(minVisible_.width, design_.width);
+        const float keepH = std::min(minVisible_.height, design_.height);
+        if (keepW > 0.f) scale = std::min(scale, frameSize_.width / keepW);
+        if (keepH > 0.f) scale = std::min(scale, frameSize_.height / keepH);
+        scaleX_ = scaleY_ = scale;
+    }
     if (policy_ == ResolutionPolicy::ShowAll) scaleX_ = scaleY_ = std::min(scaleX_, scaleY_);
     const float w = design_.width * scaleX_, h = design_.height * scaleY_;
     viewport_ = Rect((frameSize_.width - w) / 2, (frameSize_.height - h) / 2, w, h);
@@ -35,13 +48,22 @@ void GLView::update() {
 
 Size GLView::getVisibleSize() const {
     if (policy_ != ResolutionPolicy::NoBorder) return design_;
-    return {frameSize_.width / scaleX_, frameSize_.height / scaleY_};
+    return {std::min(design_.width, frameSize_.width / scaleX_),
+            std::min(design_.height, frameSize_.height / scaleY_)};
 }
 
 Vec2 GLView::getVisibleOrigin() const {
     if (policy_ != ResolutionPolicy::NoBorder) return {};
     const Size v = getVisibleSize();
     return {(design_.width - v.width) / 2, (design_.height - v.height) / 2};
+}
+
+Rect GLView::getShownPixels() const {
+    const float x0 = std::max(0.f, std::round(viewport_.minX()));
+    const float y0 = std::max(0.f, std::round(viewport_.minY()));
+    const float x1 = std::min(frameSize_.width, std::round(viewport_.maxX()));
+    const float y1 = std::min(frameSize_.height, std::round(viewport_.maxY()));
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
 Vec2 GLView::windowToDesign(Vec2 pixel) const {

@@ -6,6 +6,10 @@
 //                 overflowing edge is cut off; the visible rect is the part of the design
 //                 that is on screen (centred).
 //   ShowAll  (2)  one scale, the smaller of the two: all of the design is shown, with bars.
+// NoBorder may be given the least part of the design that must stay on screen (centred):
+// a frame whose shape would cut into it gets the scale that just keeps it whole, and the
+// frame's rest beyond the design shows bars. Art composed for a range of screen shapes so
+// keeps every control on screen in any window.
 // The viewport is the design rect in frame pixels (centred; it may stick out of the frame
 // with NoBorder). Frame pixels have y down with the origin top-left, as windows report them;
 // design points have y up with the origin bottom-left.
@@ -29,6 +33,9 @@ public:
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     Size getDesignResolutionSize() const { return design_; }
     ResolutionPolicy getResolutionPolicy() const { return policy_; }
+    // NoBorder never cuts into this much of the design (held to the design; zero: no limit).
+    void setMinVisibleSize(Size size);
+    Size getMinVisibleSize() const { return minVisible_; }
 
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
@@ -37,6 +44,8 @@ public:
     Vec2 getVisibleOrigin() const;
     // The design rect in frame pixels, y up from the frame's bottom-left corner (as GL wants).
     Rect getViewPortRect() const { return viewport_; }
+    // The frame pixels that show the design (y up, whole pixels): the whole frame but the bars.
+    Rect getShownPixels() const;
 
     // Window pixel (y down) to design point (y up), and back.
     Vec2 windowToDesign(Vec2 pixel) const;
@@ -51,6 +60,7 @@ private:
     Size design_;
     bool designSet_ = false;
     ResolutionPolicy policy_ = ResolutionPolicy::ExactFit;
+    Size minVisible_;
     float scaleX_ = 1.f, scaleY_ = 1.f;
     Rect viewport_;
 };

@@ -145,10 +145,14 @@ Touch* TouchDispatcher::findTouch(int id) const {
     return nullptr;
 }
 
+void TouchDispatcher::cancelAllTouches() {
+    while (!touches_.empty()) finish(touches_.back().get(), Phase::Cancelled);
+}
+
 void TouchDispatcher::setDispatchEvents(bool on) {
     if (dispatchEvents_ == on) return;
     dispatchEvents_ = on;
-    while (!on && !touches_.empty()) finish(touches_.back().get(), Phase::Cancelled);
+    if (!on) cancelAllTouches();
 }
 
 void TouchDispatcher::touchBegan(int id, Vec2 location) {

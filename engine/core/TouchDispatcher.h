@@ -74,6 +74,9 @@ public:
     std::vector<Touch*> claimedTouches(const TouchDelegate* delegate) const;
     void claimTouch(TouchDelegate* delegate, Touch* touch);
     void cancelTouch(Touch* touch);
+    // Cancels every touch under way to its claimants and forgets it: a modal dialog that opens
+    // takes the screen from the fingers already down (their moves and ends are then ignored).
+    void cancelAllTouches();
 
     // Input from the host, in design points. Unknown ids (a move without a began) are ignored.
     void touchBegan(int id, Vec2 location);

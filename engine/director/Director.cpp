@@ -117,7 +117,19 @@ void Director::mainLoop(float dt) {
 void Director::drawScene() {
     if (renderer_) renderer_->beginFrame();
     if (running_) running_->visit(renderer_, AffineTransform::identity());
+    if (overlay_) overlay_->visit(renderer_, AffineTransform::identity());
     if (renderer_) renderer_->endFrame();
+}
+
+void Director::setOverlay(Node* node) {
+    if (overlay_.get() == node) return;
+    RefPtr<Node> old = overlay_;
+    overlay_ = node;
+    if (old) {
+        old->onExit();
+        old->cleanup();
+    }
+    if (node) node->onEnter();
 }
 
 void Director::end() {

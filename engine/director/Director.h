@@ -7,8 +7,9 @@
 //   3. apply a pending scene change (replace, push, pop, run): scene changes requested at any
 //      time take effect here, so code that asked for one still sees the old running scene
 //      (one asked for by a timer or an action of this frame is drawn in this frame);
-//   4. visit the running scene: with a Renderer set, between renderer->beginFrame() and
-//      renderer->endFrame(); without one (logic-only tests) only the transforms are walked;
+//   4. visit the running scene, then the overlay (below): with a Renderer set, between
+//      renderer->beginFrame() and renderer->endFrame(); without one (logic-only tests) only
+//      the transforms are walked;
 //   5. drain the AutoreleasePool;
 //   6. when end() was called: purge (below) and report isEnded() to the host.
 // Touches and the back key come from the host between frames (TouchDispatcher,
@@ -17,6 +18,9 @@
 // in the headless host and in tests, so N frames are exact and repeatable.
 // stopAnimation() makes mainLoop() do nothing until startAnimation() (the app is in the
 // background); pause() keeps drawing but stops time (no scheduler, no actions).
+//
+// The overlay is one node drawn over whatever scene runs, in every frame (the message boxes of
+// DialogLayer); it is on stage while it is set, and stays set across scene changes and ends.
 //
 // Scene stack: runWithScene() starts with a first scene, pushScene() covers the running scene
 // (it stays on the stack, exits but is not cleaned up), popScene() goes back to the scene below
@@ -44,6 +48,7 @@
 
 namespace engine {
 
+class Node;
 class Renderer;
 class Scene;
 class Layer;
@@ -74,6 +79,10 @@ public:
     // The frame interval the host aims for, in seconds (1/60 by default).
     void setAnimationInterval(double seconds);
     double getAnimationInterval() const { return animationInterval_; }
+    // The node drawn over the running scene (retained); null removes it. The old one exits
+    // and is cleaned up, the new one enters.
+    void setOverlay(Node* node);
+    Node* getOverlay() const { return overlay_.get(); }
     // Frames run since the first scene was: a Director run anew after an end counts afresh.
     uint64_t getTotalFrames() const { return frames_; }
     // Whether the host shows frame statistics (frame rate, draw calls).
@@ -125,6 +134,7 @@ private:
     std::vector<RefPtr<Scene>> stack_;
     RefPtr<Scene> running_;
     RefPtr<Scene> next_;
+    RefPtr<Node> overlay_;
     std::vector<Layer*> keypadLayers_;
     bool sendCleanup_ = false;
     bool fromTransition_ = false;

@@ -23,6 +23,9 @@ struct HostOptions {
     uint64_t maxFrames = 0;      // 0: until the Director ends or the window closes
     std::string screenshotPath;  // when set, the last frame is written there as PNG
     bool mute = false;           // the window host keeps the silent output instead of the mixer
+    // Message boxes and questions drawn in the frame (DialogLayer), for a player to answer.
+    // Off, a message is only recorded and a question waits for MessageBox::answerPending().
+    bool dialogs = false;
 };
 
 class Host {

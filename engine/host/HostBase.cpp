@@ -35,12 +35,16 @@ bool HostBase::attach() {
     d->setOpenGLView(&view_);
     d->setRenderer(renderer_.get());
     syncViewport();
+    if (options_.dialogs) {
+        dialogs_ = DialogLayer::create(systemDialog());
+        dialogs_->install();
+    }
     return true;
 }
 
 void HostBase::syncViewport() {
     renderer_->setViewport(view_.getFrameSize(), {view_.getScaleX(), view_.getScaleY()},
-                           view_.getViewPortRect().origin);
+                           view_.getViewPortRect().origin, view_.getShownPixels());
 }
 
 bool HostBase::frame(float dt) {
@@ -149,6 +153,11 @@ void HostBase::close() {
     if (!renderer_) return;
     // The session's log ends with the session: what closing does is not part of it.
     SessionLog::instance().stop();
+    // Nothing opens over a closing window: what is still open or opens now is answered below.
+    if (dialogs_) {
+        dialogs_->uninstall();
+        dialogs_.reset();
+    }
     // Owed answers first, while the pages their callbacks reach are still on stage.
     HttpClient::instance().cancelAll();
     MessageBox::closePending();

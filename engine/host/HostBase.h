@@ -14,6 +14,9 @@
 // frame runs with the log's dt, and run() and step() stop when the log ends or a mismatch
 // stops it. close() ends the session first.
 //
+// With HostOptions::dialogs, attach() installs a DialogLayer, with the host's system dialog as
+// its fallback; close() removes it first.
+//
 // close() ends the session in an order that loses no answer and leaves nothing behind: HTTP
 // requests still in flight are answered "cancelled" and questions still open are answered
 // "no", and those answers run while the pages they call back into still exist; then the
@@ -26,6 +29,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/core/GLView.h"
+#include "engine/director/DialogLayer.h"
 #include "engine/host/Host.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -47,6 +51,8 @@ public:
     RefPtr<Image> captureFrame();
     // Writes the frame just drawn to `path` as PNG; false (logged) on failure.
     bool saveScreenshot(const std::string& path, bool withAlpha = true);
+    // The boxes drawn in the frame; null without HostOptions::dialogs.
+    DialogLayer* dialogs() const { return dialogs_.get(); }
 
 protected:
     HostBase() = default;
@@ -69,6 +75,8 @@ protected:
     virtual bool closeRequested() const { return false; }
     // A replay that reached its end or a mismatch stops the frames.
     static bool replayStopped();
+    // The platform's own dialog, for a box the frame cannot draw; none by default.
+    virtual DialogLayer::SystemDialog systemDialog() { return {}; }
 
     HostOptions options_;
     GLView view_;
@@ -80,6 +88,7 @@ private:
     bool frame(float dt);
 
     std::unique_ptr<Renderer> renderer_;
+    RefPtr<DialogLayer> dialogs_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
@@ -71,7 +72,6 @@ bool SdlWindowHost::open(const HostOptions& options) {
     SDL_GL_SetSwapInterval(1);
     updateFrameSize();
     if (!attach()) return false;
-    MessageBox::setPresenter(MessageBox::sdlPresenter(window_));
     // Without a sound device the game still runs, silent (the reason is logged).
     if (!options.mute) AudioEngine::instance().useSdlMixer();
     return true;
@@ -153,11 +153,20 @@ void SdlWindowHost::handle(const SDL_Event& e) {
                 fingers_.erase(it);
             }
             break;
-        case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
-                Director::getInstance()->dispatchBackKey();
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = e.key.keysym.sym;
+            const bool back = key == SDLK_ESCAPE || key == SDLK_AC_BACK;
+            // Alt+Return is the full-screen switch; a held key does not answer box after box.
+            const bool enter =
+                (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) == 0;
+            if ((back || enter) && !e.key.repeat && dialogs() &&
+                dialogs()->keyPressed(enter ? DialogLayer::Key::Return
+                                            : DialogLayer::Key::Escape)) {
+                break;
             }
+            if (back) Director::getInstance()->dispatchBackKey();
             break;
+        }
         default:
             break;
     }
@@ -210,10 +219,36 @@ void SdlWindowHost::showStats(bool on, float dt) {
     statsFrames_ = 0;
 }
 
+DialogLayer::SystemDialog SdlWindowHost::systemDialog() {
+    return [this](const MessageBox::Box& box) -> std::optional<bool> {
+        std::vector<SDL_MessageBoxButtonData> buttons;
+        // Return takes the first button and Escape the last, as in the frame's own boxes.
+        for (size_t i = 0; i < box.buttons.size(); ++i) {
+            Uint32 flags = 0;
+            if (i == 0) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+            if (i + 1 == box.buttons.size()) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+            buttons.push_back({flags, static_cast<int>(i), box.buttons[i].c_str()});
+        }
+        const SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION,
+                                      window_,
+                                      box.title.c_str(),
+                                      box.text.c_str(),
+                                      static_cast<int>(buttons.size()),
+                                      buttons.data(),
+                                      nullptr};
+        int button = -1;
+        if (SDL_ShowMessageBox(&data, &button) != 0) {
+            logWrite(LogPriority::Warn, kTag,
+                     std::string("cannot show the system dialog: ") + SDL_GetError());
+            return std::nullopt;
+        }
+        // Closing it by its window button gives -1: not the first button.
+        return button == 0;
+    };
+}
+
 SdlWindowHost::~SdlWindowHost() {
-    // The dialogs and the mixer go with the window: whatever the pages do on their way out
-    // must not open a box over a closing window.
-    if (isOpen()) MessageBox::setPresenter({});
+    // The mixer goes with the window.
     close();
     AudioEngine& audio = AudioEngine::instance();
     if (audio.isUsingSdlMixer()) audio.useNullOutput();

@@ -4,9 +4,11 @@
 // drag, up), SDL touch-screen fingers are touches 1, 2, ... Escape and the Android back key
 // are the back key. Minimising the window sends the app to the background, restoring it
 // brings it back. With the Director's statistics switch on, the title shows the frame rate,
-// draw calls and quads. While the window is open, message boxes and questions are SDL dialogs
-// over it, and sound plays through SDL2_mixer (unless HostOptions::mute; when no audio device
-// opens, the silent output stays and the window still runs).
+// draw calls and quads. With HostOptions::dialogs, message boxes and questions are drawn in the
+// frame; Return and Escape answer the box on screen (Escape is the back key otherwise), and
+// SDL's system dialog shows a box the frame cannot draw. Sound plays through SDL2_mixer (unless
+// HostOptions::mute; when no audio device opens, the silent output stays and the window still
+// runs).
 //
 // A frame: Director::mainLoop(measured dt, clamped to 0.1 s, paced to the Director's frame
 // interval), then the pending events are dispatched, then the frame is presented. Events run before
@@ -42,6 +44,7 @@ private:
     float frameTime() override;
     void presentFrame(float dt) override;
     bool closeRequested() const override { return quit_; }
+    DialogLayer::SystemDialog systemDialog() override;
 
     // The Director's statistics switch shows frame rate, draw calls and quads in the title.
     void showStats(bool on, float dt);

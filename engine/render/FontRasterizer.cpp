@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/services/FileUtils.h"
@@ -134,22 +135,130 @@ std::string FontRasterizer::resolveFont(const std::string& fontName) {
     return file;
 }
 
-RefPtr<Image> FontRasterizer::render(const std::string& utf8, const std::string& fontName,
-                                     float pixelSize) {
+namespace {
+
+// The face of a font name at a pixel size; null (logged) when none opens or the size is bad.
+FT_Face openSized(const std::string& fontName, float pixelSize) {
     if (!(pixelSize > 0.f)) {
         logWrite(LogPriority::Error, kTag, "text size must be positive");
-        return {};
+        return nullptr;
     }
-    const std::string path = resolveFont(fontName);
-    FT_Face face = faces().open(path);
+    FT_Face face = faces().open(FontRasterizer::resolveFont(fontName));
     if (!face) {
         logWrite(LogPriority::Error, kTag, "no font for \"" + fontName + "\"");
-        return {};
+        return nullptr;
     }
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::lround(pixelSize)));
+    return face;
+}
+
+// The pen's way along a line: one measure for drawing and for wrapping, so wrapped lines fit.
+struct Pen {
+    FT_Face face;
+    bool kerning = FT_HAS_KERNING(face);
+    FT_UInt previous = 0;
+    long x = 0;
+
+    // Moves over the glyph of `cp`; returns its index, or nullopt when it has no glyph to load.
+    std::optional<FT_UInt> advance(uint32_t cp, long* origin) {
+        const FT_UInt index = FT_Get_Char_Index(face, cp);
+        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return std::nullopt;
+        if (kerning && previous && index) {
+            FT_Vector delta;
+            FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &delta);
+            x += delta.x >> 6;
+        }
+        *origin = x;
+        x += (face->glyph->advance.x + 32) >> 6;
+        previous = index;
+        return index;
+    }
+    void newLine() {
+        previous = 0;
+        x = 0;
+    }
+};
+
+void appendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+}  // namespace
+
+bool FontRasterizer::covers(const std::string& utf8, const std::string& fontName) {
+    FT_Face face = faces().open(resolveFont(fontName));
+    if (!face) return false;
+    const std::vector<uint32_t> cps = codePoints(utf8);
+    return std::all_of(cps.begin(), cps.end(), [face](uint32_t cp) {
+        return cp <= ' ' || FT_Get_Char_Index(face, cp) != 0;
+    });
+}
+
+std::string FontRasterizer::wrap(const std::string& utf8, const std::string& fontName,
+                                 float pixelSize, float maxWidth) {
+    FT_Face face = openSized(fontName, pixelSize);
+    if (!face) return utf8;
+    const std::vector<uint32_t> cps = codePoints(utf8);
+    // Greedy: a line takes words while they fit; a line end replaces the space before the
+    // word that does not, and a word wider than a line (a file name, text without spaces)
+    // breaks before the character that does not fit.
+    std::vector<uint32_t> out;
+    Pen pen{face};
+    size_t lineStart = 0;                  // in `out`
+    size_t lastSpace = std::string::npos;  // in `out`, on this line
+    for (uint32_t cp : cps) {
+        if (cp == '\n') {
+            out.push_back(cp);
+            pen.newLine();
+            lineStart = out.size();
+            lastSpace = std::string::npos;
+            continue;
+        }
+        long origin = 0;
+        const bool drawn = pen.advance(cp, &origin).has_value();
+        out.push_back(cp);
+        if (cp == ' ') lastSpace = out.size() - 1;
+        if (!drawn || static_cast<float>(pen.x) <= maxWidth || cp == ' ') continue;
+        size_t from = 0;
+        if (lastSpace != std::string::npos && lastSpace > lineStart) {
+            out[lastSpace] = '\n';
+            from = lastSpace + 1;
+        } else if (out.size() - 1 > lineStart) {
+            out.insert(out.end() - 1, '\n');
+            from = out.size() - 1;
+        } else {
+            continue;  // one character wider than the line: it stands alone
+        }
+        lineStart = from;
+        lastSpace = std::string::npos;
+        pen.newLine();
+        for (size_t i = from; i < out.size(); ++i) pen.advance(out[i], &origin);
+    }
+    std::string text;
+    for (uint32_t cp : out) appendUtf8(text, cp);
+    return text;
+}
+
+RefPtr<Image> FontRasterizer::render(const std::string& utf8, const std::string& fontName,
+                                     float pixelSize) {
+    FT_Face face = openSized(fontName, pixelSize);
+    if (!face) return {};
     const long ascender = face->size->metrics.ascender >> 6;
     const long lineHeight = std::max<long>(1, face->size->metrics.height >> 6);
-    const bool kerning = FT_HAS_KERNING(face);
 
     // Lines of glyph indices with their pen advances, measured before drawing.
     struct Line {
@@ -158,25 +267,20 @@ RefPtr<Image> FontRasterizer::render(const std::string& utf8, const std::string&
         long width = 0;
     };
     std::vector<Line> lines(1);
-    FT_UInt previous = 0;
+    Pen pen{face};
     for (uint32_t cp : codePoints(utf8)) {
         if (cp == '\n') {
             lines.emplace_back();
-            previous = 0;
+            pen.newLine();
             continue;
         }
-        const FT_UInt index = FT_Get_Char_Index(face, cp);
-        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) continue;
+        long origin = 0;
+        const std::optional<FT_UInt> index = pen.advance(cp, &origin);
+        if (!index) continue;
         Line& line = lines.back();
-        if (kerning && previous && index) {
-            FT_Vector delta;
-            FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &delta);
-            line.width += delta.x >> 6;
-        }
-        line.glyphs.push_back(index);
-        line.pen.push_back(line.width);
-        line.width += (face->glyph->advance.x + 32) >> 6;
-        previous = index;
+        line.glyphs.push_back(*index);
+        line.pen.push_back(origin);
+        line.width = pen.x;
     }
     long width = 1;
     for (const Line& line : lines) width = std::max(width, line.width);

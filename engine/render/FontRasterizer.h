@@ -23,6 +23,15 @@ public:
     // Null, with the failure logged, when no font can be opened or the size is not positive.
     static RefPtr<Image> render(const std::string& utf8, const std::string& fontName,
                                 float pixelSize);
+    // The text with line ends put in so that no line is wider than maxWidth pixels at this
+    // size: at the last space that keeps a line within it, or, in a word wider than a line
+    // (a file name, text without spaces), before the character that does not fit. The text's
+    // own line ends stay. The text as it is when no font opens.
+    static std::string wrap(const std::string& utf8, const std::string& fontName, float pixelSize,
+                            float maxWidth);
+    // Whether the font a name resolves to has a glyph for every character of the text but
+    // spaces and line ends (false when no font opens).
+    static bool covers(const std::string& utf8, const std::string& fontName);
     // The font file a name resolves to ("" when nothing does).
     static std::string resolveFont(const std::string& fontName);
     // The code points of UTF-8 text; a malformed byte becomes U+FFFD.

@@ -186,23 +186,36 @@ Renderer::~Renderer() {
     glDeleteBuffers(2, buffers);
 }
 
-void Renderer::setViewport(Size framebufferPixels, Vec2 scale, Vec2 originPixels) {
-    if (framebufferPixels == framebuffer_ && scale == scale_ && originPixels == origin_) return;
+void Renderer::setViewport(Size framebufferPixels, Vec2 scale, Vec2 originPixels, Rect shown) {
+    if (shown.size.empty()) shown = {0, 0, framebufferPixels.width, framebufferPixels.height};
+    if (framebufferPixels == framebuffer_ && scale == scale_ && originPixels == origin_ &&
+        shown == shown_) {
+        return;
+    }
     submit(FlushCause::Request);
     framebuffer_ = framebufferPixels;
     scale_ = scale;
     origin_ = originPixels;
+    shown_ = shown;
     projectionDirty_[0] = projectionDirty_[1] = true;
     scissorDirty_ = true;
+    applyViewport();
+}
+
+void Renderer::applyViewport() {
+    glViewport(static_cast<GLint>(shown_.origin.x), static_cast<GLint>(shown_.origin.y),
+               static_cast<GLsizei>(shown_.size.width), static_cast<GLsizei>(shown_.size.height));
 }
 
 void Renderer::applyProjection(size_t program) {
     if (!projectionDirty_[program]) return;
-    const float w = framebuffer_.width > 0 ? framebuffer_.width : 1.f;
-    const float h = framebuffer_.height > 0 ? framebuffer_.height : 1.f;
-    // pixel = origin + p × scale; clip = pixel / size × 2 − 1.
+    // GL's viewport is the shown rect, so that clipping keeps quads out of the bars.
+    const float w = shown_.size.width > 0 ? shown_.size.width : 1.f;
+    const float h = shown_.size.height > 0 ? shown_.size.height : 1.f;
+    // pixel = origin + p × scale; clip = (pixel − shown origin) / shown size × 2 − 1.
     glUniform4f(projectionLocation_[program], 2.f * scale_.x / w, 2.f * scale_.y / h,
-                2.f * origin_.x / w - 1.f, 2.f * origin_.y / h - 1.f);
+                2.f * (origin_.x - shown_.origin.x) / w - 1.f,
+                2.f * (origin_.y - shown_.origin.y) / h - 1.f);
     projectionDirty_[program] = false;
 }
 
@@ -216,8 +229,7 @@ void Renderer::beginFrame() {
     drawOrder_.clear();
     scissorOn_ = false;
     scissorDirty_ = true;
-    glViewport(0, 0, static_cast<GLsizei>(framebuffer_.width),
-               static_cast<GLsizei>(framebuffer_.height));
+    applyViewport();
     clear(clearColor_);
 }
 

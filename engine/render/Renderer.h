@@ -121,10 +121,13 @@ public:
     bool valid() const { return programs_[0] != 0 && programs_[1] != 0; }
 
     // framebuffer: its size in pixels. A world point p lands on pixel origin + p × scale.
-    void setViewport(Size framebufferPixels, Vec2 scale, Vec2 originPixels);
+    // Quads draw only inside `shown` (whole pixels, y up; empty: the whole framebuffer): what
+    // lies beyond it stays the clear colour, the bars of a view that does not fill its frame.
+    void setViewport(Size framebufferPixels, Vec2 scale, Vec2 originPixels, Rect shown = {});
     Size framebufferSize() const { return framebuffer_; }
     Vec2 scale() const { return scale_; }
     Vec2 origin() const { return origin_; }
+    Rect shownPixels() const { return shown_; }
 
     void setClearColor(Color4B c) { clearColor_ = c; }
     Color4B clearColor() const { return clearColor_; }
@@ -179,6 +182,7 @@ private:
     static FlushCause changeBetween(const BatchKey& a, const BatchKey& b);
     void submit(FlushCause cause);
     void applyScissor(const BatchKey& key);
+    void applyViewport();
     void bindKey(const BatchKey& key);
     void applyProjection(size_t program);
 
@@ -191,6 +195,7 @@ private:
     Size framebuffer_{1, 1};
     Vec2 scale_{1, 1};
     Vec2 origin_;
+    Rect shown_{0, 0, 1, 1};
     Color4B clearColor_{0, 0, 0, 255};
 
     std::vector<Vertex> pending_;

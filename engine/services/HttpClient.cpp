@@ -255,9 +255,10 @@ void HttpClient::finish(Transfer& t, int result) {
         std::lock_guard lock(mutex_);
         stopping = stopping_;
     }
-    // Once stopping, this may be static destruction, when the log may be gone.
+    // Once stopping, this may be static destruction, when the log may be gone. Information
+    // only: the caller has the error and knows whether it is a problem.
     if (!response.error.empty() && !stopping) {
-        logWrite(LogPriority::Warn, kTag, "POST " + t.job.request.url + ": " + response.error);
+        logWrite(LogPriority::Info, kTag, "POST " + t.job.request.url + ": " + response.error);
     }
     answer(std::move(t.job.callback), std::move(response));
 }

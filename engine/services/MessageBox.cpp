@@ -1,9 +1,5 @@
-// Message boxes and questions: record, log, then present; answers go through the task queue.
+// Message boxes and questions: one queue of open boxes, answers through the task queue.
 #include "engine/services/MessageBox.h"
-
-#ifndef __EMSCRIPTEN__
-#include <SDL.h>
-#endif
 
 #include <deque>
 #include <utility>
@@ -18,15 +14,17 @@ namespace {
 
 constexpr std::string_view kTag = "MessageBox";
 
-struct PendingQuestion {
-    MessageBox::Question question;
+struct OpenBox {
+    MessageBox::Box box;
+    bool question = false;
     MessageBox::Answer answer;
 };
 
 struct State {
     MessageBox::Presenter presenter;
     std::vector<MessageBox::Message> shown;
-    std::deque<PendingQuestion> pending;
+    std::deque<OpenBox> open;
+    std::vector<std::function<void()>> whenClosed;
 };
 
 State& state() {
@@ -40,11 +38,16 @@ void deliver(MessageBox::Answer answer, bool yes) {
     if (answer) TaskQueue::mainThread().post([answer = std::move(answer), yes] { answer(yes); });
 }
 
-#ifndef __EMSCRIPTEN__
-void logSdlFailure(std::string_view what) {
-    logWrite(LogPriority::Warn, kTag, std::string(what) + ": " + SDL_GetError());
+void frontChanged() {
+    // A copy, so a presenter that replaces itself meanwhile stays alive for the call.
+    if (auto present = state().presenter) present();
 }
-#endif
+
+void enqueue(OpenBox box) {
+    auto& open = state().open;
+    open.push_back(std::move(box));
+    if (open.size() == 1) frontChanged();
+}
 
 }  // namespace
 
@@ -52,27 +55,20 @@ void MessageBox::show(std::string_view title, std::string_view text) {
     Message message{std::string(title), std::string(text)};
     state().shown.push_back(message);
     logWrite(LogPriority::Info, kTag, "[" + message.title + "] " + message.text);
-    // A copy, so a presenter that replaces itself while its box is open stays alive.
-    if (auto present = state().presenter.show) present(message);
+    if (!hasPresenter()) return;
+    enqueue({{std::move(message.title), std::move(message.text), {kOkLabel}}, false, {}});
+    if (const std::optional<bool> yes = SessionLog::instance().takeAnswer()) answerPending(*yes);
 }
 
 void MessageBox::ask(std::string_view title, std::string_view text, std::string_view yesLabel,
                      std::string_view noLabel, Answer answer) {
-    Question question{std::string(title), std::string(text), std::string(yesLabel),
-                      std::string(noLabel)};
-    logWrite(LogPriority::Info, kTag,
-             "[" + question.title + "] " + question.text + " (" + question.yesLabel + " / " +
-                 question.noLabel + ")");
-    SessionLog& log = SessionLog::instance();
+    Box box{std::string(title), std::string(text), {std::string(yesLabel), std::string(noLabel)}};
+    logWrite(
+        LogPriority::Info, kTag,
+        "[" + box.title + "] " + box.text + " (" + box.buttons[0] + " / " + box.buttons[1] + ")");
+    enqueue({std::move(box), true, std::move(answer)});
     // A replay asks nobody: the answer is the log's, now or between later frames.
-    if (auto present = state().presenter.ask; present && !log.isReplaying()) {
-        const bool yes = present(question);
-        log.answer(yes);
-        deliver(std::move(answer), yes);
-        return;
-    }
-    state().pending.push_back({std::move(question), std::move(answer)});
-    if (const std::optional<bool> yes = log.takeAnswer()) answerPending(*yes);
+    if (const std::optional<bool> yes = SessionLog::instance().takeAnswer()) answerPending(*yes);
 }
 
 void MessageBox::setPresenter(Presenter presenter) {
@@ -80,41 +76,8 @@ void MessageBox::setPresenter(Presenter presenter) {
 }
 
 bool MessageBox::hasPresenter() {
-    const Presenter& p = state().presenter;
-    return p.show || p.ask;
+    return static_cast<bool>(state().presenter);
 }
-
-// The browser has no SDL dialogs; its host draws none yet, so questions wait there.
-#ifndef __EMSCRIPTEN__
-MessageBox::Presenter MessageBox::sdlPresenter(SDL_Window* parent) {
-    Presenter p;
-    p.show = [parent](const Message& m) {
-        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, m.title.c_str(), m.text.c_str(),
-                                     parent) != 0) {
-            logSdlFailure("cannot show the message box");
-        }
-    };
-    p.ask = [parent](const Question& q) {
-        enum { kNo = 0, kYes = 1 };
-        // Return takes yes and Escape takes no, as the player expects of a question.
-        const SDL_MessageBoxButtonData buttons[] = {
-            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kNo, q.noLabel.c_str()},
-            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kYes, q.yesLabel.c_str()},
-        };
-        const SDL_MessageBoxData data{
-            SDL_MESSAGEBOX_INFORMATION, parent,  q.title.c_str(), q.text.c_str(),
-            SDL_arraysize(buttons),     buttons, nullptr};
-        int button = kNo;
-        if (SDL_ShowMessageBox(&data, &button) != 0) {
-            logSdlFailure("cannot show the question");
-            return false;
-        }
-        // Closing the box by its window button gives -1: not a yes.
-        return button == kYes;
-    };
-    return p;
-}
-#endif
 
 const std::vector<MessageBox::Message>& MessageBox::shown() {
     return state().shown;
@@ -124,25 +87,52 @@ void MessageBox::clearShown() {
     state().shown.clear();
 }
 
+std::optional<MessageBox::Box> MessageBox::front() {
+    const auto& open = state().open;
+    if (open.empty()) return std::nullopt;
+    return open.front().box;
+}
+
 std::vector<MessageBox::Question> MessageBox::pending() {
     std::vector<Question> questions;
-    for (const PendingQuestion& p : state().pending) questions.push_back(p.question);
+    for (const OpenBox& o : state().open) {
+        if (o.question) {
+            questions.push_back({o.box.title, o.box.text, o.box.buttons[0], o.box.buttons[1]});
+        }
+    }
     return questions;
 }
 
 bool MessageBox::answerPending(bool yes) {
-    auto& pending = state().pending;
-    if (pending.empty()) return false;
+    State& s = state();
+    if (s.open.empty()) return false;
     SessionLog::instance().answer(yes);
-    Answer answer = std::move(pending.front().answer);
-    pending.pop_front();
+    Answer answer = std::move(s.open.front().answer);
+    s.open.pop_front();
     deliver(std::move(answer), yes);
+    frontChanged();
+    if (s.open.empty()) {
+        // Taken first: a call-back may wait again for boxes it opens itself.
+        std::vector<std::function<void()>> then = std::move(s.whenClosed);
+        s.whenClosed.clear();
+        for (auto& f : then) f();
+    }
     return true;
+}
+
+void MessageBox::answerFromPlayer(bool yes) {
+    if (!SessionLog::instance().isReplaying()) answerPending(yes);
 }
 
 void MessageBox::closePending() {
     while (answerPending(false)) {
     }
+}
+
+void MessageBox::whenClosed(std::function<void()> then) {
+    if (!then) return;
+    if (state().open.empty()) return then();
+    state().whenClosed.push_back(std::move(then));
 }
 
 }  // namespace engine

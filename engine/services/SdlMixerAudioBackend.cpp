@@ -4,6 +4,7 @@
 // channel it started on and only stops that channel while the channel still plays that id.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <map>
 #include <vector>
@@ -18,6 +19,9 @@ namespace {
 constexpr std::string_view kTag = "AudioEngine";
 // Enough for every effect the game overlaps (a spin's reel sounds and a click or two).
 constexpr int kChannels = 16;
+
+// ALSA's error printer, replaced: what it would print, SDL's error sums up.
+void dropAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 void logMixerError(const std::string& what) {
     logWrite(LogPriority::Warn, kTag, what + ": " + Mix_GetError());
@@ -119,13 +123,16 @@ private:
 }  // namespace
 
 std::unique_ptr<AudioBackend> makeSdlMixerAudioBackend() {
+    // On a machine without a sound card ALSA prints a screenful of its configuration's errors
+    // while SDL looks for a device; SDL's own error says it in one line, logged below.
+    snd_lib_error_set_handler(&dropAlsaError);
     const bool ownsAudio = SDL_WasInit(SDL_INIT_AUDIO) == 0;
     if (ownsAudio && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logWrite(LogPriority::Error, kTag, std::string("cannot open audio: ") + SDL_GetError());
         return nullptr;
     }
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        logMixerError("cannot open the mixer");
+        logMixerError("no sound device, the game plays silent");
         if (ownsAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }

@@ -99,14 +99,15 @@ SessionLog& SessionLog::instance() {
 }
 
 std::optional<std::string> SessionLog::settingsText() {
-    std::ifstream in(SettingsStore::instance().path(), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return std::move(text).str();
+    std::string text, error;
+    if (SettingsStore::readFile(SettingsStore::instance().path(), text, error) !=
+        SettingsStore::ReadStatus::Read)
+        return std::nullopt;
+    return text;
 }
 
-bool SessionLog::record(const std::filesystem::path& file, Size frameSize, std::string* error) {
+bool SessionLog::record(const std::filesystem::path& file, Size frameSize, std::string* error,
+                        bool dialogsInFrame) {
     std::lock_guard lock(mutex_);
     stop();
     // Read before recording starts: opening the store may read the clock.
@@ -119,9 +120,11 @@ bool SessionLog::record(const std::filesystem::path& file, Size frameSize, std::
     clear();
     name_ = file.string();
     frameSize_ = frameSize;
+    dialogsInFrame_ = dialogsInFrame;
     mode_ = Mode::Recording;
     write(std::string(kMagic) + " " + number(kVersion));
-    write("size " + number(frameSize.width) + " " + number(frameSize.height));
+    write("size " + number(frameSize.width) + " " + number(frameSize.height) +
+          (dialogsInFrame ? " dialogs" : ""));
     write("settings " + (settings ? encode(*settings) : "-"));
     return true;
 }
@@ -173,6 +176,7 @@ void SessionLog::clear() {
     events_.clear();
     next_ = 0;
     frameSize_ = {};
+    dialogsInFrame_ = false;
     initialSettings_.reset();
     failure_.clear();
     finished_ = false;
@@ -210,9 +214,10 @@ bool SessionLog::start(std::string_view text, std::string_view name, std::string
             continue;
         }
         if (lineNo == 2) {
-            if (kind != "size" || !fields(2) || !parseNumber(w[1], frameSize_.width) ||
-                !parseNumber(w[2], frameSize_.height) || frameSize_.width <= 0 ||
-                frameSize_.height <= 0)
+            dialogsInFrame_ = fields(3) && w[3] == "dialogs";
+            if (kind != "size" || !(fields(2) || dialogsInFrame_) ||
+                !parseNumber(w[1], frameSize_.width) || !parseNumber(w[2], frameSize_.height) ||
+                frameSize_.width <= 0 || frameSize_.height <= 0)
                 return bad("expected the frame size");
             continue;
         }

@@ -32,7 +32,9 @@
 // The file, version 1, one event a line, fields separated by one space; text fields are
 // percent-encoded ("-" is the empty text):
 //   tarvolo-session 1               first line
-//   size W H                        the frame size in pixels
+//   size W H [dialogs]              the frame size in pixels; "dialogs" when message boxes
+//                                   were drawn in the frame (DialogLayer), so that a replay
+//                                   draws them too and they take the same touches
 //   settings TEXT                   the settings file the session started from ("-": none)
 //   clock SECONDS MICROSECONDS      a wall-clock read
 //   frame DT                        a frame of DT seconds starts
@@ -41,7 +43,8 @@
 //   background, foreground          the app went to the background, came back
 //   request N URL                   the game posted request N (0, 1, ...)
 //   http N CODE ERROR BODY          the answer of request N arrives
-//   answer yes|no                   the player answered the oldest open question
+//   answer yes|no                   the player answered the oldest open box (closing a
+//                                   message is a yes)
 //   read TEXT                       the game read TEXT from a file of its own
 //   wrote TEXT                      the game appended the line TEXT to a file of its own
 //   end TEXT                        the settings file when the session ended
@@ -88,7 +91,8 @@ public:
     // Starts recording into `file`: writes the header, the frame size and the settings file as
     // it is now (SettingsStore::instance()'s file). False, with the reason, when the file
     // cannot be written.
-    bool record(const std::filesystem::path& file, Size frameSize, std::string* error);
+    bool record(const std::filesystem::path& file, Size frameSize, std::string* error,
+                bool dialogsInFrame = false);
     // Reads `file` whole and starts replaying it. False, with a message naming the file and
     // line, when it is not a session log of this version or is damaged.
     bool replay(const std::filesystem::path& file, std::string* error);
@@ -102,6 +106,8 @@ public:
     bool isReplaying() const;
     // The replay's frame size and starting settings file (nullopt: the session had none).
     Size frameSize() const { return frameSize_; }
+    // Whether the session drew its message boxes in the frame.
+    bool dialogsInFrame() const { return dialogsInFrame_; }
     const std::optional<std::string>& initialSettings() const { return initialSettings_; }
     // Set when a replay met a mismatch or a damaged log: what and where. A replay that reached
     // the end line without one matched.
@@ -128,7 +134,7 @@ public:
     // nullopt while replaying: the log answers, and the request is not sent.
     std::optional<HttpClient::Callback> request(const std::string& url,
                                                 HttpClient::Callback callback);
-    // The player answered the oldest open question (recorded).
+    // The player answered the oldest open box, or closed the message on screen (recorded).
     void answer(bool yes);
     // Replaying: when the log's next event is an answer, takes it.
     std::optional<bool> takeAnswer();
@@ -187,6 +193,7 @@ private:
     std::vector<Event> events_;
     size_t next_ = 0;
     Size frameSize_;
+    bool dialogsInFrame_ = false;
     std::optional<std::string> initialSettings_;
     std::string failure_;
     bool finished_ = false;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -113,28 +114,6 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
-// Reads the whole file; false when it cannot be read (a missing file sets errno ENOENT).
-bool readAll(const fs::path& path, std::string& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    char buffer[16384];
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        out.append(buffer, static_cast<size_t>(n));
-    }
-    const int saved = errno;
-    ::close(fd);
-    errno = saved;
-    return ok;
-}
-
 bool syncDirectory(const fs::path& dir) {
     const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -145,9 +124,19 @@ bool syncDirectory(const fs::path& dir) {
     return ok;
 }
 
-// Set-aside files kept per settings file; older ones go, so that a file damaged again and
-// again cannot fill the disk.
+// Set-aside files kept per settings file besides the one worth the most; older ones go, so
+// that a file damaged again and again cannot fill the disk.
 constexpr size_t kKeptCorruptFiles = 3;
+
+// How often, and how far apart, a read that failed is tried again: a disk that hiccups once
+// must not end the game.
+constexpr int kReadAttempts = 3;
+constexpr useconds_t kReadRetryDelayUs = 20'000;
+
+SettingsStore::Worth& keptCopyWorth() {
+    static SettingsStore::Worth worth;
+    return worth;
+}
 
 // Parses the digits at the start of text; false when there are none.
 bool leadingNumber(std::string_view& text, long long& value) {
@@ -172,7 +161,16 @@ std::vector<std::pair<std::string, fs::path>> filesBeside(const fs::path& file,
     return found;
 }
 
-// Removes all but the newest kKeptCorruptFiles of "<file>.corrupt-<seconds>[-<n>]".
+// What a kept copy holds for the player; a copy that cannot be read anymore holds nothing.
+int64_t worthOf(const fs::path& copy) {
+    if (!keptCopyWorth()) return 0;
+    std::string text, error;
+    if (SettingsStore::readFile(copy, text, error) != SettingsStore::ReadStatus::Read) return 0;
+    return keptCopyWorth()(text);
+}
+
+// Removes all but the newest kKeptCorruptFiles of "<file>.corrupt-<seconds>[-<n>]", and keeps
+// besides them the older copy worth the most when it is worth more than every one of those.
 void pruneSetAside(const fs::path& path) {
     std::vector<std::tuple<long long, long long, fs::path>> found;
     for (const auto& [name, file] : filesBeside(path, ".corrupt-")) {
@@ -188,9 +186,22 @@ void pruneSetAside(const fs::path& path) {
     }
     if (found.size() <= kKeptCorruptFiles) return;
     std::sort(found.begin(), found.end());
+    const size_t older = found.size() - kKeptCorruptFiles;
+    int64_t newestWorth = INT64_MIN;
+    for (size_t i = older; i < found.size(); ++i)
+        newestWorth = std::max(newestWorth, worthOf(std::get<2>(found[i])));
+    size_t keep = older;  // none
+    int64_t best = newestWorth;
+    for (size_t i = 0; i < older; ++i) {
+        if (const int64_t worth = worthOf(std::get<2>(found[i])); worth > best) {
+            best = worth;
+            keep = i;
+        }
+    }
     std::error_code ec;
-    for (size_t i = 0; i + kKeptCorruptFiles < found.size(); ++i)
-        fs::remove(std::get<2>(found[i]), ec);
+    for (size_t i = 0; i < older; ++i) {
+        if (i != keep) fs::remove(std::get<2>(found[i]), ec);
+    }
 }
 
 // Moves a bad settings file out of the way under a name that does not exist yet.
@@ -210,8 +221,6 @@ fs::path setAside(const fs::path& path) {
 // another's, and a copy never sets aside a file another is replacing.
 class FileLock {
 public:
-    static constexpr int kLockWaitMs = 2000;
-
     explicit FileLock(const fs::path& file) {
         const std::string lockPath = file.string() + ".lock";
         fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -219,16 +228,18 @@ public:
             failure_ = errnoText("cannot open the lock", lockPath);
             return;
         }
-        // Another copy holds it for one flush, a few milliseconds; one that holds it far
-        // longer (stopped, or hung on a dead disk) must not freeze this copy's main thread.
-        for (int waited = 0; ::flock(fd_, LOCK_EX | LOCK_NB) != 0; ++waited) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || waited == kLockWaitMs) {
-                failure_ = errnoText("cannot lock", lockPath);
-                ::close(fd_);
-                fd_ = -1;
-                return;
-            }
-            ::usleep(1000);
+        // Only tried: a holder that keeps it (stopped, hung on a dead disk, or not this game at
+        // all) must not freeze the main thread; the caller's next flush tries again.
+        int result = 0;
+        do {
+            result = ::flock(fd_, LOCK_EX | LOCK_NB);
+        } while (result != 0 && errno == EINTR);
+        if (result != 0) {
+            failure_ = errno == EWOULDBLOCK
+                           ? "cannot lock " + lockPath + ": another program holds it"
+                           : errnoText("cannot lock", lockPath);
+            ::close(fd_);
+            fd_ = -1;
         }
     }
     ~FileLock() {
@@ -339,26 +350,81 @@ bool SettingsStore::parse(std::string_view text, Values& out, std::string* error
     return true;
 }
 
+SettingsStore::ReadStatus SettingsStore::readFile(const fs::path& file, std::string& text,
+                                                  std::string& error) {
+    text.clear();
+    // Non-blocking, so that a FIFO without a writer cannot hold the open; only a regular file
+    // is read past it.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadStatus::Missing;
+        error = std::strerror(errno);
+        return ReadStatus::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+    } else if (static_cast<uintmax_t>(st.st_size) > kMaxFileBytes) {
+        error = "it is larger than a settings file can be";
+    } else {
+        char buffer[16384];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n == 0) break;
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                error = std::strerror(errno);
+                break;
+            }
+            text.append(buffer, static_cast<size_t>(n));
+            // A file that grows while it is read is no settings file either.
+            if (text.size() > kMaxFileBytes) {
+                error = "it is larger than a settings file can be";
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    if (error.empty()) return ReadStatus::Read;
+    text.clear();
+    return ReadStatus::Failed;
+}
+
+void SettingsStore::setKeptCopyWorth(Worth worth) {
+    keptCopyWorth() = std::move(worth);
+}
+
 bool SettingsStore::open(const fs::path& file) {
     opened_ = true;
     path_ = file;
     values_.clear();
-    // Without the lock (a folder that is not there yet) the file is still read; only a copy
-    // that is flushing at this very moment could then be overtaken.
+    readFailure_.clear();
+    // Without the lock (a folder that is not there yet, or a holder that keeps it) the file is
+    // still read; only a writer flushing at this very moment could then be overtaken.
     const FileLock lock(file);
     removeStaleTemporaries(file);
     std::string text;
     std::string why;
-    if (readAll(file, text)) {
-        if (parse(text, values_, &why)) return true;
-    } else if (errno == ENOENT) {
-        return true;
-    } else {
-        why = std::strerror(errno);
+    ReadStatus status = ReadStatus::Failed;
+    for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+        if (attempt > 0) ::usleep(kReadRetryDelayUs);
+        why.clear();
+        status = reader_ ? reader_(file, text, why) : readFile(file, text, why);
+        if (status != ReadStatus::Failed) break;
     }
+    if (status == ReadStatus::Missing) return true;
+    if (status == ReadStatus::Failed) {
+        readFailure_ = file.string() + ": " + why;
+        logWrite(LogPriority::Error, kTag,
+                 "settings file " + readFailure_ + "; it is left as it is and nothing is saved");
+        return false;
+    }
+    if (parse(text, values_, &why)) return true;
     const fs::path kept = setAside(file);
     logWrite(LogPriority::Error, kTag,
-             "settings file " + file.string() + " is unusable (" + why + "); starting empty, " +
+             "settings file " + file.string() + " is damaged (" + why + "); starting empty, " +
                  (kept.empty() ? std::string("and it could not be moved aside")
                                : "the old file is kept as " + kept.string()));
     return false;
@@ -367,6 +433,11 @@ bool SettingsStore::open(const fs::path& file) {
 const fs::path& SettingsStore::path() const {
     ensureOpen();
     return path_;
+}
+
+const std::string& SettingsStore::readFailure() const {
+    ensureOpen();
+    return readFailure_;
 }
 
 void SettingsStore::ensureOpen() const {
@@ -419,42 +490,39 @@ void SettingsStore::setInt(std::string_view key, int value) {
 
 bool SettingsStore::flush() {
     ensureOpen();
+    const auto fail = [this](std::string why) {
+        failure_ = std::move(why);
+        logWrite(LogPriority::Error, kTag, failure_);
+        return false;
+    };
+    if (!readFailure_.empty()) return fail("cannot read " + readFailure_ + "; it is not replaced");
     const std::string text = serialize(values_);
     const fs::path dir = path_.parent_path();
     std::error_code ec;
     if (!dir.empty()) fs::create_directories(dir, ec);
 
     const FileLock lock(path_);
-    if (!lock.held()) {
-        logWrite(LogPriority::Error, kTag, lock.failure() + "; the settings were not written");
-        return false;
-    }
+    if (!lock.held()) return fail(lock.failure() + "; the settings were not written");
     fs::path temp;
     const int fd = createTemporary(path_, temp);
-    if (fd < 0) {
-        logWrite(LogPriority::Error, kTag, errnoText("cannot create", temp));
-        return false;
-    }
+    if (fd < 0) return fail(errnoText("cannot create a new", path_));
     std::string failure;
     if (!writeAll(fd, text)) {
-        failure = errnoText("cannot write", temp);
+        failure = errnoText("cannot write", path_);
     } else if (sync_ && ::fsync(fd) != 0) {
-        failure = errnoText("cannot sync", temp);
+        failure = errnoText("cannot sync", path_);
     }
-    if (::close(fd) != 0 && failure.empty()) failure = errnoText("cannot close", temp);
+    if (::close(fd) != 0 && failure.empty()) failure = errnoText("cannot close", path_);
     if (failure.empty() && ::rename(temp.c_str(), path_.c_str()) != 0) {
         failure = errnoText("cannot replace", path_);
     }
     if (!failure.empty()) {
         ::unlink(temp.c_str());
-        logWrite(LogPriority::Error, kTag, failure);
-        return false;
+        return fail(failure);
     }
     // The rename is only durable once the directory entry itself is on disk.
-    if (sync_ && !syncDirectory(dir)) {
-        logWrite(LogPriority::Error, kTag, errnoText("cannot sync the folder of", path_));
-        return false;
-    }
+    if (sync_ && !syncDirectory(dir)) return fail(errnoText("cannot sync the folder of", path_));
+    failure_.clear();
     return true;
 }
 

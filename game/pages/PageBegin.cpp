@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "PageMain.h"
+#include "PageNames.h"
 #include "PageScene.h"
 #include "ZqSprite.h"
 #include "engine/actions/ActionInstant.h"
@@ -14,10 +15,8 @@
 
 namespace {
 
-constexpr const char* kSheet = "peginPage.plist";
-
 ZqSprite* titleSprite(const char* frame) {
-    return ZqSprite::ddcreate(nullptr, 0, kSheet, frame);
+    return ZqSprite::ddcreate(nullptr, 0, kTitleSheet, frame);
 }
 
 }  // namespace
@@ -39,10 +38,6 @@ bool PageBegin::init() {
     logo->runAction(engine::Sequence::create(
         {engine::MoveTo::create(0.5f, place), engine::CallFunc::create([this] { dodo1(); })}));
     return true;
-}
-
-void PageBegin::keyBackClicked() {
-    zq_try_pop_scene(this);
 }
 
 void PageBegin::dodo1() {

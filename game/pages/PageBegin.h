@@ -6,17 +6,16 @@
 // 0.5 s. The page takes no input; the animation always runs to its end.
 #pragma once
 
+#include "Page.h"
 #include "ZqScene.h"
 #include "engine/scene/Layer.h"
 
-class PageBegin : public engine::Layer {
+class PageBegin : public Page {
 public:
     static ZqScene* __scene1();
     static ZqScene* zq_clone() { return __scene1(); }
 
     bool init() override;
-    // Never delivered: the scene factory switches the back key off.
-    void keyBackClicked() override;
 
     // The end of the logo's fly-in: the spinning emblem.
     void dodo1();
@@ -26,7 +25,7 @@ public:
     void dodo3();
 
 private:
-    template <class Page>
+    template <class P>
     friend ZqScene* makePageScene(const char* name);
     PageBegin() = default;
 };

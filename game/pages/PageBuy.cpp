@@ -3,6 +3,7 @@
 
 #include "PageData.h"
 #include "PageKit.h"
+#include "PageRoutes.h"
 #include "PageScene.h"
 #include "ShopCoinPacks.h"
 #include "ShopPurchase.h"
@@ -16,10 +17,23 @@
 
 namespace {
 
-constexpr const char* kSheet = "kuang.plist";
 constexpr const char* kFrame = "p9-02.png1";
 constexpr engine::Color3B kAmountColour{152, 97, 33};
-constexpr engine::Color3B kDimmed{128, 128, 128};
+
+// 1500 as "1,500".
+std::string groupedDigits(int n) {
+    const std::string digits = std::to_string(n);
+    std::string grouped;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+// Where a pack's amount starts, from the card's centre (the card is 250 wide with a 5 point
+// rim), and the room it has up to the coin drawn at the card's top right.
+constexpr float kAmountLeft = -105;
+constexpr float kAmountWidth = 165;
 
 }  // namespace
 
@@ -29,28 +43,24 @@ ZqScene* PageBuy::__scene1() {
 
 bool PageBuy::init() {
     if (!engine::Layer::init()) return false;
-    regBackNormal(this, selectPageClone(), "PageGame");
-    regBackNormal(this, slotPageClone(), "PageShow");
-    regBackNormal(this, shopPageClone(), "PageShop");
-    regBackNormal(this, mainPageClone(), "PageMain");
+    regBackNormal(this, backPage(BackTo::Select), "PageGame");
+    regBackNormal(this, backPage(BackTo::Slot), "PageShow");
+    regBackNormal(this, backPage(BackTo::Shop), "PageShop");
+    regBackNormal(this, backPage(BackTo::Main), "PageMain");
     buy();
     if (engine::Sprite* backdrop = zq_screen_sprite()) {
         pageLayer->addChild(backdrop, -10);
         // The item shop dimmed it already when the store opens over the shop.
-        if (PageData::shareData()->storeOverDialog == 0) backdrop->setColor(kDimmed);
+        if (PageData::shareData()->storeOverDialog == 0) backdrop->setColor(kDimGrey);
     }
     popIn(pageLayer);
     return true;
 }
 
-void PageBuy::keyBackClicked() {
-    zq_try_pop_scene(this);
-}
-
 void PageBuy::onExit() {
     engine::Layer::onExit();
     GameStateRecord* d = PageData::shareData();
-    if (d->returnPage == 2 && d->shopReturnPage != 0) {
+    if (overlayBackTo(d->returnPage) == BackTo::Shop && d->shopReturnPage != 0) {
         d->returnPage = d->shopReturnPage;
         d->shopReturnPage = 0;
         PageData::save();
@@ -63,10 +73,10 @@ void PageBuy::buy() {
     pageLayer->setContentSize(getContentSize());
     pageLayer->setPosition(zq_pos_at(0.5, 0.5));
     addChild(pageLayer);
-    frame = ZqSprite::ddcreate(nullptr, 0, kSheet, kFrame);
+    frame = ZqSprite::ddcreate(nullptr, 0, kFrameSheet, kFrame);
     pageLayer->addChild(frame);
 
-    backButton = ZqMenu::create(kSheet, "p9-01.png1", this,
+    backButton = ZqMenu::create(kFrameSheet, "p9-01.png1", this,
                                 menu_new_selector(nullptr, 0, nullptr, &PageBuy::back));
     pageLayer->addChild(backButton);
     zq_a_to_b(kFrame, frame, "p9-01.png1", backButton);
@@ -75,12 +85,20 @@ void PageBuy::buy() {
     for (int j = 1; j <= COIN_PACK_COUNT; ++j) {
         const std::string name = pageText("p9-%02d.png1", j + 2);
         ZqMenu* pack =
-            ZqMenu::create(kSheet, name.c_str(), this,
+            ZqMenu::create(kFrameSheet, name.c_str(), this,
                            menu_new_selector(nullptr, 0, nullptr, &PageBuy::doPurchased));
         pageLayer->addChild(pack, 0, j);
         const engine::Vec2 at = zq_a_to_b(kFrame, frame, name.c_str(), pack);
         text(d->productPrice[j - 1], at + engine::Vec2(0, 5), engine::Color3B::white(), 1.3f);
-        text(COIN_PACKS[j - 1].amountText, at + engine::Vec2(-50, 68), kAmountColour, 1.0f);
+        // The amount starts at the card's left, clear of its rim, and keeps off the coin drawn
+        // at its right: "100,000" is as wide as the room between them.
+        if (engine::Label* amount =
+                pageLabel(COIN_PACKS[j - 1].amountText, kPageSmallFont, 1.0f, kAmountColour)) {
+            fitWidth(amount, kAmountWidth);
+            amount->setAnchorPoint({0, 0.5f});
+            pageLayer->addChild(amount, 2);
+            amount->setPosition(at + engine::Vec2(kAmountLeft, 68));
+        }
     }
     show_num();
 }
@@ -115,7 +133,11 @@ void PageBuy::doPurchased(ZqMenu* button) {
     d->purchasePack = pack;
     PageData::save();
     purchasing = true;
-    zq_iap_purchase(COIN_PACKS[pack - 1].productId, this);
+    // A store that asks the player names what the page offers: the pack's coins and price.
+    const CoinPack& offer = COIN_PACKS[pack - 1];
+    zq_iap_set_product_listing(offer.productId, groupedDigits(offer.coins) + " coins",
+                               d->productPrice[pack - 1]);
+    zq_iap_purchase(offer.productId, this);
 }
 
 void PageBuy::iapcb_purchase(std::string productId) {
@@ -180,27 +202,15 @@ void PageBuy::moneyView(engine::Ref* ref) {
 
 void PageBuy::back(ZqMenu*) {
     GameStateRecord* d = PageData::shareData();
-    switch (d->returnPage) {
-        case 1:
-            replacePageNormal(mainPageClone());
-            break;
-        case 2:
-            if (d->shopReturnPage != 0) {
-                d->returnPage = d->shopReturnPage;
-                d->shopReturnPage = 0;
-                PageData::save();
-            }
-            replacePageNormal(shopPageClone());
-            break;
-        case 3:
-            replacePageNormal(slotPageClone());
-            break;
-        case 4:
-            d->storeOverDialog = 0;
-            PageData::save();
-            replacePageNormal(selectPageClone());
-            break;
-        default:
-            break;
+    const BackTo to = overlayBackTo(d->returnPage);
+    if (to == BackTo::Shop && d->shopReturnPage != 0) {
+        // The shop's own way back, which the shop handed the store to keep.
+        d->returnPage = d->shopReturnPage;
+        d->shopReturnPage = 0;
+        PageData::save();
+    } else if (to == BackTo::Select) {
+        d->storeOverDialog = 0;
+        PageData::save();
     }
+    replacePageNormal(backPage(to));
 }

@@ -13,6 +13,7 @@
 
 #include <set>
 #include <string>
+#include "Page.h"
 
 #include "ZqIAPDelegate.h"
 #include "ZqMenu.h"
@@ -20,7 +21,7 @@
 #include "ZqSprite.h"
 #include "engine/scene/Layer.h"
 
-class PageBuy : public engine::Layer, public ZqIAPDelegate {
+class PageBuy : public Page, public ZqIAPDelegate {
 public:
     static constexpr int kCoinLabelTag = 111111;
 
@@ -28,8 +29,6 @@ public:
     static ZqScene* zq_clone() { return __scene1(); }
 
     bool init() override;
-    // Never delivered: the scene factory switches the back key off.
-    void keyBackClicked() override;
     // Leaving the page by any way hands the item shop its own return page back.
     void onExit() override;
 
@@ -57,7 +56,7 @@ protected:
     ~PageBuy() override = default;
 
 private:
-    template <class Page>
+    template <class P>
     friend ZqScene* makePageScene(const char* name);
     PageBuy() = default;
 

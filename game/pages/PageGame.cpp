@@ -6,9 +6,8 @@
 #include "PageKit.h"
 #include "PageMain.h"
 #include "PageMiniGame.h"
+#include "PageRoutes.h"
 #include "PageScene.h"
-#include "engine/actions/ActionInstant.h"
-#include "engine/actions/ActionInterval.h"
 #include "minigame/MiniGameSelect.h"
 #include "morvane_iap.h"
 #include "morvane_layout.h"
@@ -17,13 +16,14 @@
 
 namespace {
 
-constexpr const char* kSheet = "minigame.plist";
 constexpr const char* kDialogFrame = "p12-08.png1";
 constexpr const char* kOkFrame = "p11-03.png1";
 constexpr const char* kCancelFrame = "p11-01.png1";
 constexpr int kLockTag = 20;
 constexpr int kPlayTag = 10;
 constexpr int kPlaysLabelTag = 100;
+// The inside of a game's price slot, its rim left clear.
+constexpr float kPriceSlotWidth = 110;
 
 }  // namespace
 
@@ -47,21 +47,17 @@ bool PageGame::init() {
     return true;
 }
 
-void PageGame::keyBackClicked() {
-    zq_try_pop_scene(this);
-}
-
 engine::Node* PageGame::listNode(int tag) const {
     return listView->getContainer()->getChildByTag(tag);
 }
 
 void PageGame::view() {
     GameStateRecord* d = PageData::shareData();
-    background = ZqSprite::ddcreate(nullptr, 0, kSheet, "p12-01.png");
+    background = ZqSprite::ddcreate(nullptr, 0, kMiniGameSheet, "p12-01.png");
     contentLayer->addChild(background);
-    backButton = ZqMenu::create(kSheet, "p12-17.png1", this,
+    backButton = ZqMenu::create(kMiniGameSheet, "p12-17.png1", this,
                                 menu_new_selector(nullptr, 0, nullptr, &PageGame::doBack));
-    buyCoinsButton = ZqMenu::create(kSheet, "p23-08.png1", this,
+    buyCoinsButton = ZqMenu::create(kMiniGameSheet, "p23-08.png1", this,
                                     menu_new_selector(nullptr, 0, nullptr, &PageGame::dobuy___));
     contentLayer->addChild(backButton, 11);
     contentLayer->addChild(buyCoinsButton, 11);
@@ -76,17 +72,19 @@ void PageGame::view() {
         {0, d->gameListOffsetY != 0 ? d->gameListOffsetY : design.height - kListHeight});
     contentLayer->addChild(listView, 5);
 
-    const float W = design.width;
+    // The list is composed about the view's centre: the design's centre would stand it off
+    // to the right of a view narrower than the design, its PLAY buttons at the edge.
+    const float W = zq_view_width();
     for (int r = 0; r < 3; ++r) {
         ZqSprite* panel =
-            ZqSprite::ddcreate(nullptr, 0, kSheet, pageText("p12-%02d.png", r + 4).c_str());
+            ZqSprite::ddcreate(nullptr, 0, kMiniGameSheet, pageText("p12-%02d.png", r + 4).c_str());
         listView->addChild(panel);
         const engine::Size size = panel->getContentSize();
         const float w = size.width, h = size.height;
         panel->setPosition(W / 2 - 250, 3 * h + 300 - h / 2 - (h + 100) * r);
         const engine::Vec2 at = panel->getPosition();
         if (r == 0) {
-            ZqSprite* header = ZqSprite::ddcreate(nullptr, 0, kSheet, "p12-02.png");
+            ZqSprite* header = ZqSprite::ddcreate(nullptr, 0, kMiniGameSheet, "p12-02.png");
             listView->addChild(header);
             header->setPosition(W / 2, at.y + h / 2 + 200);
             if (engine::Label* total =
@@ -97,20 +95,20 @@ void PageGame::view() {
         }
         for (int col = 0; col < 2; ++col) {
             const int m = 2 * r + col + 1;
-            ZqMenu* buy = ZqMenu::create(kSheet, "p12-03.png", this,
+            ZqMenu* buy = ZqMenu::create(kMiniGameSheet, "p12-03.png", this,
                                          menu_new_selector(nullptr, 0, nullptr, &PageGame::doBuy));
             listView->addChild(buy, 1, m);
             buy->setPosition(
                 at + engine::Vec2(w / 2 + 180, h / 2 - (col + 1) * h / 4 - col * (h / 4 + 68)));
             ZqMenu* play =
-                ZqMenu::create(kSheet, "p12-19.png", this,
+                ZqMenu::create(kMiniGameSheet, "p12-19.png", this,
                                menu_new_selector(nullptr, 0, nullptr, &PageGame::doplay));
             listView->addChild(play, 1, m + kPlayTag);
             play->setPosition(buy->getPosition() +
                               engine::Vec2(buy->getContentSize().width + 35, 0));
             show_num(buy->getPosition() + engine::Vec2(-180, -20), m, true);
             if (d->miniGameUnlocked[m] == 0) {
-                ZqSprite* lock = ZqSprite::ddcreate(nullptr, 0, kSheet, "p12-18.png");
+                ZqSprite* lock = ZqSprite::ddcreate(nullptr, 0, kMiniGameSheet, "p12-18.png");
                 listView->addChild(lock, 2, m + kLockTag);
                 lock->setPosition(buy->getPosition() +
                                   engine::Vec2(-350, m % 2 == 0 ? 3.0f : 8.0f));
@@ -129,8 +127,10 @@ void PageGame::show_num(engine::Vec2 point, int m, bool withPrice) {
     if (!withPrice) return;
     if (engine::Label* price =
             pageLabel(miniGamePrice(m).text, kPageLargeFont, 0.8f, {102, 255, 0})) {
+        // Left of the game's icon, in the card's widest free stretch, inside its slot.
+        fitWidth(price, kPriceSlotWidth);
         listView->addChild(price, 20);
-        price->setPosition(point + engine::Vec2(-34, 0));
+        price->setPosition(point + engine::Vec2(-320, 0));
     }
 }
 
@@ -197,7 +197,7 @@ void PageGame::doplay(ZqMenu* button) {
         case PlayStart::Started:
             break;
     }
-    d->returnPage = 1;
+    d->returnPage = miniGameCode(BackTo::Select);
     d->miniGameIndex = m - 1;
     PageData::save();
     // The page changes at the next frame: until then a second tap would use a second play.
@@ -207,76 +207,39 @@ void PageGame::doplay(ZqMenu* button) {
 
 void PageGame::gameblock(int i) {
     const int m = i + 1;
-    setButtonsEnabled(false);
-    listView->setTouchEnabled(false);
+    engine::Layer* layer = dialog.open(PageDialog::Pop::Bounce);
+    if (!layer) return;
+    layer->setPosition(layer->getPosition() - engine::Vec2(0, kUnlockDialogDrop));
+    ZqSprite* frame = ZqSprite::ddcreate(nullptr, 0, kMiniGameSheet, kDialogFrame);
+    layer->addChild(frame);
 
-    dialogDim = engine::LayerColor::create({0, 0, 0, 100});
-    addChild(dialogDim, 20);
-    dialog = engine::LayerColor::create({0, 0, 0, 0});
-    dialogDim->addChild(dialog, 12);
-    ZqSprite* frame = ZqSprite::ddcreate(nullptr, 0, kSheet, kDialogFrame);
-    dialog->addChild(frame);
-
-    ZqMenu* ok = ZqMenu::create(kSheet, kOkFrame, this,
+    ZqMenu* ok = ZqMenu::create(kMiniGameSheet, kOkFrame, this,
                                 menu_new_selector(nullptr, 0, nullptr, &PageGame::doUnblock));
-    dialog->addChild(ok, 13, m);
+    layer->addChild(ok, 13, m);
     zq_a_to_b(kDialogFrame, frame, kOkFrame, ok);
     if (engine::Label* price =
             pageLabel(miniGamePrice(m).text, kPageSmallFont, 1, engine::Color3B::white())) {
-        dialog->addChild(price, 14);
+        layer->addChild(price, 14);
         price->setPosition(ok->getPosition() +
                            engine::Vec2(price->getContentSize().width * 0.5f + 64, 4));
     }
-    ZqMenu* cancel = ZqMenu::create("game/flying.plist", kCancelFrame, this,
+    ZqMenu* cancel = ZqMenu::create(kFlyingSheet, kCancelFrame, this,
                                     menu_new_selector(nullptr, 0, nullptr, &PageGame::doUnblock));
-    dialog->addChild(cancel, 13, kCancelTag);
+    layer->addChild(cancel, 13, kCancelTag);
     zq_a_to_b(kDialogFrame, frame, kCancelFrame, cancel);
-
-    dialog->runAction(engine::Sequence::create({
-        engine::ScaleTo::create(0.05f, 1.2f),
-        engine::ScaleTo::create(0.1f, 1.0f),
-        engine::ScaleTo::create(0.1f, 1.05f),
-        engine::ScaleTo::create(0.1f, 1.0f),
-    }));
 }
 
 void PageGame::doUnblock(ZqMenu* button) {
     GameStateRecord* d = PageData::shareData();
     if (button->getTag() != kCancelTag) {
         const int m = button->getTag();
-        int coins = d->coins;
-        if (unlockWithCoins(coins, d->miniGameUnlocked[m], d->miniGameRewarded[m],
-                            miniGamePrice(m).coins) == Purchase::ShortOfCoins) {
-            if (zq_is_have_iap()) {
-                openStore(true);
-            } else {
-                zq_msg_utf8("", "You need more coins to buy this, you can get time bonus coins.");
-            }
+        if (!unlockInDialog(d->miniGameUnlocked[m], d->miniGameRewarded[m], miniGamePrice(m).coins,
+                            "PageGame", [this] { openStore(true); }))
             return;
-        }
         if (engine::Node* lock = listNode(m + kLockTag)) lock->setVisible(false);
-        PageData::setCoins(coins, CoinReason::ShopPurchase, "PageGame");
-        PageData::save();
         show_num();
     }
-    // The dialog's own buttons go quiet while it closes, so it closes once.
-    for (engine::Node* child : dialog->getChildren()) {
-        if (auto* b = dynamic_cast<ZqMenu*>(child)) b->setEnabled(false);
-    }
-    // The list's buttons come back only when the dialog is gone (unblockOvre): live at once, a
-    // second dialog could open while this one closes, and this close would take that one's
-    // layer with it.
-    dialog->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.5f, 0), engine::CallFunc::create([this] { unblockOvre(); })}));
-}
-
-void PageGame::unblockOvre() {
-    // Removed rather than hidden: a hidden dialog would keep its buttons on the page.
-    dialogDim->removeFromParent();
-    dialogDim = nullptr;
-    dialog = nullptr;
-    setButtonsEnabled(true);
-    listView->setTouchEnabled(true);
+    dialog.close();
 }
 
 void PageGame::doBack(ZqMenu*) {
@@ -294,7 +257,7 @@ void PageGame::dobuy___(ZqMenu*) {
 void PageGame::openStore(bool overDialog) {
     GameStateRecord* d = PageData::shareData();
     if (overDialog) d->storeOverDialog = 1;
-    d->returnPage = 4;
+    d->returnPage = overlayCode(BackTo::Select);
     PageData::save();
     // As for a start: the page changes at the next frame, and a tap until then would count.
     setButtonsEnabled(false);

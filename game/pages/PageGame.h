@@ -14,14 +14,15 @@
 // the OK button carries m, the cancel button 11111.
 #pragma once
 
+#include "Page.h"
+#include "PageDialog.h"
 #include "ZqMenu.h"
 #include "ZqScene.h"
 #include "ZqScrollView.h"
 #include "ZqSprite.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/LayerColor.h"
 
-class PageGame : public engine::Layer {
+class PageGame : public Page {
 public:
     static constexpr int kCoinLabelTag = 123456789;
     static constexpr int kCancelTag = 11111;
@@ -31,8 +32,6 @@ public:
     static ZqScene* zq_clone() { return __scene1(); }
 
     bool init() override;
-    // Never delivered: the scene factory switches the back key off.
-    void keyBackClicked() override;
 
     void view();
     // The coin label.
@@ -43,8 +42,9 @@ public:
     void doplay(ZqMenu* button);
     // The unlock dialog of game index i (m = i + 1).
     void gameblock(int i);
+    // OK unlocks (or leads to the coin store); both buttons close the dialog, whose close
+    // gives the list back once it is gone (PageDialog).
     void doUnblock(ZqMenu* button);
-    void unblockOvre();
     void doBack(ZqMenu* button);
     void dobuy___(ZqMenu* button);
 
@@ -52,7 +52,7 @@ public:
     ZqMenu* getBackButton() const { return backButton; }
     ZqMenu* getBuyCoinsButton() const { return buyCoinsButton; }
     // The open unlock dialog, or null.
-    engine::LayerColor* getDialog() const { return dialog; }
+    engine::Layer* getDialog() const { return dialog.layer(); }
     // A node of the list by its tag (buy m, play m + 10, lock m + 20, plays label m + 100).
     engine::Node* listNode(int tag) const;
 
@@ -60,7 +60,7 @@ protected:
     ~PageGame() override = default;
 
 private:
-    template <class Page>
+    template <class P>
     friend ZqScene* makePageScene(const char* name);
     PageGame() = default;
 
@@ -77,6 +77,8 @@ private:
     ZqSprite* background = nullptr;
     ZqMenu* backButton = nullptr;
     ZqMenu* buyCoinsButton = nullptr;
-    engine::LayerColor* dialogDim = nullptr;
-    engine::LayerColor* dialog = nullptr;
+    PageDialog dialog{this, {100, 20, 0.5f}, [this](bool on) {
+                          setButtonsEnabled(on);
+                          listView->setTouchEnabled(on);
+                      }};
 };

@@ -13,10 +13,8 @@
 
 namespace {
 
-constexpr const char* kSheet = "help.plist";
 constexpr const char* kBackground = "p22-01.png1";
 constexpr engine::Color3B kYellow{255, 255, 0};
-constexpr engine::Color3B kGrey{128, 128, 128};
 constexpr const char* kPageArt[PageHelp::kPages] = {"p22-09.png1", "p22-16.png1", "p22-17.png1"};
 
 }  // namespace
@@ -29,14 +27,14 @@ bool PageHelp::init() {
     if (!engine::Layer::init()) return false;
     zq_reg_back_to_scene(this, &PageMain::zq_clone, SLIDE_LEFT, nullptr);
 
-    addChild(ZqSprite::ddcreate(nullptr, 0, kSheet, "p22-01.png"));
-    reference = ZqSprite::ddcreate(nullptr, 0, kSheet, kBackground);
+    addChild(ZqSprite::ddcreate(nullptr, 0, kHelpSheet, "p22-01.png"));
+    reference = ZqSprite::ddcreate(nullptr, 0, kHelpSheet, kBackground);
     addChild(reference, 4);
     reference->setVisible(false);
 
     auto button = [this](const char* frame, void (PageHelp::*handler)(ZqMenu*)) {
-        ZqMenu* b =
-            ZqMenu::create(kSheet, frame, this, menu_new_selector(nullptr, 0, nullptr, handler));
+        ZqMenu* b = ZqMenu::create(kHelpSheet, frame, this,
+                                   menu_new_selector(nullptr, 0, nullptr, handler));
         addChild(b, 3);
         return b;
     };
@@ -63,16 +61,12 @@ bool PageHelp::init() {
         holder->ignoreAnchorPointForPosition(false);
         holder->setPosition(zq_pos_mm(0, 0));
         pages[p]->addChild(holder);
-        holder->addChild(ZqSprite::ddcreate(nullptr, 0, kSheet, kPageArt[p]));
+        holder->addChild(ZqSprite::ddcreate(nullptr, 0, kHelpSheet, kPageArt[p]));
     }
     jackpotAnchor = zq_a_to_b(kBackground, reference, "p22-18.png1", nullptr);
     linesAnchor = zq_a_to_b(kBackground, reference, "p22-19.png1", nullptr);
     jiangChi();
     return true;
-}
-
-void PageHelp::keyBackClicked() {
-    zq_try_pop_scene(this);
 }
 
 void PageHelp::jiangChi() {
@@ -86,7 +80,7 @@ void PageHelp::jiangChi() {
     }
     const int level = std::clamp(d->cityLevel[city], 0, 5);
     const std::string badgeName = pageText("p22-%02d.png1", level + 10);
-    ZqSprite* badge = ZqSprite::ddcreate(nullptr, 0, kSheet, badgeName.c_str());
+    ZqSprite* badge = ZqSprite::ddcreate(nullptr, 0, kHelpSheet, badgeName.c_str());
     page1->addChild(badge, 5);
     zq_a_to_b(kBackground, reference, badgeName.c_str(), badge);
     if (engine::Label* lines = pageLabel(pageText("%02d", d->groupMaxLines[(city - 1) / 5]),
@@ -118,5 +112,5 @@ void PageHelp::scrollLayerScrolledToPageNumber(ZqScrollLayer*, unsigned page) {
 
 void PageHelp::setButton(ZqMenu* button, bool enabled) {
     button->setEnabled(enabled);
-    button->setColor(enabled ? engine::Color3B::white() : kGrey);
+    button->setColor(enabled ? engine::Color3B::white() : kDimGrey);
 }

@@ -6,6 +6,7 @@
 // The pages are layers tagged 2000, 2001, 2002 in the pager.
 #pragma once
 
+#include "Page.h"
 #include "ZqMenu.h"
 #include "ZqScene.h"
 #include "ZqScrollLayer.h"
@@ -13,7 +14,7 @@
 #include "ZqSprite.h"
 #include "engine/scene/Layer.h"
 
-class PageHelp : public engine::Layer, public ZqScrollLayerDelegate {
+class PageHelp : public Page, public ZqScrollLayerDelegate {
 public:
     static constexpr int kFirstPageTag = 2000;
     static constexpr unsigned kPages = 3;
@@ -22,8 +23,6 @@ public:
     static ZqScene* zq_clone() { return __scene1(); }
 
     bool init() override;
-    // Never delivered: the scene factory switches the back key off.
-    void keyBackClicked() override;
     void scrollLayerScrollingStarted(ZqScrollLayer* sender) override;
     void scrollLayerScrolledToPageNumber(ZqScrollLayer* sender, unsigned page) override;
     ZqScrollLayerDelegate* getDelegate() const { return delegate; }
@@ -45,7 +44,7 @@ protected:
     ~PageHelp() override = default;
 
 private:
-    template <class Page>
+    template <class P>
     friend ZqScene* makePageScene(const char* name);
     PageHelp() = default;
 

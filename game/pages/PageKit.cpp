@@ -1,16 +1,14 @@
-// The shared pieces of the overlay pages.
+// The shared pieces of the pages.
 #include "PageKit.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "PageMain.h"
-#include "PageScene.h"
-#include "PageShop.h"
-#include "PageGame.h"
-#include "PageShow.h"
+#include "PageData.h"
+#include "ShopPurchase.h"
 #include "engine/actions/ActionInterval.h"
-#include "morvane_scene.h"
+#include "morvane_iap.h"
+#include "morvane_log.h"
 
 std::string pageText(const char* fmt, ...) {
     char text[64];
@@ -31,6 +29,27 @@ engine::Label* pageLabel(const std::string& text, const char* font, float scale,
     return l;
 }
 
+bool unlockInDialog(int& unlocked, int& rewarded, int price, const char* page,
+                    const std::function<void()>& openStore) {
+    int coins = PageData::shareData()->coins;
+    if (unlockWithCoins(coins, unlocked, rewarded, price) == Purchase::ShortOfCoins) {
+        if (zq_is_have_iap()) {
+            openStore();
+        } else {
+            zq_msg_utf8("", "You need more coins to buy this, you can get time bonus coins.");
+        }
+        return false;
+    }
+    PageData::setCoins(coins, CoinReason::ShopPurchase, page);
+    PageData::save();
+    return true;
+}
+
+void fitWidth(engine::Label* label, float width) {
+    const float w = label->getContentSize().width;
+    if (w * label->getScaleX() > width && w > 0) label->setScale(width / w);
+}
+
 void popIn(engine::Node* node) {
     node->runAction(engine::Sequence::create({
         engine::ScaleTo::create(0.05f, 1.2f),
@@ -38,28 +57,4 @@ void popIn(engine::Node* node) {
         engine::ScaleTo::create(0.1f, 1.05f),
         engine::ScaleTo::create(0.1f, 1.0f),
     }));
-}
-
-PageClone mainPageClone() {
-    return &PageMain::zq_clone;
-}
-
-PageClone shopPageClone() {
-    return &PageShop::zq_clone;
-}
-
-PageClone slotPageClone() {
-    return &PageShow::zq_clone;
-}
-
-PageClone selectPageClone() {
-    return &PageGame::zq_clone;
-}
-
-void regBackNormal(engine::Layer* layer, PageClone clone, const char* fromName) {
-    if (clone) zq_reg_back_to_scene(layer, clone, SLIDE_NORMAL, fromName);
-}
-
-void replacePageNormal(PageClone clone) {
-    if (clone) zq_replace_scene_from_normal(buildPageScene(clone));
 }

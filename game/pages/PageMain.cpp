@@ -9,10 +9,10 @@
 #include "PageGame.h"
 #include "PageHelp.h"
 #include "PageKit.h"
+#include "PageRoutes.h"
 #include "PageScene.h"
 #include "PageShop.h"
 #include "PageShow.h"
-#include "ShopPurchase.h"
 #include "TimeBonus.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -29,31 +29,16 @@
 
 namespace {
 
-constexpr const char* kPageSheet = "page_1.plist";
-constexpr const char* kShowSheet = "show.plist";
-constexpr const char* kSmallFont = "font/Dfpopw5-32.fnt";
-constexpr const char* kLargeFont = "font/Dfpopw5-64.fnt";
 constexpr const char* kCityLight = "lizi/cityLight.plist";
 constexpr int kCities = GameStateRecord::kCities;
 // The map container; its bottom image holds cities 1..17, the top one 18..35.
 constexpr engine::Size kMapSize{1500, 4000};
 constexpr int kFirstTopCity = 18;
-constexpr engine::Color3B kGrey{127, 127, 127};
-
-bool soundOn() {
-    return PageData::shareData()->soundOn != 0;
-}
 
 }  // namespace
 
 ZqScene* PageMain::__scene1() {
     return makePageScene<PageMain>("PageMain");
-}
-
-PageMain::~PageMain() {
-    // In memory only, for the next save: at shutdown the record is gone and none follows.
-    GameStateRecord* d = PageData::liveData();
-    if (timeCollected && d) d->keepCurrentCity = 0;
 }
 
 bool PageMain::init() {
@@ -84,13 +69,10 @@ bool PageMain::init() {
 
     if (!zq_is_have_iap()) buyButton->setEnabled(false);
 
-    const int elapsed = PageData::now_time() - d->bonusStartTime;
-    if (time_bonus::isDue(elapsed, d->bonusCoins)) {
+    freeCoins.attach(timeButton, buyButton, timeButton->getPositionY() + 100);
+    if (FreeCoins::due()) {
         // The start time stays: the first label already counts every minute since then.
-        if (d->bonusCoins == 0) {
-            d->bonusCoins += time_bonus::kBaseCoins;
-            PageData::save();
-        }
+        FreeCoins::makeReady(false);
         schedule(&PageMain::timesGiveJinbi);
         schedule(&PageMain::time_jinbi_donghua, 0.5f);
     } else {
@@ -107,13 +89,9 @@ bool PageMain::init() {
     return true;
 }
 
-void PageMain::keyBackClicked() {
-    zq_try_pop_scene(this);
-}
-
 void PageMain::greyOut(ZqMenu* button, bool grey) {
     button->setEnabled(!grey);
-    button->setColor(grey ? kGrey : engine::Color3B::white());
+    button->setColor(grey ? kOffGrey : engine::Color3B::white());
 }
 
 // -- The map ---------------------------------------------------------------------------------
@@ -183,7 +161,7 @@ void PageMain::map() {
             continue;
         }
         engine::Label* number =
-            pageLabel(pageText("%02d", k), kLargeFont, 0.7f, engine::Color3B::white());
+            pageLabel(pageText("%02d", k), kPageLargeFont, 0.7f, engine::Color3B::white());
         mapView->addChild(number, 3);
         ZqMenu* city = ZqMenu::create(kPageSheet, pageText("p3-%02d-%02d.png1", r, j).c_str(), this,
                                       menu_new_selector(nullptr, 0, nullptr, &PageMain::doMap));
@@ -306,8 +284,8 @@ void PageMain::saveStatus() {
     const engine::Vec2 offset = mapView->getContentOffset();
     d->mapOffsetX = offset.x;
     d->mapOffsetY = offset.y;
-    // What the destructor would clear once the page is gone, cleared before the leaving save:
-    // a game killed in between would otherwise find the flag still set.
+    // Collecting on this page moves the car on the next visit: the flag goes with the leaving
+    // save, the only one that follows (a page never writes the record once it has gone).
     if (timeCollected) d->keepCurrentCity = 0;
     engine::AudioEngine::instance().stopBackgroundMusic();
 }
@@ -316,8 +294,8 @@ void PageMain::saveStatus() {
 
 void PageMain::show_num() {
     removeChildByTag(kCoinLabelTag);
-    engine::Label* coins = pageLabel(std::to_string(PageData::shareData()->coins), kSmallFont, 1,
-                                     engine::Color3B::black());
+    engine::Label* coins = pageLabel(std::to_string(PageData::shareData()->coins), kPageSmallFont,
+                                     1, engine::Color3B::black());
     if (!coins) return;
     addChild(coins, 20, kCoinLabelTag);
     const float barWidth = buyButton->getContentSize().width;
@@ -335,11 +313,7 @@ void PageMain::timeFive(float) {
         d->bonusStartTime = now;
         PageData::save();
     } else if (time_bonus::isDue(elapsed, 0)) {
-        if (d->bonusCoins == 0) {
-            d->bonusCoins = time_bonus::kBaseCoins;
-            d->bonusStartTime = now;
-            PageData::save();
-        }
+        FreeCoins::makeReady(true);
         schedule(&PageMain::timesGiveJinbi);
         unschedule(&PageMain::timeFive);
         greyOut(timeButton, false);
@@ -352,7 +326,7 @@ void PageMain::timeFive(float) {
     const bool lastSeconds = left >= 1 && left <= 30;
     const std::string text =
         lastSeconds ? pageText("%02ds", left) : pageText("%02d:%02d", left / 60, left % 60);
-    engine::Label* countdown = pageLabel(text, kLargeFont, 0.85f, engine::Color3B::white());
+    engine::Label* countdown = pageLabel(text, kPageLargeFont, 0.85f, engine::Color3B::white());
     if (!countdown) return;
     addChild(countdown, 20, kTimeLabelTag);
     countdown->setPosition(timeButton->getPosition());
@@ -364,20 +338,7 @@ void PageMain::timeFive(float) {
 }
 
 void PageMain::timesGiveJinbi(float) {
-    GameStateRecord* d = PageData::shareData();
-    // Runs every frame but the coins grow once a minute: a change is saved at once, as every
-    // change of the record is, without a write every frame.
-    const int ready = time_bonus::coinsAfter(PageData::now_time() - d->bonusStartTime);
-    if (ready != d->bonusCoins) {
-        d->bonusCoins = ready;
-        PageData::save();
-    }
-    removeChildByTag(kTimeLabelTag);
-    if (engine::Label* coins =
-            pageLabel(std::to_string(d->bonusCoins), kLargeFont, 0.85f, engine::Color3B::white())) {
-        addChild(coins, 20, kTimeLabelTag);
-        coins->setPosition(timeButton->getPosition() + engine::Vec2(30, 0));
-    }
+    freeCoins.showReady();
     bonusBadge->setVisible(true);
 }
 
@@ -386,43 +347,12 @@ void PageMain::doTime(ZqMenu*) {
     d->keepCurrentCity = 1;
     timeCollected = true;
     PageData::save();
-    show_num();
-    coinShowerCount = 0;
-    schedule(&PageMain::timeCoinsDonghua, 0.1f);
-    if (soundOn()) engine::AudioEngine::instance().playEffect("music/mwin.wav");
+    show_num();  // the old balance until the shower ends
     unschedule(&PageMain::time_jinbi_donghua);
-    PageData::setCoins(creditCoins(d->coins, d->bonusCoins), CoinReason::FreeCoins, "PageMain");
-    d->bonusStartTime = PageData::now_time();
-    d->bonusCoins = 0;
-    PageData::save();
+    freeCoins.collect([this] { show_num(); });
     unschedule(&PageMain::timesGiveJinbi);
     timeFive(0);
     schedule(&PageMain::timeFive, 1.0f);
-}
-
-void PageMain::timeCoinsDonghua(float) {
-    if (++coinShowerCount > 19) {
-        unschedule(&PageMain::timeCoinsDonghua);
-        show_num();
-        scheduleOnce(&PageMain::stopMusic, 2.0f);
-        return;
-    }
-    ZqSprite* coin = ZqSprite::ddcreate(nullptr, 0, kShowSheet, "p1-11.png");
-    addChild(coin, 120);
-    coin->setPosition(0, 0);
-    const float x = zq_rand_float(100, zq_view_width() - 100);
-    coin->runAction(engine::Sequence::create({
-        engine::MoveTo::create(0.5f, {x, timeButton->getPositionY() + 100}),
-        engine::DelayTime::create(1.0f),
-        engine::MoveTo::create(0.5f, buyButton->getPosition() + engine::Vec2(-98, -3)),
-        engine::ScaleTo::create(0, 0),
-        engine::RemoveSelf::create(),
-    }));
-}
-
-void PageMain::stopMusic(float) {
-    unschedule(&PageMain::stopMusic);
-    engine::AudioEngine::instance().stopBackgroundMusic();
 }
 
 void PageMain::sparkle(ZqMenu* button, float lowY, int tag) {
@@ -471,13 +401,13 @@ void PageMain::leavePage() {
 }
 
 void PageMain::doBuy(ZqMenu*) {
-    PageData::shareData()->returnPage = 1;
+    PageData::shareData()->returnPage = overlayCode(BackTo::Main);
     leavePage();
     zq_replace_scene_from_normal(buildPageScene(&PageBuy::__scene1));
 }
 
 void PageMain::doShop(ZqMenu*) {
-    PageData::shareData()->returnPage = 1;
+    PageData::shareData()->returnPage = overlayCode(BackTo::Main);
     leavePage();
     zq_replace_scene_from_normal(buildPageScene(&PageShop::__scene1));
 }

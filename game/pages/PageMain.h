@@ -6,24 +6,27 @@
 // The map (map_block, map, now_city, move_car, doMap, saveStatus) is rebuilt from the game
 // state each time the page is built; the scroll offset is kept in the record when the page
 // is left. The time bonus follows time_bonus (rules/TimeBonus.h): a countdown of two minutes
-// after each collection, then 6 coins plus 6 a minute up to 186, collected with the time button.
+// after each collection, then 6 coins plus 6 a minute up to 186, collected with the time button
+// (FreeCoins, which the slot page shares).
 //
 // Node tags on the page layer: 111111 coin label, 55555 time-bonus label, 888888 coin-bar
 // sparkle, 88888 time-button sparkle. On the map every city node carries its city number.
 #pragma once
 
 #include <string>
+#include "Page.h"
 
+#include "FreeCoins.h"
 #include "ZqMenu.h"
 #include "ZqScene.h"
 #include "ZqScrollView.h"
 #include "ZqSprite.h"
 #include "engine/scene/Layer.h"
 
-class PageMain : public engine::Layer {
+class PageMain : public Page {
 public:
     static constexpr int kCoinLabelTag = 111111;
-    static constexpr int kTimeLabelTag = 55555;
+    static constexpr int kTimeLabelTag = FreeCoins::kLabelTag;
     static constexpr int kCoinSparkleTag = 888888;
     static constexpr int kTimeSparkleTag = 88888;
 
@@ -31,8 +34,6 @@ public:
     static ZqScene* zq_clone() { return __scene1(); }
 
     bool init() override;
-    // Never delivered: the scene factory switches the back key off.
-    void keyBackClicked() override;
 
     // -- The map ----------------------------------------------------------------------------
     // Opens every city whose predecessor reached level 3, saving once per such city.
@@ -55,9 +56,8 @@ public:
     void show_num();
     void timeFive(float dt);
     void timesGiveJinbi(float dt);
+    // Collects the coins: the shower, and the countdown again from 02:00.
     void doTime(ZqMenu* button);
-    void timeCoinsDonghua(float dt);
-    void stopMusic(float dt);
     void jinbi_donghua(float dt);
     void time_jinbi_donghua(float dt);
     void jinbi_donghuaClean1();
@@ -83,10 +83,10 @@ public:
     ZqMenu* cityButton(int k) const;
 
 protected:
-    ~PageMain() override;
+    ~PageMain() override = default;
 
 private:
-    template <class Page>
+    template <class P>
     friend ZqScene* makePageScene(const char* name);
     PageMain() = default;
 
@@ -115,5 +115,7 @@ private:
     ZqMenu* moreAppsButton = nullptr;
     int lightCityTag = 0;
     bool timeCollected = false;
-    int coinShowerCount = 0;
+    // The coins label 0.85 white beside the time button's middle; the shower's coins above the
+    // page's buttons.
+    FreeCoins freeCoins{this, "PageMain", {{30, 0}, 0.85f, engine::Color3B::white(), false, 120}};
 };

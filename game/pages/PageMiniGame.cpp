@@ -5,6 +5,7 @@
 #include "PageData.h"
 #include "PageGame.h"
 #include "PageKit.h"
+#include "PageRoutes.h"
 #include "PageScene.h"
 #include "PageShow.h"
 #include "engine/actions/ActionInstant.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr const char* kShared = "game/flying.plist";
 constexpr const char* kClose = "p11-01.png1";
 constexpr const char* kOk = "p21-04.png1";
 constexpr engine::Color3B kRed{255, 0, 0};
@@ -28,9 +28,8 @@ struct Intro {
 };
 // By miniGameIndex.
 constexpr Intro kIntros[6] = {
-    {"game/chest.plist", "p13-08.png1"},    {"game/poker.plist", "p14-21.png1"},
-    {"game/jigsaw.plist", "p15-30.png1"},   {"game/bigWheel.plist", "p16-06.png1"},
-    {"game/shuanshi.plist", "p17-07.png1"}, {"game/flying.plist", "p20-09.png1"},
+    {kChestSheet, "p13-08.png1"}, {kCardsSheet, "p14-21.png1"}, {kJigsawSheet, "p15-30.png1"},
+    {kWheelSheet, "p16-06.png1"}, {kQuizSheet, "p17-07.png1"},  {kFlyingSheet, "p20-09.png1"},
 };
 
 // The results panel's icons, by miniGameFlags index 1..4.
@@ -39,14 +38,6 @@ constexpr const char* kFlagIcons[5] = {nullptr, "p11-06.png1", "p11-07.png1", "p
 
 bool soundOn() {
     return PageData::shareData()->soundOn != 0;
-}
-
-// Scale 0 to 1.0 in 0.2 s, to 1.1 in 0.05 s, back to 1.0: how the dialogs of this page open.
-void growIn(engine::Node* node) {
-    node->setScale(0);
-    node->runAction(engine::Sequence::create({engine::ScaleTo::create(0.2f, 1.0f),
-                                              engine::ScaleTo::create(0.05f, 1.1f),
-                                              engine::ScaleTo::create(0.01f, 1.0f)}));
 }
 
 }  // namespace
@@ -95,10 +86,6 @@ bool PageMiniGame::init() {
     return true;
 }
 
-void PageMiniGame::keyBackClicked() {
-    zq_try_pop_scene(this);
-}
-
 ZqMenu* PageMiniGame::item(int tag) const {
     return dynamic_cast<ZqMenu*>(getChildByTag(tag));
 }
@@ -120,7 +107,7 @@ ZqSprite* PageMiniGame::addBeside(const char* sheet, const char* frame, engine::
 
 void PageMiniGame::greyOut(ZqMenu* button, bool grey) {
     button->setEnabled(!grey);
-    button->setColor(grey ? engine::Color3B{127, 127, 127} : engine::Color3B::white());
+    button->setColor(grey ? kOffGrey : engine::Color3B::white());
 }
 
 void PageMiniGame::setItemsEnabled(int count, bool enabled, bool grey) {
@@ -135,41 +122,43 @@ void PageMiniGame::setItemsEnabled(int count, bool enabled, bool grey) {
     }
 }
 
-void PageMiniGame::cometishi() {
+void PageMiniGame::setControls(bool on) {
+    if (run.ended()) return;
     switch (game_) {
         case MiniGame::Wheel:
-            spinButton->setEnabled(false);
+            spinButton->setEnabled(on);
             break;
         case MiniGame::Chests:
-            setItemsEnabled(kChests, false, false);
+            setItemsEnabled(kChests, on, false);
             break;
         case MiniGame::Jigsaw:
-            setItemsEnabled(kTiles, false, false);
+            setItemsEnabled(kTiles, on, false);
             break;
         case MiniGame::Cards:
-            redButton->setEnabled(false);
-            blackButton->setEnabled(false);
+            redButton->setEnabled(on);
+            blackButton->setEnabled(on);
             break;
-        case MiniGame::Quiz: {
-            constexpr const char* kSheet = "game/shuanshi.plist";
-            quizBoard = addBoard(kSheet, "p17-01.png", "p17-02.png1");
-            timerFrame = addBeside(kSheet, "p17-06.png1", quizBoard, "p17-02.png1", 2);
+        case MiniGame::Quiz:
+            // Its answers come with its first question, once the intro is gone.
             break;
-        }
         case MiniGame::Flying:
             // The flying prizes can be picked while the intro shows.
             break;
     }
+}
 
-    dimLayer = engine::LayerColor::create({0, 0, 0, 148});
-    addChild(dimLayer, 11);
-    panel = engine::Layer::create();
-    dimLayer->addChild(panel, 11);
+void PageMiniGame::cometishi() {
+    if (game_ == MiniGame::Quiz) {
+        quizBoard = addBoard(kQuizSheet, "p17-01.png", "p17-02.png1");
+        timerFrame = addBeside(kQuizSheet, "p17-06.png1", quizBoard, "p17-02.png1", 2);
+    }
+    engine::Layer* panel = dialog.open(PageDialog::Pop::Grow);
+    if (!panel) return;
     const Intro& intro = kIntros[static_cast<int>(game_)];
     ZqSprite* picture = ZqSprite::ddcreate(nullptr, 0, intro.sheet, intro.frame);
     panel->addChild(picture);
     for (const char* frame : {"p13-09.png1", kClose}) {
-        ZqMenu* b = ZqMenu::create(kShared, frame, this,
+        ZqMenu* b = ZqMenu::create(kFlyingSheet, frame, this,
                                    menu_new_selector(nullptr, 0, nullptr, &PageMiniGame::doplay));
         // Before the game's own buttons: the flying prizes stay live under the intro, and a
         // tap on play must not pick the prize behind it.
@@ -177,30 +166,13 @@ void PageMiniGame::cometishi() {
         panel->addChild(b, 1);
         zq_a_to_b(intro.frame, picture, frame, b);
     }
-    growIn(panel);
 }
 
 void PageMiniGame::doplay(ZqMenu*) {
     // Both buttons lead here; a second tap in the same frame must not start the game twice.
-    if (!dimLayer) return;
-    dimLayer->removeFromParent();
-    dimLayer = nullptr;
-    panel = nullptr;
+    if (!dialog.close()) return;
     switch (game_) {
-        case MiniGame::Wheel:
-            spinButton->setEnabled(true);
-            break;
-        case MiniGame::Chests:
-            setItemsEnabled(kChests, true, false);
-            break;
-        case MiniGame::Flying:
-            break;
-        case MiniGame::Jigsaw:
-            setItemsEnabled(kTiles, true, false);
-            break;
         case MiniGame::Cards:
-            redButton->setEnabled(true);
-            blackButton->setEnabled(true);
             if (soundOn())
                 engine::AudioEngine::instance().playBackgroundMusic("music/poker.wav", false);
             break;
@@ -209,41 +181,43 @@ void PageMiniGame::doplay(ZqMenu*) {
                 engine::AudioEngine::instance().playBackgroundMusic("music/jisuan.wav", true);
             jisuan();
             break;
-    }
-}
-
-void PageMiniGame::show_Cishu(int kind) {
-    removeChildByTag(kTriesLabelTag);
-    engine::Label* tries =
-        pageLabel(pageText("%02d", run.triesLeft()), kPageLargeFont, 1, engine::Color3B::black());
-    if (!tries) return;
-    addChild(tries, 2, kTriesLabelTag);
-    const float h = boardSprite->getContentSize().height;
-    const engine::Vec2 at = boardSprite->getPosition();
-    switch (kind) {
-        case 1:
-            tries->setPosition(at + engine::Vec2(-180, -h / 2 + 27));
-            break;
-        case 2:
-            tries->setPosition(at + engine::Vec2(0, -h / 2 + 20));
-            break;
-        case 3:
-            tries->setPosition(at + engine::Vec2(85, -h / 2 + 20));
-            break;
-        case 4:
-            tries->setPosition(at + engine::Vec2(-130, -h / 2 + 26));
-            tries->setColor(kRed);
-            break;
-        case 5:
-            tries->setPosition(at + engine::Vec2(-85, -h / 2 + 22));
-            break;
         default:
             break;
     }
 }
 
+void PageMiniGame::show_Cishu(MiniGame game) {
+    // Where the board's art keeps the count, from the board's centre and bottom edge.
+    engine::Vec2 offset;
+    float fromBottom = 0;
+    switch (game) {
+        case MiniGame::Wheel:
+            offset = {-180, 0}, fromBottom = 27;
+            break;
+        case MiniGame::Chests:
+            offset = {85, 0}, fromBottom = 20;
+            break;
+        case MiniGame::Cards:
+            offset = {-130, 0}, fromBottom = 26;
+            break;
+        case MiniGame::Jigsaw:
+            offset = {-85, 0}, fromBottom = 22;
+            break;
+        case MiniGame::Quiz:
+        case MiniGame::Flying:
+            return;  // they count their own way
+    }
+    removeChildByTag(kTriesLabelTag);
+    engine::Label* tries = pageLabel(pageText("%02d", run.triesLeft()), kPageLargeFont, 1,
+                                     game == MiniGame::Cards ? kRed : engine::Color3B::black());
+    if (!tries) return;
+    addChild(tries, 2, kTriesLabelTag);
+    const float h = boardSprite->getContentSize().height;
+    tries->setPosition(boardSprite->getPosition() + offset + engine::Vec2(0, -h / 2 + fromBottom));
+}
+
 void PageMiniGame::hand() {
-    pointerHand = ZqSprite::ddcreate(nullptr, 0, kShared, "zz.png");
+    pointerHand = ZqSprite::ddcreate(nullptr, 0, kFlyingSheet, "zz.png");
     pointerHand->setScale(0.7f);
     addChild(pointerHand, 3);
     move__(0);
@@ -277,12 +251,13 @@ void PageMiniGame::pagePage(float) {
     const MiniGameResults results = miniGameResults(d->miniGameWin, d->miniGameFlags.value);
     engine::AudioEngine& audio = engine::AudioEngine::instance();
 
-    dimLayer = engine::LayerColor::create({0, 0, 0, 148});
-    addChild(dimLayer, 11);
-    panel = engine::Layer::create();
-    dimLayer->addChild(panel, 11);
-    auto button = [this](const char* frame, engine::Node* relativeTo, const char* relativeFrame) {
-        ZqMenu* b = ZqMenu::create(kShared, frame, this,
+    // The flying prizes can end a run under the intro, which then goes first.
+    dialog.close();
+    engine::Layer* panel = dialog.open(PageDialog::Pop::Grow);
+    if (!panel) return;
+    auto button = [this, panel](const char* frame, engine::Node* relativeTo,
+                                const char* relativeFrame) {
+        ZqMenu* b = ZqMenu::create(kFlyingSheet, frame, this,
                                    menu_new_selector(nullptr, 0, nullptr, &PageMiniGame::doOverOk));
         panel->addChild(b, 4);
         zq_a_to_b(relativeFrame, relativeTo, frame, b);
@@ -292,22 +267,22 @@ void PageMiniGame::pagePage(float) {
     if (results.nothingWon) {
         if (soundOn()) audio.playEffect("music/cats_bonus.wav");
         constexpr const char* kFrame = "p21-05.png1";
-        ZqSprite* frame = ZqSprite::ddcreate(nullptr, 0, kShared, kFrame);
+        ZqSprite* frame = ZqSprite::ddcreate(nullptr, 0, kFlyingSheet, kFrame);
         panel->addChild(frame);
         button(kOk, frame, kFrame);
         button(kClose, frame, kFrame);
-        figure = ZqSprite::ddcreate(nullptr, 0, kShared, "p21-06.png");
+        figure = ZqSprite::ddcreate(nullptr, 0, kFlyingSheet, "p21-06.png");
         panel->addChild(figure, 3);
         figure->setPosition(frame->getPosition() + engine::Vec2(0, 38));
     } else {
         if (soundOn()) audio.playEffect("music/Slots_Underwater.wav");
         constexpr const char* kFrame = "p21-02.png1";
-        ZqSprite* frame = ZqSprite::ddcreate(nullptr, 0, kShared, kFrame);
+        ZqSprite* frame = ZqSprite::ddcreate(nullptr, 0, kFlyingSheet, kFrame);
         panel->addChild(frame);
-        ZqSprite* ribbon = ZqSprite::ddcreate(nullptr, 0, kShared, "p21-01.png1");
+        ZqSprite* ribbon = ZqSprite::ddcreate(nullptr, 0, kFlyingSheet, "p21-01.png1");
         panel->addChild(ribbon, 1);
         zq_a_to_b(kFrame, frame, "p21-01.png1", ribbon);
-        ZqSprite* coinRow = ZqSprite::ddcreate(nullptr, 0, kShared, "p21-08.png1");
+        ZqSprite* coinRow = ZqSprite::ddcreate(nullptr, 0, kFlyingSheet, "p21-08.png1");
         panel->addChild(coinRow, 2);
         zq_a_to_b(kFrame, frame, "p21-08.png1", coinRow);
         if (results.iconCount == 0)
@@ -332,12 +307,22 @@ void PageMiniGame::pagePage(float) {
         const int n = results.iconCount;
         for (int k = 1; k <= n; ++k) {
             ZqSprite* icon =
-                ZqSprite::ddcreate(nullptr, 0, kShared, kFlagIcons[results.icons[k - 1]]);
+                ZqSprite::ddcreate(nullptr, 0, kFlyingSheet, kFlagIcons[results.icons[k - 1]]);
             icon->setScale(0.5f);
             panel->addChild(icon, 3);
             icon->setPosition(anchor + engine::Vec2((k - 0.5f) * fs.width / n, 50 - gap));
+            // The icon alone does not say how much: the amount stands under it.
+            const int flag = results.icons[k - 1];
+            const int amount = run.flagAmounts[flag];
+            if (amount <= 0) continue;
+            if (engine::Label* won = pageLabel(pageText(flag == 4 ? "+%d" : "x%d", amount),
+                                               kPageLargeFont, 0.6f, kRed)) {
+                panel->addChild(won, 3);
+                won->setPosition(icon->getPosition() -
+                                 engine::Vec2(0, icon->getContentSize().height * 0.25f + 16));
+            }
         }
-        figure = ZqSprite::ddcreate(nullptr, 0, kShared, "p21-03.png");
+        figure = ZqSprite::ddcreate(nullptr, 0, kFlyingSheet, "p21-03.png");
         panel->addChild(figure, 3);
         const engine::Size own = figure->getContentSize();
         figure->setPosition(
@@ -345,7 +330,6 @@ void PageMiniGame::pagePage(float) {
             engine::Vec2(-fs.width / 2 + 10 + own.width / 2, fs.height / 2 - 10 - own.height / 2));
     }
     figure->runAction(engine::JumpTo::create(0.8f, figure->getPosition(), 30, 3));
-    growIn(panel);
 }
 
 void PageMiniGame::doOverOk(ZqMenu*) {
@@ -354,14 +338,15 @@ void PageMiniGame::doOverOk(ZqMenu*) {
     GameStateRecord* d = PageData::shareData();
     for (int& flag : d->miniGameFlags) flag = 0;
     PageData::save();
-    if (d->returnPage == 1) {
+    const BackTo to = miniGameBackTo(d->returnPage);
+    if (to == BackTo::Select) {
         leaving = true;
-        zq_replace_scene_from_left(buildPageScene(&PageGame::__scene1), 0.5f, 8.0f);
-    } else if (d->returnPage == 2) {
+        zq_replace_scene_from_left(buildPageScene(backPage(to)), 0.5f, 8.0f);
+    } else if (to == BackTo::Slot) {
         leaving = true;
         // Straight through the director: the slot page's record on the scene stack stays as
         // it was when it opened this page.
         engine::Director::getInstance()->replaceScene(
-            engine::TransitionMoveInB::create(0.5f, buildPageScene(&PageShow::__scene1)));
+            engine::TransitionMoveInB::create(0.5f, buildPageScene(backPage(to))));
     }
 }

@@ -2,7 +2,7 @@
 // the game (0 chests, 1 red or black cards, 2 jigsaw, 3 big wheel, 4 arithmetic quiz, 5 flying
 // prizes; anything else the chests); the page builds it, locks it behind an intro dialog whose
 // buttons start it, counts the tries, and once the run is over shows the results panel, whose
-// buttons lead back by returnPage (1 the select page, 2 the slot page).
+// buttons lead back by returnPage (miniGameBackTo, PageRoutes.h: the select page or the slot page).
 //
 // The run's coins: the games collect them in the record's miniGameWin, which the page clears
 // when it opens. When the run ends (MiniGameRun::end(), true only once) they are added to the
@@ -21,7 +21,9 @@
 #pragma once
 
 #include <optional>
+#include "Page.h"
 
+#include "PageDialog.h"
 #include "ZqMenu.h"
 #include "ZqScene.h"
 #include "ZqSprite.h"
@@ -30,7 +32,7 @@
 #include "minigame/MiniGameQuiz.h"
 #include "minigame/MiniGameRun.h"
 
-class PageMiniGame : public engine::Layer {
+class PageMiniGame : public Page {
 public:
     static constexpr int kTriesLabelTag = 555555;
     static constexpr int kQuestionTag = 111111;
@@ -45,13 +47,12 @@ public:
     static ZqScene* zq_clone() { return __scene1(); }
 
     bool init() override;
-    // Never delivered: the scene factory switches the back key off.
-    void keyBackClicked() override;
 
     // -- The frame --------------------------------------------------------------------------
     void cometishi();
     void doplay(ZqMenu* button);
-    void show_Cishu(int kind);
+    // The tries label of the game on its board (the wheel, the chests, the cards, the jigsaw).
+    void show_Cishu(MiniGame game);
     void hand();
     void move__(float dt);
     // The run is over: its coins credited and saved, music and touch off, results in 2.0 s.
@@ -93,8 +94,8 @@ public:
     MiniGame game() const { return game_; }
     const MiniGameRun& getRun() const { return run; }
     // The intro dialog or the results panel while one shows, else null.
-    engine::LayerColor* getDimLayer() const { return dimLayer; }
-    engine::Node* getPanel() const { return panel; }
+    engine::LayerColor* getDimLayer() const { return dialog.dim(); }
+    engine::Node* getPanel() const { return dialog.layer(); }
     ZqSprite* getPointerHand() const { return pointerHand; }
     ZqMenu* getSpinButton() const { return spinButton; }
     ZqSprite* getWheel() const { return wheelSprite; }
@@ -111,7 +112,7 @@ protected:
     ~PageMiniGame() override = default;
 
 private:
-    template <class Page>
+    template <class P>
     friend ZqScene* makePageScene(const char* name);
     PageMiniGame() = default;
 
@@ -128,11 +129,14 @@ private:
     // Items 1..count on or off, grey when off and `grey`.
     void setItemsEnabled(int count, bool enabled, bool grey);
     static void greyOut(ZqMenu* button, bool grey);
+    // The running game's buttons under the intro; once the run has ended they stay as the
+    // game left them under the results.
+    void setControls(bool on);
 
     MiniGame game_ = MiniGame::Chests;
     MiniGameRun run;
-    engine::LayerColor* dimLayer = nullptr;
-    engine::Node* panel = nullptr;  // the layer inside dimLayer
+    // The intro, which goes at once, then the results, which the page leaves from.
+    PageDialog dialog{this, {148, 11, 0}, [this](bool on) { setControls(on); }};
     ZqSprite* boardSprite = nullptr;
     ZqSprite* pointerHand = nullptr;
     int pointerIndex = 0;

@@ -9,23 +9,19 @@
 #include "morvane_plist.h"
 #include "morvane_random.h"
 
-namespace {
-
-constexpr const char* kSheet = "game/poker.plist";
-
-}  // namespace
+namespace {}  // namespace
 
 void PageMiniGame::poker() {
     run.triesTotal = drawCardCount(zq_generator());
-    boardSprite = addBoard(kSheet, "p14-01.png", "p14-02.png1");
-    cardMarker = addBeside(kSheet, "p14-05.png1", boardSprite, "p14-02.png1", 1);
-    redButton = ZqMenu::create(kSheet, "p14-03.png1", this,
+    boardSprite = addBoard(kCardsSheet, "p14-01.png", "p14-02.png1");
+    cardMarker = addBeside(kCardsSheet, "p14-05.png1", boardSprite, "p14-02.png1", 1);
+    redButton = ZqMenu::create(kCardsSheet, "p14-03.png1", this,
                                menu_new_selector(nullptr, 0, nullptr, &PageMiniGame::pokeeRed));
-    blackButton = ZqMenu::create(kSheet, "p14-04.png1", this,
+    blackButton = ZqMenu::create(kCardsSheet, "p14-04.png1", this,
                                  menu_new_selector(nullptr, 0, nullptr, &PageMiniGame::pokerBlack));
     addChild(redButton, 1);
     addChild(blackButton, 1);
-    show_Cishu(4);
+    show_Cishu(MiniGame::Cards);
 }
 
 void PageMiniGame::pokeeRed(ZqMenu*) {
@@ -42,7 +38,7 @@ void PageMiniGame::moveto(bool) {
     if (run.triesDone()) return;
     const Card card = drawCard(zq_generator());
     currentCard =
-        ZqSprite::ddcreate(nullptr, 0, kSheet, pageText("p14-%02d.png", card.q + 6).c_str());
+        ZqSprite::ddcreate(nullptr, 0, kCardsSheet, pageText("p14-%02d.png", card.q + 6).c_str());
     addChild(currentCard, 2);
     currentCard->setPosition(cardMarker->getPosition());
     run.prizeSum += card.prize;
@@ -58,7 +54,7 @@ void PageMiniGame::moveto(bool) {
     run.triesUsed += 1;
     currentCard->runAction(engine::Spawn::create(
         {engine::MoveTo::create(1.0f, target), engine::ScaleTo::create(1.0f, 0.5f)}));
-    show_Cishu(4);
+    show_Cishu(MiniGame::Cards);
     if (run.triesDone()) {
         greyOut(redButton, true);
         greyOut(blackButton, true);

@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr const char* kChestSheet = "game/chest.plist";
-constexpr const char* kJigsawSheet = "game/jigsaw.plist";
-constexpr const char* kFlyingSheet = "game/flying.plist";
 constexpr int kTurnTag = 10;
 
 void playEffect(const char* path) {
@@ -46,7 +43,7 @@ void PageMiniGame::revealPrize(engine::Vec2 p, int prize, bool chestGame) {
             sparks->setAutoRemoveOnFinish(true);
             addChild(sparks, 10);
         }
-        ZqSprite* coin = ZqSprite::ddcreate(nullptr, 0, "show.plist", "p1-10.png");
+        ZqSprite* coin = ZqSprite::ddcreate(nullptr, 0, kShowSheet, "p1-10.png");
         addChild(coin, 2);
         coin->setPosition(p + engine::Vec2(chestGame ? -15 : -25, 0));
         hidden(coin);
@@ -76,7 +73,7 @@ void PageMiniGame::chest() {
         zq_a_to_b("p13-02.png1", boardSprite, frame.c_str(), c);
     }
     run.triesTotal = drawPickTries(PickGame::Chests, zq_generator());
-    show_Cishu(3);
+    show_Cishu(MiniGame::Chests);
     pickLock = false;
     hand();
 }
@@ -97,7 +94,7 @@ void PageMiniGame::chestJinbi(engine::Node*, ZqMenu* chest) {
     run.triesUsed += 1;
     greyOut(chest, true);
     kaibaoxaing(chest);
-    show_Cishu(3);
+    show_Cishu(MiniGame::Chests);
 }
 
 void PageMiniGame::kaibaoxaing(ZqMenu* chest) {
@@ -132,7 +129,7 @@ void PageMiniGame::jigsaw() {
                           at.y + size.height / 2 - cell * (k / 5 + 0.5f));
     }
     pickLock = false;
-    show_Cishu(5);
+    show_Cishu(MiniGame::Jigsaw);
     hand();
 }
 
@@ -146,7 +143,7 @@ void PageMiniGame::jigsawdodo(ZqMenu* tile) {
     tile->setEnabled(false);
     playEffect("music/pingtu.wav");
     pintu(tile);
-    show_Cishu(5);
+    show_Cishu(MiniGame::Jigsaw);
     if (run.triesDone()) {
         PageData::shareData()->miniGameWin = run.prizeSum;
         setItemsEnabled(kTiles, false, false);
@@ -191,7 +188,7 @@ void PageMiniGame::doflying(ZqMenu* prize) {
 void PageMiniGame::flyingMoney(engine::Node*, ZqMenu* prize) {
     const int coins = drawPickPrize(PickGame::Flying, zq_generator());
     PageData::shareData()->miniGameWin += coins;
-    ZqSprite* coin = ZqSprite::ddcreate(nullptr, 0, "show.plist", "p1-10.png");
+    ZqSprite* coin = ZqSprite::ddcreate(nullptr, 0, kShowSheet, "p1-10.png");
     addChild(coin, 2);
     coin->setPosition(prize->getPosition() + engine::Vec2(-25, 0));
     hidden(coin);

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr const char* kSheet = "game/shuanshi.plist";
 constexpr engine::Color3B kRed{255, 0, 0};
 
 }  // namespace
@@ -18,7 +17,7 @@ constexpr engine::Color3B kRed{255, 0, 0};
 void PageMiniGame::jisuan() {
     for (int slot = 1; slot <= 3; ++slot) {
         const std::string frame = pageText("p17-%02d.png1", slot + 2);
-        ZqMenu* b = ZqMenu::create(kSheet, frame.c_str(), this,
+        ZqMenu* b = ZqMenu::create(kQuizSheet, frame.c_str(), this,
                                    menu_new_selector(nullptr, 0, nullptr, &PageMiniGame::daan));
         zq_a_to_b("p17-02.png1", quizBoard, frame.c_str(), b);
         addChild(b, 1, slot);

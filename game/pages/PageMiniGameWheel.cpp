@@ -5,6 +5,7 @@
 
 #include "PageData.h"
 #include "PageMiniGame.h"
+#include "PageNames.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/services/AudioEngine.h"
@@ -12,22 +13,18 @@
 #include "morvane_plist.h"
 #include "morvane_random.h"
 
-namespace {
-
-constexpr const char* kSheet = "game/bigWheel.plist";
-
-}  // namespace
+namespace {}  // namespace
 
 void PageMiniGame::zhuanpan() {
     run.triesTotal = drawWheelSpinCount(zq_generator());
-    boardSprite = addBoard(kSheet, "p16-01.png", "p16-02.png1");
-    wheelSprite = ZqSprite::ddcreate(nullptr, 0, kSheet, "p16-04.png1");
+    boardSprite = addBoard(kWheelSheet, "p16-01.png", "p16-02.png1");
+    wheelSprite = ZqSprite::ddcreate(nullptr, 0, kWheelSheet, "p16-04.png1");
     addChild(wheelSprite, 1);
-    addBeside(kSheet, "p16-05.png1", wheelSprite, "p16-04.png1", 2);
-    spinButton = ZqMenu::create(kSheet, "p16-03.png1", this,
+    addBeside(kWheelSheet, "p16-05.png1", wheelSprite, "p16-04.png1", 2);
+    spinButton = ZqMenu::create(kWheelSheet, "p16-03.png1", this,
                                 menu_new_selector(nullptr, 0, nullptr, &PageMiniGame::dialdodo));
     addChild(spinButton, 2);
-    show_Cishu(1);
+    show_Cishu(MiniGame::Wheel);
 }
 
 void PageMiniGame::dialdodo(ZqMenu*) {
@@ -42,7 +39,7 @@ void PageMiniGame::dialdodo(ZqMenu*) {
     steps.push_back(engine::CallFunc::create([this] { lastZhuanPan(); }));
     wheelSprite->runAction(engine::Sequence::create(steps));
     lastSector = d;
-    show_Cishu(1);
+    show_Cishu(MiniGame::Wheel);
 }
 
 void PageMiniGame::lastZhuanPan() {
@@ -55,8 +52,9 @@ void PageMiniGame::lastZhuanPan() {
     applyWheelPrize(prize, d->miniGameWin, run.triesTotal,
                     d->cityPoints[std::clamp(d->currentCity, 1, GameStateRecord::kCities)],
                     d->itemCount.value, d->miniGameFlags.value);
+    if (prize.flag != 0) run.flagAmounts[prize.flag] += prize.flagAmount();
     if (prize.savesRecord()) PageData::save();
-    show_Cishu(1);
+    show_Cishu(MiniGame::Wheel);
     if (run.triesDone()) {
         greyOut(spinButton, true);
         pagePage();

@@ -4,6 +4,7 @@
 #include "PageBuy.h"
 #include "PageData.h"
 #include "PageKit.h"
+#include "PageRoutes.h"
 #include "PageScene.h"
 #include "ShopItems.h"
 #include "engine/actions/ActionInstant.h"
@@ -16,14 +17,12 @@
 
 namespace {
 
-constexpr const char* kFrameSheet = "kuang.plist";
-constexpr const char* kPageSheet = "page_1.plist";
-constexpr const char* kGameSheet = "minigame.plist";
 constexpr const char* kFrame = "p10-01.png1";
 constexpr const char* kDialogAnchor = "p12-08.png1";
-constexpr engine::Color3B kDimmed{128, 128, 128};
 constexpr engine::Color3B kCountColour{254, 1, 233};
 constexpr int kRows = 5;
+// The inside of an item's price plate, its rim left clear.
+constexpr float kPricePlateWidth = 80;
 
 // Where the price and count labels of the item whose buy button stands at buyAt are measured
 // from.
@@ -47,12 +46,13 @@ ZqScene* PageShop::__scene1() {
 
 bool PageShop::init() {
     if (!engine::Layer::init()) return false;
-    regBackNormal(this, slotPageClone(), "PageShow");
-    regBackNormal(this, shopPageClone(), "PageShop");
-    regBackNormal(this, mainPageClone(), "PageMain");
+    regBackNormal(this, backPage(BackTo::Slot), "PageShow");
+    regBackNormal(this, backPage(BackTo::Shop), "PageShop");
+    regBackNormal(this, backPage(BackTo::Main), "PageMain");
     const GameStateRecord* d = PageData::shareData();
-    const bool toSlot = d->returnPage == 3 || d->shopReturnPage == 3;
-    regBackNormal(this, toSlot && slotPageClone() ? slotPageClone() : mainPageClone(), nullptr);
+    const bool toSlot = overlayBackTo(d->returnPage) == BackTo::Slot ||
+                        overlayBackTo(d->shopReturnPage) == BackTo::Slot;
+    regBackNormal(this, backPage(toSlot ? BackTo::Slot : BackTo::Main), nullptr);
 
     contentLayer = centredLayer({0, 0, 0, 0}, getContentSize());
     addChild(contentLayer, 2);
@@ -62,15 +62,11 @@ bool PageShop::init() {
     return true;
 }
 
-void PageShop::keyBackClicked() {
-    zq_try_pop_scene(this);
-}
-
 void PageShop::view() {
     const GameStateRecord* d = PageData::shareData();
     if (engine::Sprite* backdrop = zq_screen_sprite()) {
         addChild(backdrop, -10);
-        if (d->storeOverDialog == 0) backdrop->setColor(kDimmed);
+        if (d->storeOverDialog == 0) backdrop->setColor(kDimGrey);
     }
 
     ZqSprite* frame = ZqSprite::ddcreate(nullptr, 0, kFrameSheet, kFrame);
@@ -128,7 +124,7 @@ void PageShop::view() {
             useButton->setPosition(buyAt + engine::Vec2(0, -100));
             show_num(labelPoint(buyAt), k, true);
             if (d->itemUnlocked[k] == 0) {
-                ZqSprite* lock = ZqSprite::ddcreate(nullptr, 0, kGameSheet, "p12-18.png");
+                ZqSprite* lock = ZqSprite::ddcreate(nullptr, 0, kMiniGameSheet, "p12-18.png");
                 lock->setScale(0.8f);
                 listView->addChild(lock, 2, k + kLockTag);
                 lock->setPosition(buyAt + engine::Vec2(-550, -68));
@@ -148,6 +144,8 @@ void PageShop::show_num(engine::Vec2 p, int k, bool withPrice) {
     if (!withPrice) return;
     if (engine::Label* price =
             pageLabel(itemPrice(k).text, kPageSmallFont, 1, engine::Color3B::black())) {
+        // The plate is drawn for three digits; four are narrowed to it.
+        fitWidth(price, kPricePlateWidth);
         listView->addChild(price, 20);
         price->setPosition(p + engine::Vec2(-17, 0));
     }
@@ -169,7 +167,7 @@ void PageShop::keepListOffset() {
 void PageShop::openStore() {
     GameStateRecord* d = PageData::shareData();
     d->shopReturnPage = d->returnPage;
-    d->returnPage = 2;
+    d->returnPage = overlayCode(BackTo::Shop);
     d->storeOverDialog = 1;
     PageData::save();
     replacePageNormal(&PageBuy::zq_clone);
@@ -234,77 +232,47 @@ void PageShop::enableListButtons(bool enabled) {
     }
 }
 
+void PageShop::setControls(bool on) {
+    enableListButtons(on);
+    listView->setTouchEnabled(on);
+    backButton->setEnabled(on);
+}
+
 void PageShop::gameblock(int i) {
     const int k = i + 1;
-    enableListButtons(false);
-    listView->setTouchEnabled(false);
-    backButton->setEnabled(false);
+    engine::Layer* layer = dialog.open(PageDialog::Pop::Bounce);
+    if (!layer) return;
+    layer->setPosition(layer->getPosition() - engine::Vec2(0, kUnlockDialogDrop));
+    ZqSprite* frame = ZqSprite::ddcreate(nullptr, 0, kMiniGameSheet, "p11-02.png1");
+    layer->addChild(frame, 13);
 
-    dialogDim = engine::LayerColor::create({0, 0, 0, 0});
-    addChild(dialogDim, 20);
-    dialog = centredLayer({0, 0, 0, 0}, getContentSize());
-    dialogDim->addChild(dialog, 12);
-    ZqSprite* frame = ZqSprite::ddcreate(nullptr, 0, kGameSheet, "p11-02.png1");
-    dialog->addChild(frame, 13);
-
-    ZqMenu* ok = ZqMenu::create(kGameSheet, "p11-03.png1", this,
+    ZqMenu* ok = ZqMenu::create(kMiniGameSheet, "p11-03.png1", this,
                                 menu_new_selector(nullptr, 0, nullptr, &PageShop::doUnblock));
-    dialog->addChild(ok, 13, k);
+    layer->addChild(ok, 13, k);
     const engine::Vec2 okAt = zq_a_to_b(kDialogAnchor, frame, "p11-03.png1", ok);
     if (engine::Label* price =
             pageLabel(itemPrice(k).text, kPageSmallFont, 0.7f, engine::Color3B::white())) {
-        dialog->addChild(price, 14);
+        layer->addChild(price, 14);
         price->setPosition(okAt + engine::Vec2(price->getContentSize().width / 2 + 64, 5));
     }
-    ZqMenu* cancel = ZqMenu::create("game/flying.plist", "p11-01.png1", this,
+    ZqMenu* cancel = ZqMenu::create(kFlyingSheet, "p11-01.png1", this,
                                     menu_new_selector(nullptr, 0, nullptr, &PageShop::doUnblock));
-    dialog->addChild(cancel, 13, kCancelTag);
+    layer->addChild(cancel, 13, kCancelTag);
     zq_a_to_b(kDialogAnchor, frame, "p11-01.png1", cancel);
-    popIn(dialog);
 }
 
 void PageShop::doUnblock(ZqMenu* button) {
     const int k = button->getTag();
     if (k != kCancelTag) {
         GameStateRecord* d = PageData::shareData();
-        int coins = d->coins;
-        const Purchase paid =
-            unlockWithCoins(coins, d->itemUnlocked[k], d->itemRewarded[k], itemPrice(k).coins);
-        if (paid == Purchase::ShortOfCoins) {
-            if (zq_is_have_iap()) {
-                openStore();
-            } else {
-                zq_msg_utf8("", "You need more coins to buy this, you can get time bonus coins.");
-            }
+        if (!unlockInDialog(d->itemUnlocked[k], d->itemRewarded[k], itemPrice(k).coins, "PageShop",
+                            [this] { openStore(); }))
             return;
-        }
         if (engine::Node* lock = listView->getContainer()->getChildByTag(k + kLockTag))
             lock->setVisible(false);
-        PageData::setCoins(coins, CoinReason::ShopPurchase, "PageShop");
-        PageData::save();
         show_num();
     }
-    // The dialog takes no more taps while it shrinks: an OK after a cancel would still unlock.
-    for (engine::Node* child : dialog->getChildren()) {
-        if (auto* b = dynamic_cast<ZqMenu*>(child)) b->setEnabled(false);
-    }
-    // The list comes back only when the dialog is gone (unblockOvre): live at once, a second
-    // dialog could open while this one closes, and this close would take that one down.
-    dialog->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.5f, 0), engine::CallFunc::create([this] { unblockOvre(); })}));
-}
-
-void PageShop::unblockOvre() {
-    if (dialogDim) {
-        dialogDim->setVisible(false);
-        // Removed in the next frame: this runs inside an action of the dialog.
-        dialogDim->runAction(engine::RemoveSelf::create());
-    }
-    dialogDim = nullptr;
-    dialog = nullptr;
-    enableListButtons(true);
-    listView->setTouchEnabled(true);
-    backButton->setEnabled(true);
+    dialog.close();
 }
 
 void PageShop::back(ZqMenu*) {
@@ -312,17 +280,7 @@ void PageShop::back(ZqMenu*) {
     keepListOffset();
     d->storeOverDialog = 0;
     PageData::save();
-    switch (d->returnPage) {
-        case 1:
-            replacePageNormal(mainPageClone());
-            break;
-        case 2:
-            replacePageNormal(shopPageClone());
-            break;
-        case 3:
-            replacePageNormal(slotPageClone());
-            break;
-        default:
-            break;
-    }
+    // The shop is never opened from the select page: that way back leads nowhere from here.
+    const BackTo to = overlayBackTo(d->returnPage);
+    if (to != BackTo::Select) replacePageNormal(backPage(to));
 }

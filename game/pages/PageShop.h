@@ -9,6 +9,8 @@
 // cancel button 11111.
 #pragma once
 
+#include "Page.h"
+#include "PageDialog.h"
 #include "ZqMenu.h"
 #include "ZqScene.h"
 #include "ZqScrollView.h"
@@ -16,7 +18,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
 
-class PageShop : public engine::Layer {
+class PageShop : public Page {
 public:
     static constexpr int kCoinLabelTag = 111111;
     static constexpr int kUseTag = 10;
@@ -28,8 +30,6 @@ public:
     static ZqScene* zq_clone() { return __scene1(); }
 
     bool init() override;
-    // Never delivered: the scene factory switches the back key off.
-    void keyBackClicked() override;
 
     // The backdrop, the frame with its title, coin plate and back button, and the list.
     void view();
@@ -42,21 +42,23 @@ public:
     void doUse(ZqMenu* button);
     // The unlock dialog of item i + 1.
     void gameblock(int i);
+    // OK unlocks (or leads to the coin store); both buttons close the dialog, whose close
+    // gives the list back once it is gone (PageDialog).
     void doUnblock(ZqMenu* button);
-    void unblockOvre();
     void back(ZqMenu* button);
 
     ZqScrollView* getListView() const { return listView; }
     ZqSprite* getMarker() const { return marker; }
     ZqMenu* getBackButton() const { return backButton; }
-    engine::LayerColor* getDialog() const { return dialog; }
+    // The unlock dialog from its opening until it is gone, else null.
+    engine::Layer* getDialog() const { return dialog.layer(); }
     engine::LayerColor* getContentLayer() const { return contentLayer; }
 
 protected:
     ~PageShop() override = default;
 
 private:
-    template <class Page>
+    template <class P>
     friend ZqScene* makePageScene(const char* name);
     PageShop() = default;
 
@@ -64,6 +66,8 @@ private:
     void keepListOffset();
     // The twenty list buttons take touches, or not.
     void enableListButtons(bool enabled);
+    // The list, its buttons and the back button, off under the dialog.
+    void setControls(bool on);
     // Opens the coin store for lack of coins, coming back here afterwards.
     void openStore();
 
@@ -73,6 +77,6 @@ private:
     ZqSprite* title = nullptr;
     ZqMenu* backButton = nullptr;
     ZqSprite* coinPlate = nullptr;
-    engine::LayerColor* dialog = nullptr;
-    engine::LayerColor* dialogDim = nullptr;
+    // Nothing dimmed: the page's picture is dimmed already.
+    PageDialog dialog{this, {0, 20, 0.5f}, [this](bool on) { setControls(on); }};
 };

@@ -8,12 +8,12 @@
 #include "PageBuy.h"
 #include "PageKit.h"
 #include "PageMain.h"
+#include "PageRoutes.h"
 #include "PageScene.h"
 #include "PageShop.h"
 #include "PageShowCommon.h"
 #include "SlotLevels.h"
 #include "SlotSpin.h"
-#include "TimeBonus.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "morvane_action.h"
@@ -99,6 +99,8 @@ bool PageShow::init() {
     shareButton = button("p6-25.png1", &PageShow::do_j_share);
     spinButton = button("p6-18.png1", &PageShow::do_j_spin);
     moreAppsButton = button("p6-26.png1", &PageShow::Moreapp);
+    autoSpin = AutoSpin::create(spinButton, [this] { do_j_spin(spinButton); });
+    addChild(autoSpin, 4);
 
     const engine::Size w = reelWindow->getContentSize();
     const engine::Vec2 at = reelWindow->getPosition();
@@ -120,6 +122,8 @@ bool PageShow::init() {
     array_too();
     if (!zq_is_have_iap()) buyButton->setEnabled(false);
     schedule(&PageShow::jinbi_donghua, 0.5f);
+    freeCoins.attach(panelButton, buyButton,
+                     reelWindow->getPositionY() - reelWindow->getContentSize().height / 2);
 
     lineUnblock();
     // A jackpot may be pending when its spin ended on another page (a mini-game started by
@@ -137,10 +141,6 @@ bool PageShow::init() {
 void PageShow::onEnter() {
     zq_show_ad_or_moreapps(-1);
     engine::Layer::onEnter();
-}
-
-void PageShow::keyBackClicked() {
-    zq_try_pop_scene(this);
 }
 
 engine::Label* PageShow::putLabel(int tag, const std::string& text, const char* font, int z,
@@ -163,7 +163,7 @@ void PageShow::show_num() {
     }
     if (slot::levelStep(c, d->cityPoints[c], d->cityLevel[c])) PageData::save();
 
-    if (engine::Label* l = putLabel(kCoinLabelTag, pageText("%d", d->coins), kSmallFont, 20,
+    if (engine::Label* l = putLabel(kCoinLabelTag, pageText("%d", d->coins), kPageSmallFont, 20,
                                     engine::Color3B::black(), 1)) {
         const float barWidth = buyButton->getContentSize().width;
         l->setPosition(buyButton->getPosition() +
@@ -172,27 +172,27 @@ void PageShow::show_num() {
     if (panelShowsJackpot) {
         if (engine::Label* l =
                 putLabel(kJackpotLabelTag, pageText("%02d", slot::jackpotPayout(d->jackpotPool)),
-                         kLargeFont, 2, kWhite, 0.85f)) {
+                         kPageLargeFont, 2, engine::Color3B::white(), 0.85f)) {
             l->setPosition(panelButton->getPosition() + kPanelNumber);
         }
     }
     const long long totalBet = slot::spinCost(d->cityLines[c], d->cityBet[c]);
-    if (engine::Label* l =
-            putLabel(kTotalBetLabelTag, pageText("%02lld", totalBet), kSmallFont, 2, kWhite, 1)) {
+    if (engine::Label* l = putLabel(kTotalBetLabelTag, pageText("%02lld", totalBet), kPageSmallFont,
+                                    2, engine::Color3B::white(), 1)) {
         l->setPosition(betPlate->getPosition() + engine::Vec2(-65, -8));
     }
-    if (engine::Label* l =
-            putLabel(kLastWinLabelTag, pageText("%02d", d->lastWin), kSmallFont, 3, kWhite, 0.8f)) {
+    if (engine::Label* l = putLabel(kLastWinLabelTag, pageText("%02d", d->lastWin), kPageSmallFont,
+                                    3, engine::Color3B::white(), 0.8f)) {
         // Right-aligned in the plate's number slot.
         l->setPosition(winPlate->getPositionX() + 18 - l->getContentSize().width / 2 * 0.8f,
                        winPlate->getPositionY());
     }
-    if (engine::Label* l =
-            putLabel(kLinesLabelTag, pageText("%02d", d->cityLines[c]), kSmallFont, 2, kWhite, 1)) {
+    if (engine::Label* l = putLabel(kLinesLabelTag, pageText("%02d", d->cityLines[c]),
+                                    kPageSmallFont, 2, engine::Color3B::white(), 1)) {
         l->setPosition(lineButton->getPosition() + engine::Vec2(-7, -11));
     }
-    if (engine::Label* l =
-            putLabel(kBetLabelTag, pageText("%02d", d->cityBet[c]), kSmallFont, 2, kWhite, 1)) {
+    if (engine::Label* l = putLabel(kBetLabelTag, pageText("%02d", d->cityBet[c]), kPageSmallFont,
+                                    2, engine::Color3B::white(), 1)) {
         l->setPosition(betButton->getPosition() + engine::Vec2(-7, -11));
     }
 
@@ -211,7 +211,7 @@ void PageShow::do_j_home(ZqMenu*) {
 }
 
 void PageShow::openOverlay(ZqScene* (*page)()) {
-    data()->returnPage = 3;
+    data()->returnPage = overlayCode(BackTo::Slot);
     PageData::save();
     replacePageNormal(page);
 }
@@ -248,8 +248,6 @@ void PageShow::Moreapp(ZqMenu*) {
 // -- The bonus panel -------------------------------------------------------------------------
 
 void PageShow::timeFive(float) {
-    GameStateRecord* d = data();
-    const int now = PageData::now_time();
     if (!panelShowsJackpot) {
         jackpotFace->setVisible(true);
         coinsFace->setVisible(false);
@@ -259,70 +257,26 @@ void PageShow::timeFive(float) {
         panelButton->setEnabled(false);
         return;
     }
-    if (!time_bonus::isDue(now - d->bonusStartTime, d->bonusCoins)) return;
+    if (!FreeCoins::due()) return;
     removeChildByTag(kJackpotLabelTag);
     jackpotFace->setVisible(false);
     coinsFace->setVisible(true);
     panelShowsJackpot = false;
     panelButton->setEnabled(true);
-    if (d->bonusCoins == 0) {
-        d->bonusCoins += time_bonus::kBaseCoins;
-        d->bonusStartTime = now;
-        PageData::save();
-    }
+    FreeCoins::makeReady(true);
     timesGiveJinbi();
 }
 
 void PageShow::timesGiveJinbi() {
-    GameStateRecord* d = data();
-    d->bonusCoins = time_bonus::coinsAfter(PageData::now_time() - d->bonusStartTime);
-    PageData::save();
-    if (engine::Label* l = putLabel(kFreeCoinsLabelTag, pageText("%d", d->bonusCoins), kLargeFont,
-                                    20, {100, 255, 0}, 1)) {
-        l->setPosition(panelButton->getPosition() + kPanelNumber);
-        l->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            {engine::ScaleTo::create(0.2f, 0.8f), engine::ScaleTo::create(0.2f, 1.0f)})));
-    }
+    freeCoins.showReady();
 }
 
 void PageShow::do_j_Coins(ZqMenu*) {
-    GameStateRecord* d = data();
-    d->bonusStartTime = PageData::now_time();
-    PageData::setCoins(slot::addClamped(d->coins, d->bonusCoins), CoinReason::FreeCoins,
-                       "PageShow");
-    d->bonusCoins = 0;
-    PageData::save();
+    freeCoins.collect({});
     show_num();
     unschedule(&PageShow::timeFive);
     timeFive(0);
     schedule(&PageShow::timeFive, 5.0f);
-    coinRainCount = 0;
-    schedule(&PageShow::timeCoinsDonghua, 0.1f);
-    playEffect("music/mwin.wav");
-}
-
-void PageShow::timeCoinsDonghua(float) {
-    if (++coinRainCount > 19) {
-        unschedule(&PageShow::timeCoinsDonghua);
-        scheduleOnce(&PageShow::stopMusic, 2.0f);
-        return;
-    }
-    ZqSprite* coin = ZqSprite::ddcreate(nullptr, 0, kShowSheet, "p1-11.png");
-    addChild(coin, 8);
-    coin->setPosition(0, 0);
-    const float x = zq_rand_float(100, zq_view_width() - 100);
-    const float windowBottom = reelWindow->getPositionY() - reelWindow->getContentSize().height / 2;
-    coin->runAction(engine::Sequence::create({
-        engine::MoveTo::create(0.5f, {x, windowBottom}),
-        engine::DelayTime::create(1.0f),
-        engine::MoveTo::create(0.5f, buyButton->getPosition() + kCoinBarCoin),
-        engine::ScaleTo::create(0, 0),
-        engine::RemoveSelf::create(),
-    }));
-}
-
-void PageShow::stopMusic(float) {
-    engine::AudioEngine::instance().stopBackgroundMusic();
 }
 
 // -- Coins that fly --------------------------------------------------------------------------

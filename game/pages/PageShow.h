@@ -26,7 +26,11 @@
 // strip sprites.
 #pragma once
 
+#include "AutoSpin.h"
 #include "CoinLedger.h"
+#include "FreeCoins.h"
+#include "Page.h"
+#include "PageDialog.h"
 #include "PayLines.h"
 #include "SlotDraw.h"
 #include "SlotSymbols.h"
@@ -43,7 +47,7 @@ namespace engine {
 class Sequence;
 }
 
-class PageShow : public engine::Layer {
+class PageShow : public Page {
 public:
     static constexpr int kCoinLabelTag = 111111;
     static constexpr int kJackpotLabelTag = 111116;
@@ -52,7 +56,7 @@ public:
     static constexpr int kLinesLabelTag = 111119;
     static constexpr int kBetLabelTag = 111120;
     static constexpr int kLevelBadgeTag = 111121;
-    static constexpr int kFreeCoinsLabelTag = 55555;
+    static constexpr int kFreeCoinsLabelTag = FreeCoins::kLabelTag;
     static constexpr int kSparkleTag = 888888;
     static constexpr int kItemIconTag = 11111700;
     static constexpr int kItemCountTag = 11112100;
@@ -71,8 +75,6 @@ public:
     bool init() override;
     // The page on screen: the ad point of each entry.
     void onEnter() override;
-    // Never delivered: the scene factory switches the back key off.
-    void keyBackClicked() override;
 
     // -- Reels ------------------------------------------------------------------------------
     // The full draw of page entry into `screen`.
@@ -146,10 +148,9 @@ public:
     void do_j_share(ZqMenu* button);
     void Moreapp(ZqMenu* button);
     void do_j_Coins(ZqMenu* button);
+    // The bonus panel's step: the jackpot face, or the coins face while free coins are due.
     void timeFive(float dt);
     void timesGiveJinbi();
-    void timeCoinsDonghua(float dt);
-    void stopMusic(float dt);
     void jinbi_donghua(float dt);
     // Pays spinWin into coins and flies ten coins from the win plate to the balance. The ledger
     // has `bonus` of it as the win bonus and the rest under `reason`.
@@ -173,6 +174,7 @@ public:
     engine::Layer* getReelLayer(int reel) const { return reelLayers[reel - 1]; }
     engine::Layer* getLineLayer() const { return lineLayer; }
     ZqMenu* getSpinButton() const { return spinButton; }
+    AutoSpin* getAutoSpin() const { return autoSpin; }
     ZqMenu* getBetButton() const { return betButton; }
     ZqMenu* getLineButton() const { return lineButton; }
     ZqMenu* getMaxBetButton() const { return maxBetButton; }
@@ -187,7 +189,7 @@ public:
     // The dialog on screen: its layer (jackpot, new lines) and the dimming layer under it.
     engine::Layer* getJackpotDialog() const { return jackpotDialog; }
     engine::Layer* getLineDialog() const { return lineDialog; }
-    engine::LayerColor* getDimLayer() const { return dimLayer; }
+    engine::LayerColor* getDimLayer() const { return dialog.dim(); }
     ZqMenu* getJackpotCloseButton() const { return jackpotCloseButton; }
     engine::Label* getLineDialogLabel() const { return lineDialogLabel; }
     engine::Layer* getRewardDialog() const { return rewardDialog; }
@@ -199,7 +201,7 @@ protected:
     ~PageShow() override;
 
 private:
-    template <class Page>
+    template <class P>
     friend ZqScene* makePageScene(const char* name);
     PageShow() = default;
 
@@ -209,11 +211,10 @@ private:
     void openOverlay(ZqScene* (*page)());
     // Stops the winning-line cycle (the bet, line and max-bet controls).
     void stopCycle();
-    // A new black dimming layer over the page, and a dialog layer in it at scale 0.
-    engine::Layer* openDialogLayer();
-    // The pop-in of a dialog layer, and its close, which ends in doUnblockOkLast.
-    static void popIn(engine::Node* dialog);
-    void closeDialog(engine::Node* dialog);
+    // The page's controls under a dialog: item() off and grey, or on and white.
+    void setControls(bool on);
+    // The jackpot dialog's frame, buttons, amount, bag and fountain, in jackpotDialog.
+    void showJackpot(int payout);
     // The jackpot still pending, paid with its dialog, or else the next pay lines.
     void pendingJackpotOrLines();
     // Replaces the label tagged `tag` by a new one of the page's bitmap fonts.
@@ -242,9 +243,13 @@ private:
     ZqMenu* shareButton = nullptr;
     ZqMenu* spinButton = nullptr;
     ZqMenu* moreAppsButton = nullptr;
+    AutoSpin* autoSpin = nullptr;
 
     engine::Vec2 badgePosition;
-    engine::LayerColor* dimLayer = nullptr;
+    // One dialog at a time; each closes into doUnblockOkLast.
+    PageDialog dialog{this, {140, 20, 0.35f}, [this](bool on) { setControls(on); }};
+    // The layer of the open dialog under the name of its kind; null while another kind or none
+    // is open.
     engine::Layer* jackpotDialog = nullptr;
     engine::Label* jackpotLabel = nullptr;
     ZqMenu* jackpotCloseButton = nullptr;
@@ -256,6 +261,8 @@ private:
 
     int soundStep = 0;
     unsigned spinSoundId = 0;
-    int coinRainCount = 0;
+    // The coins label green and pulsing in the panel's number slot; the shower's coins under
+    // the payout's.
+    FreeCoins freeCoins{this, "PageShow", {{-5, -43}, 1, {100, 255, 0}, true, 8}};
     int flightCount = 0;
 };

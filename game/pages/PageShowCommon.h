@@ -1,5 +1,5 @@
-// What the slot page's files share: sheet and font names, the greys of the disabled page, and
-// small helpers for texts and sounds.
+// What the slot page's files share besides the pages' kit (PageKit.h): the record and the
+// effects that play only with the sound on.
 #pragma once
 
 #include <string>
@@ -10,15 +10,6 @@
 #include "engine/services/AudioEngine.h"
 
 namespace page_show {
-
-inline constexpr const char* kShowSheet = "show.plist";
-inline constexpr const char* kLineSheet = "line.plist";
-inline constexpr const char* kFlyingSheet = "game/flying.plist";
-inline constexpr const char* kPageSheet = "page_1.plist";
-inline constexpr const char* kSmallFont = "font/Dfpopw5-32.fnt";
-inline constexpr const char* kLargeFont = "font/Dfpopw5-64.fnt";
-inline constexpr engine::Color3B kGrey{127, 127, 127};
-inline constexpr engine::Color3B kWhite{255, 255, 255};
 
 inline GameStateRecord* data() {
     return PageData::shareData();

@@ -29,19 +29,8 @@ int cityGroup(int city) {
 
 }  // namespace
 
-engine::Layer* PageShow::openDialogLayer() {
-    dimLayer = engine::LayerColor::create({0, 0, 0, 140});
-    addChild(dimLayer, 20);
-    engine::Layer* dialog = engine::Layer::create();
-    dialog->setScale(0);
-    dimLayer->addChild(dialog, 10);
-    return dialog;
-}
-
-void PageShow::popIn(engine::Node* dialog) {
-    dialog->runAction(engine::Sequence::create({engine::ScaleTo::create(0.2f, 1.0f),
-                                                engine::ScaleTo::create(0.05f, 1.1f),
-                                                engine::ScaleTo::create(0.01f, 1.0f)}));
+void PageShow::setControls(bool on) {
+    item(on, on ? engine::Color3B::white() : kOffGrey);
 }
 
 // -- Items -----------------------------------------------------------------------------------
@@ -87,7 +76,7 @@ void PageShow::cleanup_daoju() {
         icon->runAction(engine::MoveTo::create(0.2f, place));
     }
     if (engine::Label* count =
-            putLabel(kItemCountTag, pageText("%02d", left), kSmallFont, 7, {255, 0, 200}, 1)) {
+            putLabel(kItemCountTag, pageText("%02d", left), kPageSmallFont, 7, {255, 0, 200}, 1)) {
         count->setPosition(place + engine::Vec2(count->getContentSize().width / 2 + 30, -30));
     }
 }
@@ -108,16 +97,16 @@ void PageShow::lineUpgrade() {
     int& lines = d->groupMaxLines[cityGroup(c)];
     const std::optional<int> more = slot::lineUpgrade(c, d->cityLevel[c], lines);
     if (!more) return;
-    item(false, kGrey);
     const int before = lines;
     lines = *more;
     PageData::save();
 
-    lineDialog = openDialogLayer();
+    lineDialog = dialog.open(PageDialog::Pop::Grow);
+    if (!lineDialog) return;
     ZqSprite* picture = ZqSprite::ddcreate(nullptr, 0, kShowSheet, "p22-21.png");
     picture->setPosition(zq_pos_at(0.5, 0.5));
     lineDialog->addChild(picture);
-    lineDialogLabel = engine::Label::create(pageText("%d -- %d", before, lines), kLargeFont);
+    lineDialogLabel = engine::Label::create(pageText("%d -- %d", before, lines), kPageLargeFont);
     if (lineDialogLabel) {
         lineDialogLabel->setColor({254, 1, 233});
         lineDialogLabel->setPosition(
@@ -128,31 +117,37 @@ void PageShow::lineUpgrade() {
             {engine::ScaleTo::create(0.5f, 0.5f), engine::ScaleTo::create(0.5f, 1.0f),
              engine::ScaleTo::create(0.5f, 0.5f), engine::ScaleTo::create(0.5f, 1.0f)}));
     }
-    popIn(lineDialog);
     scheduleOnce(&PageShow::lineTIshi5s, 2.0f);
 }
 
 void PageShow::lineTIshi5s(float) {
     unschedule(&PageShow::lineTIshi5s);
-    if (lineDialogLabel) dolineUpgradeBack(nullptr);
+    dolineUpgradeBack(nullptr);
 }
 
 void PageShow::dolineUpgradeBack(ZqMenu*) {
-    if (!lineDialog || !lineDialogLabel) return;  // closing already
-    lineDialogLabel->stopAllActions();
+    if (!lineDialog || !dialog.close([this] { doUnblockOkLast(); })) return;
+    if (lineDialogLabel) lineDialogLabel->stopAllActions();
     lineDialogLabel = nullptr;
-    lineDialog->runAction(
-        engine::Sequence::create({engine::ScaleTo::create(0.35f, 0),
-                                  engine::CallFunc::create([this] { doUnblockOkLast(); })}));
 }
 
 // -- Jackpot ---------------------------------------------------------------------------------
 
 void PageShow::jiangChi() {
     GameStateRecord* d = data();
-    item(false, kGrey);
-    jackpotDialog = openDialogLayer();
+    const int payout = slot::jackpotPayout(d->jackpotPool);
+    jackpotDialog = dialog.open(PageDialog::Pop::Grow);
+    if (jackpotDialog) showJackpot(payout);
 
+    // The pool replaces the spin's win, and is paid at once on every way the dialog opens.
+    d->spinWin = payout;
+    d->jackpotPool = 0;
+    PageData::save();
+    show_num();
+    money_now(CoinReason::Jackpot, 0);
+}
+
+void PageShow::showJackpot(int payout) {
     ZqSprite* frame = ZqSprite::ddcreate(nullptr, 0, kFlyingSheet, "p21-02.png1");
     jackpotDialog->addChild(frame);
     auto placed = [this, frame](engine::Node* node, const char* name, int z) {
@@ -170,9 +165,8 @@ void PageShow::jiangChi() {
     placed(jackpotCloseButton, "p11-01.png1", 3);
     placed(close("p11-05.png1"), "p11-05.png1", 3)->setVisible(false);
 
-    const int payout = slot::jackpotPayout(d->jackpotPool);
     const engine::Vec2 amountAt = frame->getPosition() + engine::Vec2(0, 60);
-    jackpotLabel = engine::Label::create(pageText("%d", payout), kLargeFont);
+    jackpotLabel = engine::Label::create(pageText("%d", payout), kPageLargeFont);
     if (jackpotLabel) {
         jackpotLabel->setColor({255, 0, 0});
         jackpotLabel->setPosition(amountAt);
@@ -191,32 +185,15 @@ void PageShow::jiangChi() {
         fountain->setAutoRemoveOnFinish(true);
         jackpotDialog->addChild(fountain, 10);
     }
-    popIn(jackpotDialog);
-
-    // The pool replaces the spin's win, and is paid at once on every way the dialog opens.
-    d->spinWin = payout;
-    d->jackpotPool = 0;
-    PageData::save();
-    show_num();
-    money_now(CoinReason::Jackpot, 0);
 }
 
 void PageShow::dojiangchiback(ZqMenu*) {
-    if (!jackpotDialog || !jackpotLabel) return;  // closing already
-    jackpotLabel->stopAllActions();
+    if (!jackpotDialog || !dialog.close([this] { doUnblockOkLast(); })) return;
+    if (jackpotLabel) jackpotLabel->stopAllActions();
     jackpotLabel = nullptr;
-    jackpotDialog->runAction(
-        engine::Sequence::create({engine::ScaleTo::create(0.35f, 0),
-                                  engine::CallFunc::create([this] { doUnblockOkLast(); })}));
 }
 
 // -- Closing a dialog ------------------------------------------------------------------------
-
-void PageShow::closeDialog(engine::Node* dialog) {
-    dialog->runAction(
-        engine::Sequence::create({engine::ScaleTo::create(0.35f, 0),
-                                  engine::CallFunc::create([this] { doUnblockOkLast(); })}));
-}
 
 void PageShow::pendingJackpotOrLines() {
     GameStateRecord* d = data();
@@ -236,14 +213,8 @@ void PageShow::doUnblockOkLast() {
     lineDialog = nullptr;
     lineDialogLabel = nullptr;
     rewardDialog = nullptr;
-    if (dimLayer) {
-        // Safe from the closing action's call-back: the action manager holds its target.
-        dimLayer->removeFromParent();
-        dimLayer = nullptr;
-    }
+    // A dialog opened here keeps the buttons off until it closes in turn (PageDialog).
     pendingJackpotOrLines();
-    // A dialog opened just now keeps the buttons off until it closes in turn.
-    if (!dimLayer) item(true, kWhite);
 }
 
 // -- A completed city ------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The slot page's reward: the dialog that announces an item or a mini-game the player gets for
 // the first time, and the mini-game a reward starts at once when it came up before.
 #include "PageMiniGame.h"
+#include "PageRoutes.h"
 #include "PageScene.h"
 #include "PageShow.h"
 #include "PageShowCommon.h"
@@ -29,7 +30,6 @@ constexpr const char* kMiniGameIcons[GameStateRecord::kMiniGames] = {
 void PageShow::jiangLi() {
     GameStateRecord* d = data();
     d->rewardPending = 0;
-    item(false, kGrey);
     const Reward reward =
         drawReward(zq_generator(), city(), d->itemRewarded.value, d->itemUnlocked.value,
                    d->miniGameRewarded.value, d->miniGameUnlocked.value);
@@ -39,8 +39,10 @@ void PageShow::jiangLi() {
         // says so before the page goes. The spin's line wins are paid by the end of the spin,
         // a jackpot it hit on the next entry to this page.
         d->miniGameIndex = reward.number - 1;
-        d->returnPage = 2;
+        d->returnPage = miniGameCode(BackTo::Slot);
         PageData::save();
+        // The page goes at the next frame: nothing on it takes a tap meanwhile.
+        setControls(false);
         ZqScene* next = buildPageScene(&PageMiniGame::__scene1);
         engine::Director::getInstance()->replaceScene(
             engine::TransitionMoveInT::create(0.5f, next));
@@ -48,8 +50,11 @@ void PageShow::jiangLi() {
         return;
     }
 
-    rewardDialog = openDialogLayer();
-    rewardDialog->setScale(1);
+    rewardDialog = dialog.open(PageDialog::Pop::Bounce);
+    if (!rewardDialog) {
+        PageData::save();
+        return;
+    }
     ZqSprite* frame = ZqSprite::ddcreate(nullptr, 0, kShowSheet, kRewardFrame);
     rewardDialog->addChild(frame);
     auto placed = [this, frame](engine::Node* node, const char* name, int z) {
@@ -79,20 +84,16 @@ void PageShow::jiangLi() {
         }
     }
     if (engine::Label* caption =
-            engine::Label::create(isItem ? "(PROPS)" : "(GAMES)", kLargeFont)) {
+            engine::Label::create(isItem ? "(PROPS)" : "(GAMES)", kPageLargeFont)) {
         caption->setColor({255, 0, 0});
         caption->setPosition(frame->getPosition() + kCaptionOffset);
         rewardDialog->addChild(caption, 1);
     }
-    rewardDialog->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.05f, 1.2f), engine::ScaleTo::create(0.1f, 1.0f),
-         engine::ScaleTo::create(0.1f, 1.05f), engine::ScaleTo::create(0.1f, 1.0f)}));
     PageData::save();
 }
 
 void PageShow::doUnblockOk(ZqMenu*) {
-    if (!rewardOkButton) return;  // closing already
+    if (!rewardDialog || !dialog.close([this] { doUnblockOkLast(); })) return;
     rewardOkButton = nullptr;
     rewardCloseButton = nullptr;
-    closeDialog(rewardDialog);
 }

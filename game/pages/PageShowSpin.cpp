@@ -133,6 +133,7 @@ void PageShow::do_j_spin(ZqMenu*) {
     if (d->coins < cost) {
         // Refused: the controls are set so that the next press can spin. An empty balance
         // leads to the coin store, or, without purchases, collects waiting free coins.
+        autoSpin->spinRefused();
         if (const auto controls = slot::controlsForBalance(d->coins)) {
             d->cityLines[c] = controls->lines;
             d->cityBet[c] = controls->bet;
@@ -148,6 +149,7 @@ void PageShow::do_j_spin(ZqMenu*) {
         return;
     }
 
+    autoSpin->spinStarted();
     PageData::setCoins(slot::addClamped(d->coins, -cost), CoinReason::SpinCost, "PageShow");
     d->cityPoints[c] =
         slot::addClamped(d->cityPoints[c], slot::boostedPoints(cost, d->pointsBoost));
@@ -165,7 +167,7 @@ void PageShow::do_j_spin(ZqMenu*) {
     winCount = 0;
     std::fill(std::begin(winLineTags), std::end(winLineTags), 0);
     std::fill(&winCellTags[0][0], &winCellTags[0][0] + sizeof winCellTags / sizeof(int), 0);
-    item(false, kGrey);
+    item(false, kOffGrey);
 
     generating = true;
     number();
@@ -191,6 +193,7 @@ void PageShow::sprinOver(float) {
         case slot::Completion::Celebrate: {
             // The spin is not evaluated: the page leaves for the map, which opens the next city.
             unschedule(&PageShow::sprinOver);
+            autoSpin->stop();
             d->carMovePending = 1;
             d->cityCleared[c] = 1;
             PageData::save();
@@ -205,7 +208,7 @@ void PageShow::sprinOver(float) {
     }
 
     unschedule(&PageShow::sprinOver);
-    item(true, kWhite);
+    item(true, engine::Color3B::white());
     line0_n_win(d->cityLines[c]);
     int bonus = 0;
     if (d->spinWin > 0) {
@@ -225,6 +228,7 @@ void PageShow::sprinOver(float) {
     // A reward that starts a mini-game replaces the page: the line wins below are still paid.
     if (d->rewardPending) jiangLi();
     if (d->spinWin != 0) money_now(CoinReason::LineWin, bonus);
+    autoSpin->spinEnded();
 }
 
 void PageShow::s_music() {

@@ -37,6 +37,23 @@ bool isWord(std::string_view page) {
     return true;
 }
 
+// The start of a damaged line, quoted for a report: a file may hold any bytes, and a terminal
+// must not take them for its own commands.
+std::string excerpt(std::string_view line) {
+    std::string out = "\"";
+    for (const char c : line.substr(0, 60)) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f || c == '"' || c == '\\') {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02x", u);
+            out += code;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
 }  // namespace
 
 const char* coinReasonName(CoinReason reason) {
@@ -112,15 +129,14 @@ LedgerText readLedgerText(std::string_view text, bool fromStart) {
         if (eol == std::string_view::npos) {
             // The last write was cut off: its digits may be a prefix of the real ones.
             out.cutOff = true;
-            problem("cut off (\"" + std::string(text.substr(pos, 60)) + "\"), skipped");
+            problem("cut off (" + excerpt(text.substr(pos)) + "), skipped");
             break;
         }
         const std::string_view line = text.substr(pos, eol - pos);
         pos = eol + 1;
         if (fromStart && lineNo == 1) {
             if (line != kLedgerHeader) {
-                problem("not a ledger header (\"" + std::string(line.substr(0, 60)) +
-                        "\"); reading on");
+                problem("not a ledger header (" + excerpt(line) + "); reading on");
             } else {
                 continue;
             }
@@ -131,7 +147,7 @@ LedgerText readLedgerText(std::string_view text, bool fromStart) {
         if (parseLedgerEntry(line, e, &why)) {
             out.entries.push_back(std::move(e));
         } else {
-            problem(why + " (\"" + std::string(line.substr(0, 60)) + "\"), skipped");
+            problem(why + " (" + excerpt(line) + "), skipped");
         }
     }
     return out;

@@ -78,7 +78,7 @@ public:
     // The design resolution of the launch, then page P as the first scene, one frame drawn.
     template <class P>
     P* open() {
-        host_->getView().setDesignResolutionSize(1280, 768, engine::ResolutionPolicy::NoBorder);
+        AppDelegate::setDesignResolution(host_->getView());
         zq_disable_FrameNameToPlist_check();
         director()->runWithScene(buildPageScene(&P::__scene1));
         step();

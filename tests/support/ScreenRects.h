@@ -24,6 +24,13 @@ inline bool inside(const engine::Rect& inner, const engine::Rect& outer) {
            inner.minY() >= outer.minY() && inner.maxY() <= outer.maxY();
 }
 
+// A label on a plate drawn for it: its text within the plate's width and its middle on the
+// plate (a label's box holds the font's whole line height, taller than the plate).
+inline bool onPlate(const engine::Rect& label, const engine::Rect& plate) {
+    return label.minX() >= plate.minX() && label.maxX() <= plate.maxX() &&
+           label.midY() >= plate.minY() && label.midY() <= plate.maxY();
+}
+
 // The rect grown by `margin` on every side.
 inline engine::Rect grown(const engine::Rect& r, float margin) {
     return {r.minX() - margin, r.minY() - margin, r.size.width + 2 * margin,

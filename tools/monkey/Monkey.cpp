@@ -209,8 +209,8 @@ constexpr std::pair<KillAt::Event, const char*> kKillEvents[] = {
     {KillAt::Event::Purchase, "purchase"},
 };
 
-// The delayed store's question (morvane_iap).
-constexpr std::string_view kStoreQuestion = "Confirm the purchase of ";
+// The title of the delayed store's question (morvane_iap).
+constexpr std::string_view kStoreTitle = "Store";
 
 }  // namespace
 
@@ -296,7 +296,7 @@ void Monkey::act(Report& report) {
     // A player reads a question for half a second before answering it.
     if (const auto questions = engine::MessageBox::pending(); !questions.empty()) {
         if (++questionWait_ >= 30) {
-            const bool store = questions.front().text.starts_with(kStoreQuestion);
+            const bool store = questions.front().title == kStoreTitle;
             // A run aimed at a purchase in flight buys whenever the store asks.
             const bool yes =
                 (store && options_.killAt.event == KillAt::Event::Purchase) || random_() % 2 == 0;

@@ -22,6 +22,9 @@ struct MiniGameRun {
     int triesTotal = 0;
     int triesUsed = 0;
     int prizeSum = 0;  // coins collected so far by the chests, the jigsaw and the cards
+    // What the big wheel's flags 1..4 stand for in this run: the items won of each kind and
+    // the city points, which the results panel shows beside their icons.
+    int flagAmounts[5] = {};
 
     int triesLeft() const { return triesTotal - triesUsed; }
     bool triesDone() const { return triesUsed >= triesTotal; }

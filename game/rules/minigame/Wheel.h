@@ -32,6 +32,8 @@ struct WheelPrize {
     // Items and city points are written into the record as they are won, so it is saved
     // at once.
     bool savesRecord() const { return cityPoints != 0 || item != 0; }
+    // What the flag's icon stands for: one item, or the city points.
+    int flagAmount() const { return item != 0 ? 1 : cityPoints; }
 };
 
 inline constexpr WheelPrize WHEEL_PRIZES[WHEEL_SECTORS] = {

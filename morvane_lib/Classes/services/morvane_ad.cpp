@@ -59,6 +59,8 @@ void zq_show_ad_or_moreapps(int threshold) {
 
     if (settings.rate_count > 0 && !store.getBool("rate_never" + appId(), false)) {
         --settings.rate_count;  // in memory only: the server's count is what is stored
+        // The name and address are the share texts of the configuration call-back.
+        call_zq_callback();
         zq_platform_rate(zq_utf8_to_wchar(zq_get_share_game_name()),
                          zq_utf8_to_wchar(zq_get_share_url()));
         return;

@@ -1,6 +1,7 @@
 // The immediate and the delayed purchase services and the price-text filter.
 #include "morvane_iap.h"
 
+#include <map>
 #include <vector>
 
 #include "ZqHookClass.h"
@@ -39,6 +40,7 @@ struct OwedAnswer {
 };
 
 std::vector<OwedAnswer> g_owed;
+std::map<std::string, std::string, std::less<>> g_listings;  // product id -> "TITLE (PRICE)"
 int g_serial = 0;
 bool g_shutdownHooked = false;
 
@@ -69,7 +71,11 @@ void deliverOwed(int serial) {
 
 void delayedPurchase(const std::string& productId, ZqIAPDelegate* delegate) {
     engine::RefPtr<engine::Ref> keep(dynamic_cast<engine::Ref*>(delegate));
-    engine::MessageBox::ask("Store", "Confirm the purchase of " + productId + "?", "Buy", "Cancel",
+    const auto listing = g_listings.find(productId);
+    const std::string question = listing != g_listings.end()
+                                     ? "Buy " + listing->second + "?"
+                                     : "Confirm the purchase of " + productId + "?";
+    engine::MessageBox::ask("Store", question, "Buy", "Cancel",
                             [productId, delegate, keep](bool yes) {
                                 if (!yes) {
                                     answerNow(productId, delegate, false);
@@ -108,6 +114,11 @@ int zq_iap_purchase(std::string productId, ZqIAPDelegate* delegate) {
         answerNow(productId, delegate, g_debugOutcome != kDebugCancel);
     }
     return 1;
+}
+
+void zq_iap_set_product_listing(const std::string& productId, const std::string& title,
+                                const std::string& price) {
+    g_listings[productId] = title + " (" + price + ")";
 }
 
 void zq_iap_debug_purchase(int outcome) {

@@ -32,6 +32,11 @@ void zq_iap_debug_purchase(int outcome);
 // immediate one (false, the initial choice).
 void zq_iap_use_delayed_store(bool delayed);
 bool zq_iap_is_delayed_store();
+// What the store shows of a product: its title and its price, as the page offers them. The
+// delayed store's confirmation names them ("Buy 1,500 coins ($4.99)?"); a product without a
+// listing is named by its identifier.
+void zq_iap_set_product_listing(const std::string& productId, const std::string& title,
+                                const std::string& price);
 // Seconds between the player's confirmation and the delayed store's answer.
 inline constexpr float ZQ_IAP_DELAYED_ANSWER_SECONDS = 1.0f;
 

@@ -10,6 +10,7 @@
 #include "ZqHttpManager.h"
 #include "engine/director/Director.h"
 #include "engine/services/HttpClient.h"
+#include "engine/services/Log.h"
 #include "engine/services/SettingsStore.h"
 #include "morvane_ad.h"
 #include "morvane_build_config.h"
@@ -25,6 +26,16 @@ std::string g_server_override;
 std::optional<std::chrono::milliseconds> g_timeout;
 
 // The fields of a promotion entry, in the entry's order.
+// Whether a failed request is a problem to report. A request cancelled at exit is not, nor is
+// the absence of the build's default server when that is on this machine's loopback: it is
+// there for desk runs with tools/config-server, and a start without it is the usual case.
+bool worthAWarning(const std::string& url, const engine::HttpResponse& response) {
+    if (response.error.empty() || response.error == "cancelled") return false;
+    const std::string desk = zqBase64Decode(kZqConfigServer);
+    const bool loopback = desk.starts_with("http://127.") || desk.starts_with("http://localhost");
+    return !(url == desk && loopback && response.code == 0);
+}
+
 constexpr const char* kPromoteFields[6] = {"appid", "yesbtn", "nobtn", "title", "text", "url"};
 
 // A reply line this long fills the reader's 1024-byte line buffer: parsing stops there.
@@ -173,7 +184,11 @@ void zq_http_send_post_gbk(const std::string& url, const ZQ_HTTP_MAP& params, en
 
     engine::RefPtr<ZqHttpManager> receiver(ZqHttpManager::create());
     engine::HttpClient::instance().post(
-        std::move(request), [receiver, record](const engine::HttpResponse& response) mutable {
+        std::move(request), [receiver, record, url](const engine::HttpResponse& response) mutable {
+            if (worthAWarning(url, response)) {
+                engine::logWrite(engine::LogPriority::Warn, "ZqHttp",
+                                 "POST " + url + ": " + response.error);
+            }
             receiver->onHttpPostDone(response, *record);
             // The record and its hold on the target go now, not whenever the client drops
             // this call-back.

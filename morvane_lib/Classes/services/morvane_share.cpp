@@ -88,6 +88,10 @@ std::string zq_get_share_msg() {
 }
 
 void zq_share_image_utf8(const char*, engine::Image* image) {
+    // The share texts come from the game's configuration call-back, which the platform runs
+    // before it shares: it must have run before the message is read, or the first share of a
+    // session would carry the texts' warning instead of the game's message.
+    call_zq_callback();
     zq_platform_share_image(zq_get_share_msg(), image);
 }
 

@@ -120,7 +120,12 @@ void zq_msg_gbk(const char* title, const char* format, ...) {
 }
 
 void __zq_end_program() {
-    engine::Director::getInstance()->end();
+    // What the program ends over is on screen first: the end waits for the player to close
+    // the boxes still open, and the game stands still meanwhile, so that a page missing its
+    // pictures goes no further. Headless nothing waits.
+    engine::Director* director = engine::Director::getInstance();
+    if (engine::MessageBox::front()) director->pause();
+    engine::MessageBox::whenClosed([director] { director->end(); });
 }
 
 void __ZQ_ASSERT(const char* file, int line, const char* function, bool condition) {

@@ -33,9 +33,11 @@ void zq_platform_log(std::wstring text);
 // title and format and converts them to UTF-8 first.
 void zq_msg_utf8(const char* title, const char* format, ...) ZQ_PRINTF_FORMAT(2, 3);
 void zq_msg_gbk(const char* title, const char* format, ...) ZQ_PRINTF_FORMAT(2, 3);
-// What follows a fatal report of misuse: the program ends through the director. The current
-// frame finishes and the loop stops, nothing crashes, and the caller carries on with its empty
-// result until then.
+// What follows a fatal report of misuse: the program ends through the director. Where message
+// boxes are drawn in the frame, the game stands still (the director pauses) until the player
+// has closed the boxes still open, the report among them; then, or at once where there are
+// none, the current frame finishes and the loop stops. Nothing crashes, and the caller carries
+// on with its empty result until then.
 void __zq_end_program();
 
 // Counts one test and a pass when condition holds; a failure logs the call site, the test's

@@ -1,6 +1,11 @@
 // Launch: the record before the first scene, the title's timeline, background and foreground.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <string>
+
 #include "PageBegin.h"
 #include "PageMain.h"
 #include "ZqSprite.h"
@@ -44,11 +49,56 @@ TEST_F(StartupTest, StoredRecordIsLoadedAndWrittenBack) {
     EXPECT_EQ(saved().cityOpen[2], 1);
 }
 
+// A settings file the game cannot read may hold all of the progress: the launch tells the
+// player which file and why, and fails (the host then ends) without writing anything.
+TEST_F(StartupTest, ASettingsFileThatCannotBeReadEndsTheLaunchWithoutWriting) {
+    struct Case {
+        const char* name;
+        bool folder;  // a folder in the file's place; else the read fails with EACCES
+        const char* reason;
+    };
+    const Case cases[] = {{"a folder", true, "folder"},
+                          {"no permission", false, std::strerror(EACCES)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::SettingsStore& settings = engine::SettingsStore::instance();
+        std::filesystem::remove_all(settingsFile());
+        if (c.folder) {
+            std::filesystem::create_directory(settingsFile());
+        } else {
+            std::ofstream(settingsFile()) << "progress";
+            settings.setReader([](const std::filesystem::path&, std::string&, std::string& why) {
+                why = std::strerror(EACCES);
+                return engine::SettingsStore::ReadStatus::Failed;
+            });
+        }
+        EXPECT_FALSE(settings.open(settingsFile()));
+        settings.setReader({});
+        engine::MessageBox::clearShown();
+        EXPECT_FALSE(launch());
+        ASSERT_EQ(engine::MessageBox::shown().size(), 1u);
+        const std::string text = engine::MessageBox::shown()[0].text;
+        EXPECT_NE(text.find("Your progress cannot be read: " + settingsFile().string()),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        EXPECT_EQ(std::filesystem::is_directory(settingsFile()), c.folder);
+        EXPECT_FALSE(std::filesystem::exists(settingsFile().parent_path() / LedgerFile::kFileName));
+        if (!c.folder) {
+            std::ifstream in(settingsFile());
+            std::string kept;
+            std::getline(in, kept);
+            EXPECT_EQ(kept, "progress");
+        }
+    }
+}
+
 TEST_F(StartupTest, LaunchSetsTheScreenUp) {
     ASSERT_TRUE(launch());
     const engine::GLView& view = host().getView();
     EXPECT_EQ(view.getDesignResolutionSize(), engine::Size(1280, 768));
     EXPECT_EQ(view.getResolutionPolicy(), engine::ResolutionPolicy::NoBorder);
+    EXPECT_EQ(view.getMinVisibleSize(), engine::Size(1024, 720));
     EXPECT_DOUBLE_EQ(director()->getAnimationInterval(), 1.0 / 60);
     EXPECT_FALSE(director()->isDisplayStats());
     // The title page is the stack's root record.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "MiniGameFixture.h"
 #include "PageGame.h"
@@ -150,11 +151,22 @@ TEST_F(MiniGameTest, OpeningClearsTheLastRunsWinAndFlags) {
     EXPECT_EQ(record()->miniGameFlags[2], 0);
 }
 
+// The texts of the results panel's labels.
+std::vector<std::string> panelTexts(const PageMiniGame* page) {
+    std::vector<std::string> texts;
+    for (const engine::Node* n : page->getPanel()->getChildren()) {
+        if (const auto* label = dynamic_cast<const engine::Label*>(n))
+            texts.push_back(label->getString());
+    }
+    return texts;
+}
+
 struct WheelCase {
     int sector;
     int item;    // itemCount[item] + 1, or 0
     int points;  // onto cityPoints[12]
     int flag;
+    const char* shown;  // the amount the results panel shows beside the icon
 };
 
 class WheelPrizes : public MiniGameTest, public testing::WithParamInterface<WheelCase> {};
@@ -181,12 +193,39 @@ TEST_P(WheelPrizes, ItemsAndPointsAreWrittenAtOnce) {
     EXPECT_EQ(record()->miniGameFlags[c.flag], 1);
     ASSERT_TRUE(waitForResults(page, 2.1));
     EXPECT_EQ(record()->coins, 100);
+    EXPECT_EQ(panelTexts(page), std::vector<std::string>{c.shown});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sectors, WheelPrizes,
-                         testing::Values(WheelCase{3, 0, 200, 4}, WheelCase{4, 1, 0, 1},
-                                         WheelCase{8, 2, 0, 2}, WheelCase{9, 0, 300, 4},
-                                         WheelCase{11, 4, 0, 3}));
+                         testing::Values(WheelCase{3, 0, 200, 4, "+200"},
+                                         WheelCase{4, 1, 0, 1, "x1"}, WheelCase{8, 2, 0, 2, "x1"},
+                                         WheelCase{9, 0, 300, 4, "+300"},
+                                         WheelCase{11, 4, 0, 3, "x1"}));
+
+// Two point prizes in one run set one flag: the panel shows their sum, not the last one.
+TEST_F(MiniGameTest, WheelResultsShowThePointsOfTheWholeRun) {
+    int points = 0, spins = 0;
+    chooseSeed([&](ZqGenerator& g) {
+        int tries = drawWheelSpinCount(g), hits = 0;
+        points = 0;
+        for (spins = 0; spins < tries; ++spins) {
+            const WheelPrize& prize = WHEEL_PRIZES[drawWheelSector(g)];
+            tries += prize.extraSpins;
+            if (prize.cityPoints != 0) ++hits;
+            points += prize.cityPoints;
+        }
+        return hits >= 2;
+    });
+    PageMiniGame* page = openGame(3);
+    startGame(page);
+    for (int spin = 0; spin < spins; ++spin) {
+        tap(page->getSpinButton());
+        advance(9);
+    }
+    ASSERT_TRUE(waitForResults(page, 2.1));
+    const std::vector<std::string> texts = panelTexts(page);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "+" + std::to_string(points)), texts.end());
+}
 
 TEST_F(MiniGameTest, WheelSectorOfThreeMoreSpinsRaisesTheTries) {
     chooseSeed(

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "PageKit.h"
+#include "PageRoutes.h"
 #include "PageShow.h"
 #include "ShopFixture.h"
 #include "support/Golden.h"
@@ -41,7 +41,7 @@ TEST_P(ShopScreenshotTest, ItemShopOverTheSlotPage) {
     open<PageShow>();
     advance(1.0);
     record()->returnPage = 3;
-    replacePageNormal(shopPageClone());
+    replacePageNormal(backPage(BackTo::Shop));
     advance(0.6);
     ASSERT_NE(page<PageShop>(), nullptr);
     shoot("shop-over-slot");

@@ -2,7 +2,7 @@
 // back, with taps on the real buttons.
 #include <gtest/gtest.h>
 
-#include "PageKit.h"
+#include "PageRoutes.h"
 #include "ShopFixture.h"
 
 namespace game_test {
@@ -177,10 +177,10 @@ struct BackCase {
 
 TEST_F(ShopTest, BackByReturnPage) {
     const BackCase cases[] = {
-        {1, mainPageClone(), "PageMain"},
-        {2, shopPageClone(), "PageShop"},
-        {3, slotPageClone(), "PageShow"},
-        {0, shopPageClone(), "PageShop"},
+        {1, backPage(BackTo::Main), "PageMain"},
+        {2, backPage(BackTo::Shop), "PageShop"},
+        {3, backPage(BackTo::Slot), "PageShow"},
+        {0, backPage(BackTo::Shop), "PageShop"},
     };
     for (const BackCase& c : cases) {
         SCOPED_TRACE(c.returnPage);

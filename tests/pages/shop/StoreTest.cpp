@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "PageKit.h"
+#include "PageRoutes.h"
 #include "ShopFixture.h"
 
 namespace game_test {
@@ -89,9 +89,12 @@ struct StoreBackCase {
 
 TEST_F(StoreTest, BackByReturnPage) {
     const StoreBackCase cases[] = {
-        {1, 0, mainPageClone(), "PageMain", 1},   {2, 3, shopPageClone(), "PageShop", 3},
-        {2, 0, shopPageClone(), "PageShop", 2},   {3, 0, slotPageClone(), "PageShow", 3},
-        {4, 0, selectPageClone(), "PageGame", 4}, {7, 0, mainPageClone(), "PageBuy", 7},
+        {1, 0, backPage(BackTo::Main), "PageMain", 1},
+        {2, 3, backPage(BackTo::Shop), "PageShop", 3},
+        {2, 0, backPage(BackTo::Shop), "PageShop", 2},
+        {3, 0, backPage(BackTo::Slot), "PageShow", 3},
+        {4, 0, backPage(BackTo::Select), "PageGame", 4},
+        {7, 0, backPage(BackTo::Main), "PageBuy", 7},
     };
     for (const StoreBackCase& c : cases) {
         SCOPED_TRACE(c.returnPage);
@@ -144,6 +147,8 @@ TEST_F(DelayedStoreTest, CreditsOnceWhenTheStoreAnswers) {
     tapPack(store, 2);  // a second tap while the first is open
     tapPack(store, 5);
     EXPECT_EQ(engine::MessageBox::pending().size(), 1u) << "one question, one purchase";
+    EXPECT_EQ(engine::MessageBox::pending()[0].text, "Buy 1,500 coins (FREE)?")
+        << "the question names the pack and its price as the page shows them";
     EXPECT_EQ(record()->coins, 1000);
     confirm(true);
     EXPECT_EQ(record()->coins, 1000) << "the store has not answered yet";

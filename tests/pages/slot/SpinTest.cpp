@@ -6,6 +6,9 @@
 #include "ZqDesktopPlatform.h"
 #include "engine/services/MessageBox.h"
 #include "morvane_platform.h"
+#include "morvane_share.h"
+#include "morvane_text.h"
+#include "support/RecordingPlatform.h"
 
 namespace game_test {
 namespace {
@@ -192,7 +195,6 @@ TEST_F(SpinTest, SoundButtonTogglesAndSilencesTheReels) {
 
 TEST_F(SpinTest, ShareAndMoreAppsReachThePlatform) {
     PageShow* p = enter();
-    call_zq_callback();  // as the bridge does before it shares
     engine::MessageBox::clearShown();
     tap(p->getShareButton());
     ASSERT_EQ(engine::MessageBox::shown().size(), 1u);
@@ -202,6 +204,29 @@ TEST_F(SpinTest, ShareAndMoreAppsReachThePlatform) {
     tap(p->getMoreAppsButton());
     ASSERT_FALSE(ZqDesktopPlatform::instance().calls().empty());
     EXPECT_EQ(ZqDesktopPlatform::instance().calls().front(), "showMoreApps");
+}
+
+// On a fresh start nothing has run the configuration call-back yet when the player first
+// shares or meets the rate prompt (the third page entry): both must still carry the game's
+// name and its store link, and no developer's warning shows.
+TEST_F(SpinTest, TheFirstShareAndTheRatePromptOfASessionNameTheGame) {
+    testing_support::RecordingPlatform& platform = testing_support::RecordingPlatform::use();
+    PageShow* p = enter();
+    tap(p->getShareButton());
+    const std::wstring link = zq_utf8_to_wchar(zq_get_share_url());
+    ASSERT_NE(link.find(L"https://"), std::wstring::npos);
+    const std::vector<std::wstring> shares = platform.callsStartingWith(L"share ");
+    ASSERT_EQ(shares.size(), 1u);
+    EXPECT_EQ(shares[0].rfind(L"share Check out Tarvolo on Google Play! " + link + L"|", 0), 0u)
+        << zq_wchar_to_utf8(shares[0]);
+    EXPECT_TRUE(engine::MessageBox::shown().empty()) << engine::MessageBox::shown().front().title;
+
+    reopen<PageShow>();
+    EXPECT_TRUE(platform.callsStartingWith(L"rate ").empty()) << "too early for the prompt";
+    reopen<PageShow>();
+    EXPECT_EQ(platform.callsStartingWith(L"rate "),
+              std::vector<std::wstring>{L"rate Tarvolo|" + link});
+    ZqPlatform::install(nullptr);
 }
 
 // The game killed during a spin, or while its coins fly, and booted again: the record holds

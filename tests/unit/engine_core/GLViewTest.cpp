@@ -19,6 +19,8 @@ struct PolicyCase {
     float scaleX, scaleY;
     Size visible;
     Vec2 origin;
+    Size minVisible = {};
+    engine::Rect shown = {};  // the frame pixels the design shows in; empty: the whole frame
 };
 
 class GLViewPolicy : public testing::TestWithParam<PolicyCase> {};
@@ -27,6 +29,7 @@ TEST_P(GLViewPolicy, ScalesAndVisibleRect) {
     const PolicyCase& c = GetParam();
     GLView view(c.frame);
     view.setDesignResolutionSize(1280, 768, c.policy);
+    view.setMinVisibleSize(c.minVisible);
     EXPECT_FLOAT_EQ(view.getScaleX(), c.scaleX);
     EXPECT_FLOAT_EQ(view.getScaleY(), c.scaleY);
     EXPECT_FLOAT_EQ(view.getVisibleSize().width, c.visible.width);
@@ -37,6 +40,9 @@ TEST_P(GLViewPolicy, ScalesAndVisibleRect) {
     const Vec2 bottomLeft = view.designToWindow(c.origin);
     EXPECT_GE(bottomLeft.x, -1e-3f);
     EXPECT_LE(bottomLeft.y, c.frame.height + 1e-3f);
+    const engine::Rect shown =
+        c.shown.size.empty() ? engine::Rect(0, 0, c.frame.width, c.frame.height) : c.shown;
+    EXPECT_EQ(view.getShownPixels(), shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GLViewPolicy,
@@ -57,13 +63,52 @@ INSTANTIATE_TEST_SUITE_P(Cases, GLViewPolicy,
                                         1.f,
                                         {1024, 768},
                                         {128, 0}},
+                             // Held to 4:3 .. 16:9: shapes inside the range are cut as
+                             // before, those beyond it show bars.
+                             PolicyCase{"HeldNarrow",
+                                        {1024, 768},
+                                        ResolutionPolicy::NoBorder,
+                                        1.f,
+                                        1.f,
+                                        {1024, 768},
+                                        {128, 0},
+                                        {1024, 720}},
+                             PolicyCase{"HeldVeryWide",
+                                        {1500, 600},
+                                        ResolutionPolicy::NoBorder,
+                                        600.f / 720,
+                                        600.f / 720,
+                                        {1280, 720},
+                                        {0, 24},
+                                        {1024, 720},
+                                        {217, 0, 1066, 600}},
+                             PolicyCase{"HeldUltraWide",
+                                        {2560, 1080},
+                                        ResolutionPolicy::NoBorder,
+                                        1.5f,
+                                        1.5f,
+                                        {1280, 720},
+                                        {0, 24},
+                                        {1024, 720},
+                                        {320, 0, 1920, 1080}},
+                             PolicyCase{"HeldVeryNarrow",
+                                        {900, 700},
+                                        ResolutionPolicy::NoBorder,
+                                        900.f / 1024,
+                                        900.f / 1024,
+                                        {1024, 768},
+                                        {128, 0},
+                                        {1024, 720},
+                                        {0, 13, 900, 675}},
                              PolicyCase{"ShowAllWide",
                                         {1920, 1080},
                                         ResolutionPolicy::ShowAll,
                                         1.40625f,
                                         1.40625f,
                                         {1280, 768},
-                                        {0, 0}},
+                                        {0, 0},
+                                        {},
+                                        {60, 0, 1800, 1080}},
                              PolicyCase{"ExactFit",
                                         {1920, 1080},
                                         ResolutionPolicy::ExactFit,

@@ -324,13 +324,14 @@ TEST_F(HostTest, EachHostWiresDialogsAndSoundAndAnswersWhatIsOwedAtClose) {
         const char* name;
         bool window;
         bool mute;
-        bool presenter;  // message boxes and questions are real dialogs
+        bool presenter;  // message boxes and questions are drawn in the frame
         bool mixer;      // sound goes to SDL2_mixer
     };
     const Case cases[] = {
         {"window", true, false, true, true},
         {"muted window", true, true, true, false},
         {"headless", false, false, false, false},
+        {"headless with dialogs", false, false, true, false},
     };
     SilentServer silent;
     engine::LogCapture log;
@@ -346,30 +347,30 @@ TEST_F(HostTest, EachHostWiresDialogsAndSoundAndAnswersWhatIsOwedAtClose) {
                 host = std::make_unique<engine::EglHeadlessHost>();
             HostOptions options = sized(64, 64);
             options.mute = c.mute;
+            options.dialogs = c.presenter;
             ASSERT_TRUE(host->open(options));
             EXPECT_EQ(MessageBox::hasPresenter(), c.presenter);
+            EXPECT_EQ(host->dialogs() != nullptr, c.presenter);
             EXPECT_EQ(AudioEngine::instance().isUsingSdlMixer(), c.mixer);
 
             engine::HttpRequest request;
             request.url = silent.url();
             engine::HttpClient::instance().post(
                 request, [&](const engine::HttpResponse& r) { owed.push_back(r); });
-            // A dialog on a real display would wait for a player; only headless asks here.
-            if (!c.presenter) {
-                MessageBox::ask("", "Leave?", "Yes", "No",
-                                [&](bool yes) { question.push_back(yes); });
-            }
+            MessageBox::ask("", "Leave?", "Yes", "No", [&](bool yes) { question.push_back(yes); });
             Director::getInstance()->runWithScene(Scene::create());
             host->step(3);
             EXPECT_TRUE(owed.empty());
             EXPECT_TRUE(question.empty());
+            if (c.presenter) {
+                EXPECT_TRUE(host->dialogs()->isShowing());
+            }
         }
         ASSERT_EQ(owed.size(), 1u);
         EXPECT_EQ(owed[0].error, "cancelled");
-        if (!c.presenter) {
-            EXPECT_EQ(question, std::vector<bool>{false});
-        }
+        EXPECT_EQ(question, std::vector<bool>{false});
         EXPECT_FALSE(MessageBox::hasPresenter());
+        EXPECT_EQ(Director::getInstance()->getOverlay(), nullptr);
         EXPECT_FALSE(AudioEngine::instance().isUsingSdlMixer());
         // Everything was delivered by the close itself, once.
         EXPECT_EQ(engine::TaskQueue::mainThread().runPending(), 0u);

@@ -168,6 +168,25 @@ TEST_F(RendererTest, ScissorInPointsGoesThroughTheViewScaleAndOrigin) {
     EXPECT_TRUE(near(pixel(20, 7), kBlack));
 }
 
+// A view narrower than its frame leaves bars: a quad bigger than the view draws up to the
+// shown rect and no further, in the same place as without bars.
+TEST_F(RendererTest, QuadsStayInsideTheShownPixels) {
+    renderer()->setViewport({64, 64}, {2, 2}, {8, 0}, {16, 0, 32, 64});
+    renderer()->setClearColor(kBlack);
+    renderer()->beginFrame();
+    renderer()->drawQuad(rectQuad({-10, 0, 60, 32}, kWhite), nullptr, BlendFunc::normal());
+    renderer()->drawQuad(rectQuad({10, 0, 2, 32}, {255, 0, 0, 255}), nullptr,
+                         BlendFunc::normal());  // pixels x 28..32
+    renderer()->endFrame();
+    EXPECT_TRUE(near(pixel(16, 10), kWhite));
+    EXPECT_TRUE(near(pixel(47, 10), kWhite));
+    EXPECT_TRUE(near(pixel(15, 10), kBlack));
+    EXPECT_TRUE(near(pixel(48, 10), kBlack));
+    EXPECT_TRUE(near(pixel(28, 10), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(pixel(27, 10), kWhite));
+    EXPECT_TRUE(near(pixel(32, 10), kWhite));
+}
+
 TEST_F(RendererTest, PixelFormatsStoreTheirPrecision) {
     struct Case {
         PixelFormat format;

@@ -2,6 +2,9 @@
 // next to sprites, fonts resolved by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "engine/render/FontRasterizer.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LabelTTF.h"
@@ -162,6 +165,54 @@ TEST(FontRasterizerTest, Utf8DecodesAndMalformedBytesBecomeReplacements) {
     EXPECT_EQ(FontRasterizer::codePoints("\xFF"
                                          "b\xC3"),
               (std::vector<uint32_t>{0xFFFD, 'b', 0xFFFD}));
+}
+
+// Wrapped text: every line fits the width when drawn, no character is lost or added but the
+// line ends, and the text's own line ends stay.
+TEST(FontRasterizerTest, WrappedLinesFitTheWidthAndKeepEveryCharacter) {
+    using engine::FontRasterizer;
+    const std::string font = "DejaVu Sans";
+    struct Case {
+        const char* name;
+        std::string text;
+        float width;
+    };
+    const Case cases[] = {
+        {"words", "Thank you. Your coins are in your purse, and the next spin is on us.", 200},
+        {"a word wider than a line", "/home/player/Pictures/Tarvolo/share-0123456789.png", 120},
+        {"own line ends", "Check out Tarvolo!\n\nYour picture is saved.", 150},
+        {"text without spaces",
+         "\xe9\x87\x91\xe5\xb8\x81\xe9\x87\x91\xe5\xb8\x81"
+         "\xe9\x87\x91\xe5\xb8\x81",
+         30},
+        {"fits already", "OK", 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string wrapped = FontRasterizer::wrap(c.text, font, 24, c.width);
+        std::string joined;
+        size_t start = 0;
+        while (start <= wrapped.size()) {
+            const size_t end = std::min(wrapped.find('\n', start), wrapped.size());
+            const std::string line = wrapped.substr(start, end - start);
+            if (!line.empty()) {
+                const auto image = FontRasterizer::render(line, font, 24);
+                ASSERT_TRUE(image);
+                EXPECT_LE(static_cast<float>(image->width()), c.width) << line;
+            }
+            joined += line + (end < wrapped.size() ? " " : "");
+            start = end + 1;
+        }
+        // A line end stands for a space it replaced, for the text's own line end, or between
+        // two characters of a word: compare without them.
+        auto squeeze = [](std::string s) {
+            std::erase_if(s, [](char ch) { return ch == ' ' || ch == '\n'; });
+            return s;
+        };
+        EXPECT_EQ(squeeze(joined), squeeze(c.text));
+    }
+    EXPECT_EQ(FontRasterizer::wrap("a b", font, 24, 1000), "a b");
+    EXPECT_EQ(FontRasterizer::wrap("one two", font, 24, 60), "one\ntwo");
 }
 
 }  // namespace

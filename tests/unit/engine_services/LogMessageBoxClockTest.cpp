@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -51,21 +52,29 @@ TEST(Log, CaptureRecordsAndRestoresTheSinkItReplaced) {
     EXPECT_EQ(outer.entries()[0].text, "after");
 }
 
-TEST(MessageBox, RecordsLogsAndPresents) {
+TEST(MessageBox, RecordsLogsAndQueuesMessagesOnlyForAPresenter) {
     using engine::MessageBox;
     MessageBox::clearShown();
     engine::LogCapture log;
-    std::vector<MessageBox::Message> presented;
-    MessageBox::setPresenter({[&](const MessageBox::Message& m) { presented.push_back(m); }, {}});
+    int told = 0;
+    MessageBox::setPresenter([&] { ++told; });
     MessageBox::show("", "\xe9\x87\x91\xe5\xb8\x81 ok");
+    EXPECT_EQ(MessageBox::front(),
+              (MessageBox::Box{"", "\xe9\x87\x91\xe5\xb8\x81 ok", {MessageBox::kOkLabel}}));
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(MessageBox::pending().empty()) << "a message is no question";
+    ASSERT_TRUE(MessageBox::answerPending(true));
+    EXPECT_EQ(told, 2) << "the presenter hears that the box closed";
+    EXPECT_FALSE(MessageBox::front());
+
     MessageBox::setPresenter({});
     EXPECT_FALSE(MessageBox::hasPresenter());
     MessageBox::show("Assert error", "headless");
+    EXPECT_FALSE(MessageBox::front()) << "headless a message waits for nobody";
 
     const std::vector<MessageBox::Message> all = {{"", "\xe9\x87\x91\xe5\xb8\x81 ok"},
                                                   {"Assert error", "headless"}};
     EXPECT_EQ(MessageBox::shown(), all);
-    EXPECT_EQ(presented, std::vector<MessageBox::Message>(all.begin(), all.begin() + 1));
     EXPECT_TRUE(log.contains("headless"));
     EXPECT_TRUE(log.contains("Assert error"));
     MessageBox::clearShown();
@@ -116,24 +125,39 @@ TEST_F(MessageBoxQuestions, HeadlessQuestionsWaitUntilAnsweredOldestFirst) {
     EXPECT_FALSE(MessageBox::answerPending(true));
 }
 
-TEST_F(MessageBoxQuestions, APresentedQuestionAnswersWithThePlayersButtonLater) {
+// On screen one box at a time, in the order they were opened, whatever their kind; the
+// presenter is told of each change of the front box, and what waits for the boxes to close
+// runs once the last has.
+TEST_F(MessageBoxQuestions, PresentedBoxesShowOneAfterAnotherInOrder) {
     using engine::MessageBox;
-    std::vector<MessageBox::Question> asked;
-    bool button = true;
-    MessageBox::setPresenter({{}, [&](const MessageBox::Question& q) {
-                                  asked.push_back(q);
-                                  return button;
-                              }});
-    ASSERT_TRUE(MessageBox::hasPresenter());
+    std::vector<std::optional<MessageBox::Box>> fronts;
+    MessageBox::setPresenter([&] { fronts.push_back(MessageBox::front()); });
+    bool closed = false;
+    MessageBox::whenClosed([&] { closed = true; });
+    EXPECT_TRUE(closed) << "nothing open: at once";
+    closed = false;
+
+    MessageBox::show("Share", "Saved.");
     MessageBox::ask("", "Leave?", "Yes", "No", record(1));
-    button = false;
     MessageBox::ask("", "Buy?", "Buy", "Cancel", record(2));
-    EXPECT_TRUE(answers.empty()) << "answered inside ask()";
-    EXPECT_TRUE(MessageBox::pending().empty());
-    EXPECT_EQ(asked.size(), 2u);
+    MessageBox::whenClosed([&] { closed = true; });
+    EXPECT_EQ(fronts.size(), 1u) << "only the front box changed";
+    EXPECT_EQ(MessageBox::pending().size(), 2u);
+
+    MessageBox::answerFromPlayer(true);   // OK on the message
+    MessageBox::answerFromPlayer(false);  // No to "Leave?"
+    EXPECT_FALSE(closed);
+    MessageBox::answerFromPlayer(true);  // Buy
+    EXPECT_TRUE(closed);
     drain();
-    drain();
-    EXPECT_EQ(answers, (std::vector<std::pair<int, bool>>{{1, true}, {2, false}}));
+    EXPECT_EQ(answers, (std::vector<std::pair<int, bool>>{{1, false}, {2, true}}));
+    const std::vector<std::optional<MessageBox::Box>> expected = {
+        MessageBox::Box{"Share", "Saved.", {"OK"}},
+        MessageBox::Box{"", "Leave?", {"Yes", "No"}},
+        MessageBox::Box{"", "Buy?", {"Buy", "Cancel"}},
+        std::nullopt,
+    };
+    EXPECT_EQ(fronts, expected);
 }
 
 struct ClockTest : ::testing::Test {

@@ -44,21 +44,33 @@ std::string blobFor(int n) {
     _exit(0);
 }
 
+// Until `file` exists, for at most 15 s (a child gives up after 20).
+void waitForFile(const fs::path& file) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!fs::exists(file) && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 TEST(SettingsStoreCrash, KilledWritersNeverLeaveATornOrStaleFile) {
     testing_support::TempDir dir;
     const fs::path file = dir.path() / "settings.txt";
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> delayMicros(0, 6000);
 
+    // A number of kills, not a time: on a busy machine a time allows too few of them.
+    constexpr int kKills = 100;
     int kills = 0;
     int parsed = 0;
     int lastN = 0;
-    const auto stopAt = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (kills < 400 && std::chrono::steady_clock::now() < stopAt) {
+    while (kills < kKills) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) saveForever(file);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+        // A starved machine may kill every child before it has saved anything: half-way with
+        // nothing saved yet, a child is let live until its first save.
+        if (lastN == 0 && kills >= kKills / 2) waitForFile(file);
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -75,7 +87,6 @@ TEST(SettingsStoreCrash, KilledWritersNeverLeaveATornOrStaleFile) {
         ASSERT_EQ(store.getString("blob"), blobFor(n)) << "state " << n << " is not whole";
         lastN = n;
     }
-    EXPECT_GE(kills, 50);
     EXPECT_GT(lastN, 0) << "the children never got a save done";
     for (const auto& entry : fs::directory_iterator(dir.path())) {
         EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos);

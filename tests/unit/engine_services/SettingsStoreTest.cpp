@@ -5,7 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -150,6 +154,96 @@ TEST(SettingsStore, DamagedFileIsSetAsideAndLogged) {
     }
 }
 
+// A file that cannot be read is not a damaged one: it may hold all of a player's progress. It
+// is left exactly where and as it is, and the store refuses to write over it, for what a
+// folder, a FIFO (which must not block the open), a file too large to be settings and the
+// errors a disk or the permissions give (injected: tests run as root) all have in common.
+TEST(SettingsStore, FileThatCannotBeReadIsLeftAsItIsAndNeverWrittenOver) {
+    using Status = SettingsStore::ReadStatus;
+    const std::string good = SettingsStore::serialize({{"data", "progress"}});
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& file, const std::string& good);
+        SettingsStore::Reader reader;
+        const char* reason;
+    };
+    const auto failing = [](int error) {
+        return [error](const fs::path&, std::string&, std::string& why) {
+            why = std::strerror(error);
+            return Status::Failed;
+        };
+    };
+    const auto regular = [](const fs::path& file, const std::string& text) {
+        writeFile(file, text);
+    };
+    const Case cases[] = {
+        {"a folder",
+         [](const fs::path& file, const std::string&) { fs::create_directory(file); },
+         {},
+         "folder"},
+        {"a FIFO",
+         [](const fs::path& file, const std::string&) {
+             ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+         },
+         {},
+         "not a regular file"},
+        {"larger than a settings file can be",
+         [](const fs::path& file, const std::string& text) {
+             writeFile(file, text);
+             fs::resize_file(file, SettingsStore::kMaxFileBytes + 1);
+         },
+         {},
+         "larger"},
+        {"an I/O error", regular, failing(EIO), std::strerror(EIO)},
+        {"no permission", regular, failing(EACCES), std::strerror(EACCES)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path file = dir.path() / "settings.txt";
+        c.make(file, good);
+        const auto type = fs::symlink_status(file).type();
+        const std::string before = type == fs::file_type::regular ? readFile(file) : "";
+        engine::LogCapture log;
+        SettingsStore store;
+        store.setReader(c.reader);
+        EXPECT_FALSE(store.open(file));
+        EXPECT_FALSE(store.contains("data"));
+        EXPECT_NE(store.readFailure().find(file.string()), std::string::npos)
+            << store.readFailure();
+        EXPECT_NE(store.readFailure().find(c.reason), std::string::npos) << store.readFailure();
+        EXPECT_TRUE(log.contains(file.string()));
+
+        store.setString("data", "fresh start");
+        EXPECT_FALSE(store.flush());
+        EXPECT_TRUE(setAsideFiles(dir.path()).empty());
+        EXPECT_TRUE(filesWith(dir.path(), ".tmp").empty());
+        EXPECT_EQ(fs::symlink_status(file).type(), type);
+        if (type == fs::file_type::regular) {
+            EXPECT_EQ(readFile(file), before);
+        }
+    }
+}
+
+// A read that fails once (a disk that hiccups) is tried again before the game gives up.
+TEST(SettingsStore, AReadThatFailsIsTriedAgain) {
+    TempDir dir;
+    const fs::path file = dir.path() / "settings.txt";
+    writeFile(file, SettingsStore::serialize({{"data", "progress"}}));
+    int failures = 2;
+    SettingsStore store;
+    store.setReader([&failures](const fs::path& path, std::string& text, std::string& why) {
+        if (failures-- > 0) {
+            why = std::strerror(EIO);
+            return SettingsStore::ReadStatus::Failed;
+        }
+        return SettingsStore::readFile(path, text, why);
+    });
+    EXPECT_TRUE(store.open(file));
+    EXPECT_EQ(store.getString("data"), "progress");
+    EXPECT_EQ(store.readFailure(), "");
+}
+
 // A file damaged again and again keeps only the newest few copies of itself.
 TEST(SettingsStore, OnlyTheNewestSetAsideFilesAreKept) {
     TempDir dir;
@@ -173,6 +267,47 @@ TEST(SettingsStore, OnlyTheNewestSetAsideFilesAreKept) {
     EXPECT_EQ(kept, (std::vector<std::string>{"damage 2", "damage 3", "damage 4"}));
 }
 
+// Of the copies beyond the newest three, the one worth the most to the player (by the
+// program's measure) stays when it is worth more than each of those; the others still go.
+TEST(SettingsStore, TheCopyWorthTheMostIsNeverPruned) {
+    SettingsStore::setKeptCopyWorth([](std::string_view text) {
+        const size_t at = text.find("worth ");
+        return at == std::string_view::npos ? int64_t{0}
+                                            : std::stoll(std::string(text.substr(at + 6)));
+    });
+    struct Case {
+        const char* name;
+        std::vector<int> worths;  // oldest first
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {"the oldest is worth the most",
+         {900, 5, 800, 1, 2, 3},
+         {"worth 1", "worth 2", "worth 3", "worth 900"}},
+        {"none older is worth more than the newest",
+         {5, 4, 9, 1, 2},
+         {"worth 1", "worth 2", "worth 9"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path file = dir.path() / "settings.txt";
+        for (size_t i = 0; i < c.worths.size(); ++i) {
+            engine::Clock::setTime({1700000000 + static_cast<int64_t>(i), 0});
+            writeFile(file, "worth " + std::to_string(c.worths[i]));
+            engine::LogCapture log;
+            SettingsStore store;
+            EXPECT_FALSE(store.open(file));
+        }
+        std::vector<std::string> kept;
+        for (const fs::path& p : setAsideFiles(dir.path())) kept.push_back(readFile(p));
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(kept, c.kept);
+    }
+    SettingsStore::setKeptCopyWorth({});
+    engine::Clock::useSystemTime();
+}
+
 // Two running copies of the program flushing one file: every state the file passes through
 // is whole (it opens without being set aside), and no temporary file is left behind.
 TEST(SettingsStore, TwoWritersNeverTearTheFile) {
@@ -185,7 +320,15 @@ TEST(SettingsStore, TwoWritersNeverTearTheFile) {
         for (int i = 0; i < 300; ++i) {
             store.setString("writer", who);
             store.setString("blob", std::string(4000 + i, who[0]));
-            if (!store.flush()) return false;
+            // A flush never waits for the other's lock: it fails, and the next one goes ahead.
+            bool flushed = store.flush();
+            for (int tries = 0; !flushed && tries < 10000; ++tries) {
+                if (store.failure().find("another program holds it") == std::string::npos)
+                    return false;
+                ::usleep(100);
+                flushed = store.flush();
+            }
+            if (!flushed) return false;
             SettingsStore reader;
             if (!reader.open(file) || reader.getString("blob").size() < 4000) return false;
         }
@@ -225,8 +368,8 @@ TEST(SettingsStore, OpenRemovesTemporariesOfCopiesNoLongerRunning) {
     EXPECT_TRUE(fs::exists(live));
 }
 
-// A copy that holds the lock far longer than a flush (stopped, or hung) makes a flush give
-// up with a report instead of freezing the program; once the lock is free, flushes go on.
+// A process that holds the lock (stopped, hung, or another program) makes a flush fail at
+// once with a report instead of freezing the frame; once the lock is free, flushes go on.
 TEST(SettingsStore, FlushGivesUpOnALockHeldTooLong) {
     TempDir dir;
     const fs::path file = dir.path() / "settings.txt";
@@ -242,8 +385,12 @@ TEST(SettingsStore, FlushGivesUpOnALockHeldTooLong) {
     store.setInt("n", 2);
     {
         engine::LogCapture log;
+        const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(store.flush());
+        // It used to wait two seconds for the lock, and so did every later save.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
         EXPECT_TRUE(log.contains("cannot lock"));
+        EXPECT_NE(store.failure().find("another program holds it"), std::string::npos);
     }
     EXPECT_EQ(readFile(file), before);
     ::close(held);
@@ -270,6 +417,14 @@ TEST(SettingsStore, FailedFlushReportsAndKeepsTheOldFile) {
     EXPECT_FALSE(store.flush());
     EXPECT_FALSE(log.entries().empty());
     EXPECT_EQ(readFile(file), before);
+    // The same cause reads the same every time, so the game can tell the player once.
+    const std::string failure = store.failure();
+    EXPECT_NE(failure.find(file.string() + ".lock"), std::string::npos) << failure;
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(store.failure(), failure);
+    fs::remove(file.string() + ".lock");
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(store.failure(), "");
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The coin ledger's file: what a start finds and reconciles, appends after the record's save,
 // damage, rotation and a folder that cannot be written.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 
 #include <fstream>
 #include <sstream>
@@ -9,6 +12,7 @@
 #include "engine/director/Director.h"
 #include "engine/services/Clock.h"
 #include "engine/services/Log.h"
+#include "engine/services/MessageBox.h"
 #include "engine/services/SettingsStore.h"
 #include "game/PageData.h"
 #include "support/TestPaths.h"
@@ -135,12 +139,67 @@ TEST_F(LedgerFileTest, AFailedAppendKeepsItsLinesForTheNextCommit) {
     ledger_.change(1000, 1186, CoinReason::FreeCoins, "PageMain", kNow);
     EXPECT_FALSE(ledger_.commit());
     EXPECT_TRUE(log.contains("cannot open"));
+    EXPECT_NE(ledger_.failure().find((missing / LedgerFile::kFileName).string()),
+              std::string::npos);
     fs::create_directory(missing);
     ASSERT_TRUE(ledger_.commit());
+    EXPECT_EQ(ledger_.failure(), "");
     const std::vector<LedgerEntry> all = LedgerFile::readAll(missing);
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[1].reason, CoinReason::FreeCoins);
     EXPECT_EQ(all[1].balance, 1186);
+}
+
+// Files that are not what they seem: neither a start nor the reader blocks on them, reads them
+// whole or fills memory, and the reports stay few and show no byte a terminal would obey.
+TEST_F(LedgerFileTest, HostileFilesAreReportedWithoutBlockingOrReadingThemWhole) {
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& file);
+        const char* problem;  // in readAll's first problem
+        size_t problems;      // how many readAll reports
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+         "not a regular file", 1},
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); }, "not a regular file", 1},
+        {"an endless device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+         "not a regular file", 1},
+        {"far larger than a ledger grows",
+         [](const fs::path& f) {
+             writeText(f, "tarvolo-ledger 1\n");
+             fs::resize_file(f, LedgerFile::kMaxReadBytes + 1);
+         },
+         "larger than a ledger grows", 1},
+        {"thousands of damaged lines",
+         [](const fs::path& f) {
+             std::string text = "tarvolo-ledger 1\n";
+             for (int i = 0; i < 5000; ++i) text += "garbage\n";
+             writeText(f, text);
+         },
+         "garbage", LedgerFile::kMaxProblems + 1},
+        {"control bytes", [](const fs::path& f) { writeText(f, "tarvolo-ledger 1\n\x1b[2J\a\n"); },
+         "\\x1b[2J\\x07", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir dir;
+        const fs::path f = dir.path() / LedgerFile::kFileName;
+        c.make(f);
+        std::vector<std::string> problems;
+        EXPECT_TRUE(LedgerFile::readAll(dir.path(), &problems).empty());
+        ASSERT_EQ(problems.size(), c.problems);
+        EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
+        for (const std::string& p : problems) {
+            EXPECT_TRUE(std::none_of(p.begin(), p.end(), [](char ch) {
+                return static_cast<unsigned char>(ch) < 0x20;
+            })) << p;
+        }
+        engine::LogCapture log;
+        LedgerFile ledger;
+        ledger.open(dir.path(), 1000, kNow);
+        EXPECT_LE(log.entries().size(), LedgerFile::kMaxProblems + 2);
+    }
 }
 
 // The game's side: PageData opens the ledger beside the settings file, and a change reaches
@@ -176,6 +235,52 @@ TEST_F(PageDataLedgerTest, AChangeIsWrittenWithTheSaveThatStoresIt) {
     EXPECT_EQ(PageData::shareData()->coins, 940);
     PageData::save();
     EXPECT_EQ(LedgerFile::readAll(dir_.path()).size(), 2u) << readText(ledger);
+}
+
+// A save that fails is said to the player, once for each cause however many saves fail on it,
+// while every save tries again; the files already there stay as they were.
+TEST_F(PageDataLedgerTest, AFailedSaveIsToldOncePerCauseAndTriedAgain) {
+    struct Case {
+        const char* name;
+        const char* file;  // a folder in its place makes the save fail
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"the settings cannot be written", "settings.txt.lock", "settings.txt.lock"},
+        {"the ledger cannot be written", LedgerFile::kFileName, LedgerFile::kFileName},
+    };
+    PageData::save();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The next start finds the folder in the file's place.
+        engine::Director::getInstance()->getTouchDispatcher().teardown();
+        const fs::path blocker = dir_.path() / c.file;
+        fs::remove(blocker);
+        fs::create_directory(blocker);
+        ASSERT_TRUE(engine::SettingsStore::instance().open(dir_.path() / "settings.txt"));
+        engine::MessageBox::clearShown();
+        engine::LogCapture log;
+        PageData::save();
+        const std::string settings = readText(dir_.path() / "settings.txt");
+        for (int i = 0; i < 3; ++i) {
+            PageData::setCoins(PageData::shareData()->coins - 1, CoinReason::SpinCost, "PageShow");
+            PageData::save();
+        }
+        const auto& shown = engine::MessageBox::shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text.rfind("Your progress cannot be saved: ", 0), 0u) << shown[0].text;
+        EXPECT_NE(shown[0].text.find(c.cause), std::string::npos) << shown[0].text;
+        if (std::string(c.file) != LedgerFile::kFileName) {
+            EXPECT_EQ(readText(dir_.path() / "settings.txt"), settings);
+        }
+        fs::remove(blocker);
+        PageData::save();
+        EXPECT_EQ(shown.size(), 1u) << "saved again";
+    }
+    // Every coin the failed saves changed reaches the ledger once it can be written.
+    const std::vector<LedgerEntry> all = LedgerFile::readAll(dir_.path());
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all.back().balance, PageData::shareData()->coins);
 }
 
 }  // namespace

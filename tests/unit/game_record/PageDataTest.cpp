@@ -189,21 +189,54 @@ TEST_F(PageDataTest, FieldsLandAtTheirFileOffsets) {
     EXPECT_EQ(intAt(1000), 0x55555555u);
 }
 
-TEST_F(PageDataTest, StoredBlocksOfAnotherSizeStartAfresh) {
+// Whatever is stored under "data" that is not exactly what a save writes is not used, but it
+// is kept aside and the reason logged, like a record out of range: a block of another size, a
+// character outside base64 anywhere in it, or anything after the record's text.
+TEST_F(PageDataTest, StoredTextsThatAreNotARecordAreKeptAsideAndStartAfresh) {
+    std::vector<unsigned char> block = defaultBlock();
+    std::memcpy(block.data() + 444, "\x07\x00\x00\x00", 4);  // coins = 7
+    zq_data_save("data", block.data(), static_cast<int>(block.size()));
+    const std::string record = engine::SettingsStore::instance().getString("data");
+    const auto sized = [&](size_t n) {
+        std::vector<unsigned char> b = block;
+        b.resize(n);
+        zq_data_save("data", b.data(), static_cast<int>(b.size()));
+        return engine::SettingsStore::instance().getString("data");
+    };
+    std::string badCharacter = record;
+    badCharacter[1000] = '*';
     struct Case {
         const char* name;
-        size_t size;
-        bool kept;
+        std::string stored;
+        bool used;
     };
     const Case cases[] = {
-        {"one byte short", 1503, false}, {"one byte long", 1505, false}, {"exact", 1504, true}};
+        {"the record", record, true},
+        {"one byte short", sized(1503), false},
+        {"one byte long", sized(1505), false},
+        {"a character outside base64", badCharacter, false},
+        {"text after the record", record + "AAAA", false},
+        {"not base64 at all", "%%%%", false},
+        {"too short", "AAAA", false},
+    };
+    int second = 1700000000;
     for (const Case& c : cases) {
-        std::vector<unsigned char> block = defaultBlock();
-        block.resize(c.size);
-        std::memcpy(block.data() + 444, "\x07\x00\x00\x00", 4);  // coins = 7
-        storeBlock(block);
+        SCOPED_TRACE(c.name);
+        engine::SettingsStore::instance().setString("data", c.stored);
+        engine::SettingsStore::instance().flush();
         restart();
-        EXPECT_EQ(PageData::shareData()->coins, c.kept ? 7 : 1000) << c.name;
+        engine::Clock::setTime({++second, 0});
+        engine::LogCapture log;
+        const GameStateRecord& d = *PageData::shareData();
+        const std::string rejectedKey = "data.rejected-" + std::to_string(second);
+        if (c.used) {
+            EXPECT_EQ(d.coins, 7);
+            EXPECT_FALSE(engine::SettingsStore::instance().contains(rejectedKey));
+            continue;
+        }
+        expectDefaults(d, second);
+        EXPECT_EQ(engine::SettingsStore::instance().getString(rejectedKey), c.stored);
+        EXPECT_TRUE(log.contains(rejectedKey));
     }
 }
 
@@ -217,6 +250,8 @@ TEST_F(PageDataTest, RecordsWithNumbersOutOfRangeAreKeptAsideAndStartAfresh) {
         bool kept;
     };
     const Case cases[] = {
+        {"coins", [](GameStateRecord& d) { d.coins = -1; }, false},
+        {"coins", [](GameStateRecord& d) { d.coins = 0; }, true},
         {"currentCity", [](GameStateRecord& d) { d.currentCity = 0; }, false},
         {"currentCity", [](GameStateRecord& d) { d.currentCity = 36; }, false},
         {"currentCity", [](GameStateRecord& d) { d.currentCity = 35; }, true},
@@ -250,6 +285,7 @@ TEST_F(PageDataTest, RecordsWithNumbersOutOfRangeAreKeptAsideAndStartAfresh) {
         std::memcpy(&record, block.data(), sizeof record);
         record.coins = 4242;
         c.change(record);
+        const int coins = record.coins;
         std::memcpy(block.data(), &record, sizeof record);
         storeBlock(block);
         const std::string stored = engine::SettingsStore::instance().getString("data");
@@ -259,7 +295,7 @@ TEST_F(PageDataTest, RecordsWithNumbersOutOfRangeAreKeptAsideAndStartAfresh) {
         const GameStateRecord& d = *PageData::shareData();
         const std::string rejectedKey = "data.rejected-" + std::to_string(second);
         if (c.kept) {
-            EXPECT_EQ(d.coins, 4242);
+            EXPECT_EQ(d.coins, coins);
             EXPECT_FALSE(engine::SettingsStore::instance().contains(rejectedKey));
             EXPECT_TRUE(log.entries().empty());
             continue;
@@ -286,13 +322,13 @@ TEST_F(PageDataTest, ArrayIndexesAreCheckedInEveryBuild) {
     EXPECT_DEATH(d.miniGameFlags[5] = 1, "index 5 outside 0..4");
 }
 
-TEST_F(PageDataTest, UndecodableOrEmptyDataStartsAfresh) {
-    for (const char* text : {"", "%%%%", "AAAA"}) {
-        engine::SettingsStore::instance().setString("data", text);
-        engine::SettingsStore::instance().flush();
-        restart();
-        expectDefaults(*PageData::shareData(), 1700000000);
-    }
+TEST_F(PageDataTest, EmptyDataStartsAfreshWithNothingKept) {
+    engine::SettingsStore::instance().setString("data", "");
+    engine::SettingsStore::instance().flush();
+    restart();
+    engine::LogCapture log;
+    expectDefaults(*PageData::shareData(), 1700000000);
+    EXPECT_TRUE(log.entries().empty());
 }
 
 // A page that changes the record on its way out, as the coin store does with returnPage.

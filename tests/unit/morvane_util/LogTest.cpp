@@ -4,9 +4,11 @@
 #include <cstdlib>
 
 #include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/services/Log.h"
 #include "engine/services/MessageBox.h"
 #include "morvane_log.h"
+#include "support/HeadlessDriver.h"
 
 namespace {
 
@@ -138,6 +140,25 @@ TEST(VersionCheck, OnlyTheFirstCallCounts) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(matchingVersionShowsNothing()), testing::ExitedWithCode(0), "");
     EXPECT_EXIT(std::exit(firstMismatchEndsTheDirector()), testing::ExitedWithCode(0), "");
+}
+
+// Where boxes reach the screen, a fatal report ends the program only once the player has
+// closed it: the game stands still meanwhile, and the end comes with the close.
+TEST(FatalReport, TheEndWaitsForThePlayerToCloseTheBox) {
+    testing_support::HeadlessDriver driver;
+    engine::Director& director = *engine::Director::getInstance();
+    driver.run(engine::Scene::create());
+    MessageBox::setPresenter([] {});
+    zq_msg_utf8("", "picture frame not found");
+    __zq_end_program();
+    driver.step(3);
+    EXPECT_FALSE(director.isEnded()) << "ended before the player saw why";
+    EXPECT_TRUE(director.isPaused());
+    ASSERT_TRUE(MessageBox::answerPending(true));
+    driver.step();
+    EXPECT_TRUE(director.isEnded());
+    MessageBox::setPresenter({});
+    MessageBox::clearShown();
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 //   p22-03.png1      (52, 370)             80x80     previous page
 //   p22-05.png1      (972, 370)            80x80     next page
 //   p22-09.png1      screen centre         740x520   page 1: jackpot, level and lines
-//   p22-16.png1      screen centre         740x520   page 2: the pay table
+//   p22-16.png1      screen centre         740x520   page 2: the pay table, from the rules
 //   p22-17.png1      screen centre         740x520   page 3: specials, items and games
 //   p22-18.png1      centre + (40, 128)    24x24     where the jackpot number starts
 //   p22-19.png1      centre + (118, -50)   24x24     where the lines number goes
@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "Pages.h"
+#include "PayLines.h"
 #include "SharedPictures.h"
 
 namespace artgen {
@@ -32,6 +33,15 @@ void page(cairo_t* cr, Fonts& f, const char* title) {
     st.bottom = rgb(16, 6, 40);
     panel(cr, 0, 30, kPageW, kPageH - 30, st);
     ribbon(cr, f, 170, 0, 400, 70, title);
+}
+
+// A slot symbol (drawn 150 px square) scaled and centred on (cx, cy).
+void symbolAt(cairo_t* cr, Fonts& f, int n, double cx, double cy, double scale) {
+    cairo_save(cr);
+    cairo_translate(cr, cx - 75 * scale, cy - 75 * scale);
+    cairo_scale(cr, scale, scale);
+    slotSymbol(cr, f, n);
+    cairo_restore(cr);
 }
 
 // Converts an offset from the page's centre (y up) to the page picture's pixels.
@@ -78,26 +88,43 @@ Sheet helpSheet() {
     }));
     s.frames.push_back(design("p22-16.png", kPageW, kPageH, kCentre, [](cairo_t* cr, Fonts& f) {
         page(cr, f, "PAY TABLE");
-        static const int pay5[10] = {10, 15, 25, 30, 40, 70, 100, 200, 500, 5000};
-        static const int pay3[10] = {3, 3, 4, 4, 10, 15, 18, 25, 40, 50};
+        // Every pay symbol with every run that pays, read from the rules' own table so the
+        // page cannot promise other pays than the reels give; the richest symbol comes first.
         for (int i = 0; i < 10; ++i) {
-            const int n = 13 - i;
-            const double x = 80 + (i % 5) * 146, y = 150 + (i / 5) * 180;
-            cairo_save(cr);
-            cairo_translate(cr, x - 48, y - 48);
-            cairo_scale(cr, 0.64, 0.64);
-            slotSymbol(cr, f, n);
-            cairo_restore(cr);
-            TextStyle t = whiteText(24, 2);
-            t.fill = rgb(255, 240, 120);
-            text(cr, f, "5X " + std::to_string(pay5[n - 4]), x, y + 62, t);
-            t.fill = pal::white;
-            t.size = 20;
-            text(cr, f, "3X " + std::to_string(pay3[n - 4]), x, y + 86, t);
+            const int n = slot::SYMBOL_COUNT - i;
+            const double x = 80 + (i % 5) * 145, y = 116 + (i / 5) * 168;
+            symbolAt(cr, f, n, x, y, 0.42);
+            TextStyle t = whiteText(19, 2);
+            double line = y + 48;
+            for (int run = slot::REELS; run >= 2; --run) {
+                if (slot::PAY_TABLE[run][n] == 0) continue;
+                t.fill = run == slot::REELS ? rgb(255, 240, 120) : pal::white;
+                text(cr, f, std::to_string(run) + "X  " + std::to_string(slot::PAY_TABLE[run][n]),
+                     x, line, t);
+                line += 21;
+            }
         }
-        TextStyle n = whiteText(20, 1.5);
+        struct Special {
+            int symbol;
+            const char* first;
+            const char* second;
+        };
+        const Special specials[3] = {{slot::SYMBOL_JACKPOT, "3 in a row:", "the jackpot pool"},
+                                     {slot::SYMBOL_REWARD, "3 on a line:", "items and games"},
+                                     {slot::SYMBOL_WILD, "any pay symbol", "from reel 2 on"}};
+        TextStyle sp = whiteText(17, 1.5);
+        sp.face = Face::Sans;
+        sp.align = -1;
+        sp.maxWidth = 150;
+        for (int k = 0; k < 3; ++k) {
+            const double x = 58 + k * 232, y = 446;
+            symbolAt(cr, f, specials[k].symbol, x, y, 0.36);
+            text(cr, f, specials[k].first, x + 36, y - 11, sp);
+            text(cr, f, specials[k].second, x + 36, y + 11, sp);
+        }
+        TextStyle n = whiteText(16, 1.5);
         n.face = Face::Sans;
-        text(cr, f, "Wins pay from the first reel, times the bet per line.", kPageW / 2.0, 490, n);
+        text(cr, f, "Runs pay from the first reel, times the bet per line.", kPageW / 2.0, 490, n);
     }));
     s.frames.push_back(design("p22-17.png", kPageW, kPageH, kCentre, [](cairo_t* cr, Fonts& f) {
         page(cr, f, "SPECIALS");
@@ -107,11 +134,7 @@ Sheet helpSheet() {
                                "stands in for any pay symbol"};
         for (int i = 0; i < 3; ++i) {
             const double y = 130 + i * 112;
-            cairo_save(cr);
-            cairo_translate(cr, 60, y - 48);
-            cairo_scale(cr, 0.64, 0.64);
-            slotSymbol(cr, f, syms[i]);
-            cairo_restore(cr);
+            symbolAt(cr, f, syms[i], 108, y, 0.64);
             TextStyle t = whiteText(26, 2);
             t.face = Face::Sans;
             t.align = -1;

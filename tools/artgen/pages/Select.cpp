@@ -8,7 +8,8 @@
 //   p12-04..06.png  list, x 390             440x500   panels of games 1-2, 3-4, 5-6; each
 //                                                     game's band (buy button line +h/4 and
 //                                                     -h/4 - 68) has its icon under the lock
-//                                                     spot, its plays count and its price
+//                                                     spot, its plays count and, left of
+//                                                     the icon, its price
 //   p12-03.png      list, panel + (400, ..) 130x64    BUY a play
 //   p12-19.png      buy + (165, 0)          130x64    PLAY
 //   p12-18.png      on a locked game/item   120x120   padlock
@@ -106,9 +107,10 @@ Sheet selectSheet() {
                     title.align = -1;
                     title.maxWidth = 190;
                     text(cr, f, gameTitle(g), 26, plays.y, title);
-                    const Pt price = at(buyX - 214, band - 20);
-                    slot(cr, price.x - 46, price.y - 22, 84, 44, false);
-                    coin(cr, price.x - 62, price.y, 16);
+                    // Left of the icon, where the widest price keeps off the card's rim.
+                    const Pt price = at(buyX - 500, band - 20);
+                    slot(cr, price.x - 62, price.y - 24, 124, 48, false);
+                    coin(cr, price.x - 80, price.y, 17);
                 }
             }));
     }
