@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/services/Log.h"
+#include "engine/services/SaveSync.h"
 #include "engine/services/SessionLog.h"
 
 namespace {
@@ -212,7 +213,8 @@ bool LedgerFile::commit() {
     failure_.clear();
     std::string text;
     for (const std::string& line : queued_) text += line + '\n';
-    if (size_ + text.size() > sizeLimit_ && size_ > kLedgerHeader.size() + 1) {
+    const bool rotated = size_ + text.size() > sizeLimit_ && size_ > kLedgerHeader.size() + 1;
+    if (rotated) {
         ::close(fd_);
         fd_ = -1;
         std::error_code ec;
@@ -235,6 +237,8 @@ bool LedgerFile::commit() {
         return false;
     }
     startLine_ = false;
+    if (rotated) engine::SaveSync::instance().changed(dir_ / kOldFileName);
+    engine::SaveSync::instance().changed(dir_ / kFileName);
     for (const std::string& line : queued_) engine::SessionLog::instance().textWritten(line);
     queued_.clear();
     return true;

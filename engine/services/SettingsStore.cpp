@@ -22,6 +22,7 @@
 #include "engine/services/Clock.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
+#include "engine/services/SaveSync.h"
 
 namespace engine {
 
@@ -523,6 +524,7 @@ bool SettingsStore::flush() {
     // The rename is only durable once the directory entry itself is on disk.
     if (sync_ && !syncDirectory(dir)) return fail(errnoText("cannot sync the folder of", path_));
     failure_.clear();
+    SaveSync::instance().changed(path_);
     return true;
 }
 

@@ -7,7 +7,9 @@
 #include "PageScene.h"
 #include "ShopCoinPacks.h"
 #include "ShopPurchase.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/SaveSync.h"
 #include "morvane_action.h"
 #include "morvane_iap.h"
 #include "morvane_layout.h"
@@ -149,7 +151,6 @@ void PageBuy::iapcb_purchaseOK() {
     // Credits what was delivered, once: a second success without a new delivery adds nothing.
     const int pack = deliveredPack;
     deliveredPack = 0;
-    zq_msg_utf8("", "Thank you.");
     GameStateRecord* d = PageData::shareData();
     const int before = d->coins;
     PageData::setCoins(coinsAfterPurchase(before, pack), CoinReason::CoinPack, "PageBuy");
@@ -157,9 +158,15 @@ void PageBuy::iapcb_purchaseOK() {
     d->coinStart = static_cast<float>(before);
     d->coinTarget = static_cast<float>(d->coins);
     PageData::save();
-    // Left meanwhile: the coins are in the record, and the next page shows them.
-    if (!isRunning()) return;
-    moneyView(pageLayer->getChildByTag(kCoinLabelTag));
+    // The player is thanked and sees the coins count up once the credit is kept: in a browser
+    // that is a moment later, when IndexedDB has the save; a tab closed before has not shown it.
+    const engine::RefPtr<PageBuy> self(this);
+    engine::SaveSync::instance().whenSaved([self] {
+        zq_msg_utf8("", "Thank you.");
+        // Left meanwhile: the coins are in the record, and the next page shows them.
+        if (!self->isRunning()) return;
+        self->moneyView(self->pageLayer->getChildByTag(kCoinLabelTag));
+    });
 }
 
 void PageBuy::iapcb_purchaseFailed() {

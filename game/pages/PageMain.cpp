@@ -360,8 +360,11 @@ void PageMain::sparkle(ZqMenu* button, float lowY, int tag) {
     ZqSprite* star = ZqSprite::ddcreate(nullptr, 0, kPageSheet, "p1-05.png");
     star->setBlendFunc(engine::BlendFunc::additive());
     addChild(star, 20, tag);
-    star->setPosition(button->getPositionX() - size.width * 0.5f + 20 + zq_rand_float(0, 50),
-                      button->getPositionY() + zq_rand_float(lowY, size.height / 6));
+    // The height is drawn before the offset across, the order recorded sessions replay.
+    const float up = zq_rand_float(lowY, size.height / 6);
+    const float across = zq_rand_float(0, 50);
+    star->setPosition(button->getPositionX() - size.width * 0.5f + 20 + across,
+                      button->getPositionY() + up);
     star->setScale(0);
     auto clean =
         tag == kCoinSparkleTag ? &PageMain::jinbi_donghuaClean1 : &PageMain::jinbi_donghuaClean;

@@ -326,8 +326,11 @@ void PageShow::jinbi_donghua(float) {
     ZqSprite* star = ZqSprite::ddcreate(nullptr, 0, kPageSheet, "p1-05.png");
     star->setBlendFunc(engine::BlendFunc::additive());
     addChild(star, 20, kSparkleTag);
-    star->setPosition(buyButton->getPositionX() - size.width / 2 + 20 + zq_rand_float(0, 50),
-                      buyButton->getPositionY() + zq_rand_float(-size.height / 6, size.height / 6));
+    // The height is drawn before the offset across, the order recorded sessions replay.
+    const float up = zq_rand_float(-size.height / 6, size.height / 6);
+    const float across = zq_rand_float(0, 50);
+    star->setPosition(buyButton->getPositionX() - size.width / 2 + 20 + across,
+                      buyButton->getPositionY() + up);
     star->setScale(0);
     star->runAction(engine::Sequence::create({
         engine::ScaleTo::create(0.4f, zq_rand_float(1.0f, 2.5f)),

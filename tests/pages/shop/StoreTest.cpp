@@ -6,6 +6,7 @@
 
 #include "PageRoutes.h"
 #include "ShopFixture.h"
+#include "engine/services/SaveSync.h"
 
 namespace game_test {
 namespace {
@@ -67,6 +68,33 @@ TEST_F(StoreTest, APurchaseCreditsAtOnceAndCountsUp) {
         EXPECT_EQ(shown.size(), 20u) << "20 steps, the first shown at the tap";
         EXPECT_EQ(shown.back(), c.finalCoins);
     }
+}
+
+// In a browser a save reaches IndexedDB a moment after it is written; a tab closed in between
+// loses it, so the player is not thanked, nor shown the coins, before storage has them.
+TEST_F(StoreTest, ThanksAndCountUpWaitForStorage) {
+    std::vector<uint64_t> pushes;
+    engine::SaveSync& sync = engine::SaveSync::instance();
+    sync.setBackend({nullptr, [&](uint64_t generation) { pushes.push_back(generation); }});
+    struct Restore {
+        ~Restore() { engine::SaveSync::instance().setBackend({}); }
+    } restore;
+    PageBuy* store = openStoreWith(1000);
+    advance(0.5);
+    // The saves of opening the page are in storage.
+    if (!pushes.empty()) sync.pushed(pushes.back(), true);
+    pushes.clear();
+    tapPack(store, 3);
+    EXPECT_EQ(saved().coins, 5000) << "the credit is saved at once";
+    EXPECT_NE(lastMessage(), "Thank you.");
+    step();
+    ASSERT_FALSE(pushes.empty());
+    EXPECT_NE(lastMessage(), "Thank you.");
+    EXPECT_EQ(coinLabel(store), "1000");
+    sync.pushed(pushes.back(), true);
+    step();
+    EXPECT_EQ(lastMessage(), "Thank you.");
+    EXPECT_EQ(countUp(store, 2.5).back(), 5000);
 }
 
 TEST_F(StoreTest, ACancelChangesNothing) {
