@@ -69,6 +69,11 @@ EM_BOOL onResize(int, const EmscriptenUiEvent*, void* user) {
     return EM_FALSE;
 }
 
+// The page may want to know when the game has drawn (a loading text goes, a test measures).
+EM_JS(void, tellFirstFrame, (), {
+    if (Module.onFirstFrame) Module.onFirstFrame();
+});
+
 void onFrame(void* user) {
     hostOf(user).tick();
 }
@@ -213,6 +218,10 @@ float BrowserHost::frameTime() {
 void BrowserHost::tick() {
     Director* d = Director::getInstance();
     if (!d->isEnded()) step(1, frameTime());
+    if (!firstFrameShown_) {
+        firstFrameShown_ = true;
+        tellFirstFrame();
+    }
     if (d->isEnded()) {
         emscripten_cancel_main_loop();
         running_ = false;
