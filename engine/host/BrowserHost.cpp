@@ -11,6 +11,7 @@
 
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
+#include "engine/services/AudioEngine.h"
 #include "engine/services/Log.h"
 #include "engine/services/SessionLog.h"
 
@@ -113,6 +114,7 @@ bool BrowserHost::open(const HostOptions& options) {
     }
     updateFrameSize();
     if (!attach()) return false;
+    if (!options.mute) AudioEngine::instance().useWebAudio();
     emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, onMouse);
     // Moves and releases outside the canvas still belong to a press that began on it.
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onMouse);
