@@ -6,12 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "LedgerFile.h"
-#include "SlotSpin.h"
 #include "ZqHookClass.h"
 #include "engine/services/Clock.h"
 #include "engine/services/Log.h"
@@ -116,10 +117,66 @@ void PageData::setFlushHook(FlushHook hook) {
     g_flushHook = hook;
 }
 
-void PageData::setCoins(int balance, CoinReason reason, const char* page) {
-    GameStateRecord* d = shareData();
-    LedgerFile::instance().change(d->coins, balance, reason, page, now_time());
-    d->coins = balance;
+int PageData::balanceAfter(int coins, int64_t amount) {
+    constexpr int64_t kMostCoins = std::numeric_limits<int>::max();
+    // Both terms are far inside the 64-bit range once the amount is held to the span of
+    // balances, so the sum cannot wrap.
+    const int64_t held = std::clamp(amount, -kMostCoins, kMostCoins);
+    return static_cast<int>(std::clamp(int64_t{coins} + held, int64_t{0}, kMostCoins));
+}
+
+void PageData::applyCoins(std::span<const CoinChange> changes) {
+    for (const CoinChange& c : changes) {
+        const int balance = balanceAfter(data_.coins, c.amount);
+        LedgerFile::instance().change(data_.coins, balance, c.reason, c.page, now_time());
+        data_.coins = balance;
+    }
+}
+
+int PageData::changeCoins(std::initializer_list<CoinChange> changes) {
+    PageData* self = shareInstance();
+    self->applyCoins(changes);
+    save();
+    return self->data_.coins;
+}
+
+int PageData::changeCoins(int64_t amount, CoinReason reason, const char* page) {
+    return changeCoins({{amount, reason, page}});
+}
+
+slot::SpinFields PageData::spinFields(const GameStateRecord& d) {
+    const int c = d.currentCity;
+    return {d.cityLines[c],        d.cityBet[c],        d.pointsBoost, d.cityPoints[c],
+            d.jackpotPool,         d.spinWin,           d.lastWin,     d.totalWon,
+            d.jackpotPending != 0, d.rewardPending != 0};
+}
+
+void PageData::putSpinFields(GameStateRecord& d, const slot::SpinFields& f) {
+    const int c = d.currentCity;
+    d.cityLines[c] = f.lines;
+    d.cityBet[c] = f.bet;
+    d.pointsBoost = f.pointsBoost;
+    d.cityPoints[c] = f.cityPoints;
+    d.jackpotPool = f.jackpotPool;
+    d.spinWin = f.spinWin;
+    d.lastWin = f.lastWin;
+    d.totalWon = f.totalWon;
+    d.jackpotPending = f.jackpotPending ? 1 : 0;
+    d.rewardPending = f.rewardPending ? 1 : 0;
+}
+
+void PageData::applySpinUnsaved(const slot::SpinChange& change, const char* page) {
+    putSpinFields(data_, change.after);
+    CoinChange coins[std::extent_v<decltype(slot::SpinChange::coins)>];
+    size_t n = 0;
+    for (const slot::SpinCoins& entry : change.entries())
+        coins[n++] = {entry.amount, entry.reason, page};
+    applyCoins({coins, n});
+}
+
+void PageData::applySpin(const slot::SpinChange& change, const char* page) {
+    shareInstance()->applySpinUnsaved(change, page);
+    save();
 }
 
 int PageData::now_time() {
@@ -203,17 +260,11 @@ void PageData::load() {
     }
     LedgerFile::instance().open(engine::SettingsStore::instance().path().parent_path(), data_.coins,
                                 now_time());
-    // A game killed between a spin's win and its payout left it pending: it is paid now, once,
-    // through the ledger, and the launch's save writes both back at once.
-    const slot::SpinPayout paid = slot::settleInterruptedSpin(
-        {data_.coins, data_.spinWin, data_.lastWin, data_.jackpotPool, data_.jackpotPending != 0});
-    if (paid.coins != data_.coins)
-        setCoins(paid.coins, data_.jackpotPending ? CoinReason::Jackpot : CoinReason::LineWin,
-                 "PageData");
-    data_.spinWin = paid.spinWin;
-    data_.lastWin = paid.lastWin;
-    data_.jackpotPool = paid.jackpotPool;
-    data_.jackpotPending = paid.jackpotPending ? 1 : 0;
+    // A game killed between a spin's evaluation and its payout left the end of it due: the
+    // steps the slot page would have taken are taken now, once, with the same ledger reasons,
+    // and the launch's save writes them back at once.
+    const slot::SpinChanges due = slot::pendingSteps(spinFields(data_), zq_is_have_iap());
+    for (const slot::SpinChange& step : due.all()) applySpinUnsaved(step, "PageData");
     std::set<std::string> ids(std::begin(kProductIds), std::end(kProductIds));
     zq_iap_getinfo(ids, this);
 }

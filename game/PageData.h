@@ -15,8 +15,9 @@
 // miniGameFlags[0..4] and productPrice[j] (pack j+1) are 0-based. Every array checks its
 // index, in release builds too; the numbers the pages index with are checked when loaded.
 //
-// Every change of coins goes through setCoins(), which queues its entry for the coin ledger
-// (LedgerFile); save() appends the queued entries once the record that carries them is saved.
+// Every change of coins goes through changeCoins(): it holds the balance to what the record and
+// the ledger can hold, queues an entry for the coin ledger (LedgerFile) and saves; save()
+// appends the queued entries once the record that carries them is saved.
 //
 // The singleton also receives the coin packs' prices from the purchase service, which stores
 // them in productPrice. Main thread only.
@@ -25,9 +26,12 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "CoinLedger.h"
+#include "SpinSettlement.h"
 #include "ZqIAPDelegate.h"
 #include "engine/base/Ref.h"
 
@@ -199,9 +203,28 @@ public:
     // (tools/monkey). None by default.
     using FlushHook = void (*)();
     static void setFlushHook(FlushHook hook);
-    // The balance becomes `balance`, for `reason`, on `page` (the page's scene name); the
-    // change is queued for the ledger. The caller saves, as after every change.
-    static void setCoins(int balance, CoinReason reason, const char* page);
+    // One change of the balance: `amount` coins in (above 0) or out (below 0), for `reason`,
+    // on `page` (the page's scene name).
+    struct CoinChange {
+        int64_t amount;
+        CoinReason reason;
+        const char* page;
+    };
+    // Applies the changes in order, each holding the balance to 0..INT_MAX (an int of the
+    // record, and never below 0 in the ledger), queues a ledger entry for each that moves it,
+    // and saves once: the changes and whatever else the caller changed in the record before
+    // are stored together, or, when a kill comes first, none of them. Returns the balance.
+    static int changeCoins(std::initializer_list<CoinChange> changes);
+    static int changeCoins(int64_t amount, CoinReason reason, const char* page);
+    // The balance `coins` + `amount` is held to: the one clamp of every change of coins.
+    static int balanceAfter(int coins, int64_t amount);
+
+    // The spin's fields of a record (the points of its current city), and their write back.
+    static slot::SpinFields spinFields(const GameStateRecord& d);
+    static void putSpinFields(GameStateRecord& d, const slot::SpinFields& fields);
+    // Applies one step of a spin (SpinSettlement.h): its fields and its coin entries, booked on
+    // `page`, in one save.
+    static void applySpin(const slot::SpinChange& change, const char* page);
     // The wall-clock time in whole seconds: the clock of the time bonus.
     static int now_time();
 
@@ -234,6 +257,11 @@ protected:
 
 private:
     PageData();
+
+    // changeCoins and applySpin without the save: the start's own settlement rides on the
+    // launch save.
+    void applyCoins(std::span<const CoinChange> changes);
+    void applySpinUnsaved(const slot::SpinChange& change, const char* page);
 
     GameStateRecord data_{};
 };

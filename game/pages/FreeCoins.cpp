@@ -6,7 +6,6 @@
 
 #include "PageData.h"
 #include "PageKit.h"
-#include "ShopPurchase.h"
 #include "TimeBonus.h"
 #include "ZqSprite.h"
 #include "engine/actions/ActionInstant.h"
@@ -71,10 +70,9 @@ int FreeCoins::showReady() {
 int FreeCoins::collect(std::function<void()> showerDone) {
     GameStateRecord* d = PageData::shareData();
     const int collected = d->bonusCoins;
-    PageData::setCoins(creditCoins(d->coins, collected), CoinReason::FreeCoins, pageName_);
     d->bonusStartTime = PageData::now_time();
     d->bonusCoins = 0;
-    PageData::save();
+    PageData::changeCoins(collected, CoinReason::FreeCoins, pageName_);
 
     if (d->soundOn) engine::AudioEngine::instance().playEffect("music/mwin.wav");
     showerDone_ = std::move(showerDone);

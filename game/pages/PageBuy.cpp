@@ -152,11 +152,10 @@ void PageBuy::iapcb_purchaseOK() {
     const int pack = deliveredPack;
     deliveredPack = 0;
     GameStateRecord* d = PageData::shareData();
-    const int before = d->coins;
-    PageData::setCoins(coinsAfterPurchase(before, pack), CoinReason::CoinPack, "PageBuy");
-    d->coinShown = static_cast<float>(before);
-    d->coinStart = static_cast<float>(before);
-    d->coinTarget = static_cast<float>(d->coins);
+    d->coinShown = static_cast<float>(d->coins);
+    d->coinStart = d->coinShown;
+    d->coinTarget = static_cast<float>(
+        PageData::changeCoins(coinPackCoins(pack), CoinReason::CoinPack, "PageBuy"));
     PageData::save();
     // The player is thanked and sees the coins count up once the credit is kept: in a browser
     // that is a moment later, when IndexedDB has the save; a tab closed before has not shown it.

@@ -176,8 +176,7 @@ void PageGame::doBuy(ZqMenu* button) {
         case Purchase::Done:
             break;
     }
-    PageData::setCoins(coins, CoinReason::ShopPurchase, "PageGame");
-    PageData::save();
+    PageData::changeCoins(int64_t{coins} - d->coins, CoinReason::ShopPurchase, "PageGame");
     show_num();
     show_num(button->getPosition() + engine::Vec2(-180, -20), m, false);
     if (auto* play = dynamic_cast<ZqMenu*>(listNode(m + kPlayTag))) play->setEnabled(true);

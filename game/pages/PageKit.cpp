@@ -2,6 +2,7 @@
 #include "PageKit.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 
 #include "PageData.h"
@@ -31,7 +32,8 @@ engine::Label* pageLabel(const std::string& text, const char* font, float scale,
 
 bool unlockInDialog(int& unlocked, int& rewarded, int price, const char* page,
                     const std::function<void()>& openStore) {
-    int coins = PageData::shareData()->coins;
+    const int before = PageData::shareData()->coins;
+    int coins = before;
     if (unlockWithCoins(coins, unlocked, rewarded, price) == Purchase::ShortOfCoins) {
         if (zq_is_have_iap()) {
             openStore();
@@ -40,8 +42,7 @@ bool unlockInDialog(int& unlocked, int& rewarded, int price, const char* page,
         }
         return false;
     }
-    PageData::setCoins(coins, CoinReason::ShopPurchase, page);
-    PageData::save();
+    PageData::changeCoins(int64_t{coins} - before, CoinReason::ShopPurchase, page);
     return true;
 }
 

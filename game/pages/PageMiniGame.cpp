@@ -238,9 +238,7 @@ void PageMiniGame::move__(float) {
 void PageMiniGame::pagePage() {
     if (!run.end()) return;
     GameStateRecord* d = PageData::shareData();
-    PageData::setCoins(coinsAfterRun(d->coins, d->miniGameWin), CoinReason::MiniGameWin,
-                       "PageMiniGame");
-    PageData::save();
+    PageData::changeCoins(d->miniGameWin, CoinReason::MiniGameWin, "PageMiniGame");
     engine::AudioEngine::instance().stopBackgroundMusic();
     setTouchEnabled(false);
     scheduleOnce(static_cast<void (PageMiniGame::*)(float)>(&PageMiniGame::pagePage), 2.0f);

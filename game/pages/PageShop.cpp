@@ -189,8 +189,7 @@ void PageShop::doBuy(ZqMenu* button) {
         case Purchase::Done:
             break;
     }
-    PageData::setCoins(coins, CoinReason::ShopPurchase, "PageShop");
-    PageData::save();
+    PageData::changeCoins(int64_t{coins} - d->coins, CoinReason::ShopPurchase, "PageShop");
     show_num();
     show_num(labelPoint(button->getPosition()), k, false);
     if (auto* use = dynamic_cast<ZqMenu*>(listView->getContainer()->getChildByTag(k + kUseTag))) {

@@ -281,15 +281,9 @@ void PageShow::do_j_Coins(ZqMenu*) {
 
 // -- Coins that fly --------------------------------------------------------------------------
 
-void PageShow::money_now(CoinReason reason, int bonus) {
-    GameStateRecord* d = data();
+void PageShow::money_now(const slot::SpinChange& payout) {
     playEffect("music/swin.wav");
-    // The ledger tells the spin's bonus from what it is the bonus on.
-    bonus = std::max(0, std::min(bonus, d->spinWin));
-    PageData::setCoins(slot::addClamped(d->coins, d->spinWin - bonus), reason, "PageShow");
-    PageData::setCoins(slot::addClamped(d->coins, bonus), CoinReason::WinBonus, "PageShow");
-    d->spinWin = 0;
-    PageData::save();
+    PageData::applySpin(payout, kPage);
     flightCount = 0;
     for (int k = 0; k < 10; ++k) {
         zq_scheduleOnce(this, 0.10f + 0.01f * k, this,

@@ -9,10 +9,13 @@
 // which leads back to the map. A reward that hits a mini-game the player has had before starts
 // that game at once, and the slot page comes back when it ends.
 //
-// Every coin a dialog or label shows is in `coins` before the page moves on: the line wins,
-// the win bonus and the jackpot are added by money_now, on every path that pays them, and the
-// coins that then fly to the balance only refresh its label. The record is saved after each
-// change, before any page change.
+// Every coin a dialog or label shows is in `coins` before the page moves on: a spin is a value
+// of rules/SpinSettlement.h, whose steps the page applies where the spin has them (the stake at
+// the tap, the points after the draw, the evaluation when the reels stop, then the payout and
+// the jackpot through money_now), each step one save with its ledger entries; a start after a
+// kill applies the steps still due in the same way (PageData::load). The coins that fly to the
+// balance only refresh its label. The record is saved after each change, before any page
+// change.
 //
 // The page's own files: PageShow.cpp (the frame, the labels, the buttons, the bonus panel and
 // the coin flights), PageShowSpin.cpp (the reels, the spin cycle, the controls and the line
@@ -34,6 +37,7 @@
 #include "PayLines.h"
 #include "SlotDraw.h"
 #include "SlotSymbols.h"
+#include "SpinSettlement.h"
 #include "ZqLayerRect.h"
 #include "ZqMenu.h"
 #include "ZqScene.h"
@@ -98,8 +102,9 @@ public:
     void doPlaySound(engine::Ref* unused);
 
     // -- Pay lines --------------------------------------------------------------------------
-    // Evaluates lines 1..n of `screen`: raises the jackpot and reward flags, pays the line wins
-    // into spinWin and totalWon and records the winning lines and cells.
+    // Evaluates lines 1..n of `screen`: raises the jackpot and reward flags, puts the line wins
+    // into spinWin and totalWon and the win bonus into spinWin (one save), and records the
+    // winning lines and cells.
     void line0_n_win(int n);
     // Builds the line layer: the 15 cell frames and the 20 line pictures, all hidden.
     void isLineAnd_kuang_false();
@@ -114,8 +119,8 @@ public:
     void lineKuangVisibleNO(float dt);
 
     // -- Jackpot, items, levels and dialogs -------------------------------------------------
-    // Opens the jackpot dialog: the pool becomes the spin's win and is paid here, at once (the
-    // caller pays nothing more).
+    // Opens the jackpot dialog and pays the pool itself, in place of the spin's win, in one
+    // save (the caller pays nothing more).
     void jiangChi();
     void dojiangchiback(ZqMenu* button);
     void daoju();
@@ -152,9 +157,9 @@ public:
     void timeFive(float dt);
     void timesGiveJinbi();
     void jinbi_donghua(float dt);
-    // Pays spinWin into coins and flies ten coins from the win plate to the balance. The ledger
-    // has `bonus` of it as the win bonus and the rest under `reason`.
-    void money_now(CoinReason reason, int bonus);
+    // Applies a payout or jackpot step (its coins and fields in one save) and flies ten coins
+    // from the win plate to the balance.
+    void money_now(const slot::SpinChange& payout);
     void money_move(engine::Ref* unused);
 
     // -- The machine's state, as the handlers above leave it ----------------------------------

@@ -11,6 +11,9 @@
 
 namespace page_show {
 
+// The page's name in the coin ledger.
+inline constexpr const char* kPage = "PageShow";
+
 inline GameStateRecord* data() {
     return PageData::shareData();
 }

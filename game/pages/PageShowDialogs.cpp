@@ -139,12 +139,11 @@ void PageShow::jiangChi() {
     jackpotDialog = dialog.open(PageDialog::Pop::Grow);
     if (jackpotDialog) showJackpot(payout);
 
-    // The pool replaces the spin's win, and is paid at once on every way the dialog opens.
-    d->spinWin = payout;
-    d->jackpotPool = 0;
-    PageData::save();
+    // The pool replaces the spin's win, and is paid at once on every way the dialog opens, in
+    // the save that clears the mark: no stored record holds both the mark and the paid pool, or
+    // the pool as a win that no longer says it is the jackpot.
+    money_now(slot::jackpotStep(PageData::spinFields(*d)));
     show_num();
-    money_now(CoinReason::Jackpot, 0);
 }
 
 void PageShow::showJackpot(int payout) {
@@ -198,9 +197,6 @@ void PageShow::dojiangchiback(ZqMenu*) {
 void PageShow::pendingJackpotOrLines() {
     GameStateRecord* d = data();
     if (d->jackpotPending) {
-        // Cleared in the payout's own save, so that no saved record holds both the mark and
-        // the paid pool, and none lacks both (a kill between two saves lost the jackpot).
-        d->jackpotPending = 0;
         jiangChi();
     } else {
         lineUpgrade();

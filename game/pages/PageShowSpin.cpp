@@ -150,12 +150,7 @@ void PageShow::do_j_spin(ZqMenu*) {
     }
 
     autoSpin->spinStarted();
-    PageData::setCoins(slot::addClamped(d->coins, -cost), CoinReason::SpinCost, "PageShow");
-    d->cityPoints[c] =
-        slot::addClamped(d->cityPoints[c], slot::boostedPoints(cost, d->pointsBoost));
-    d->jackpotPool = slot::jackpotAfterSpin(d->jackpotPool, cost, d->pointsBoost);
-    PageData::save();
-    d->spinWin = 0;
+    PageData::applySpin(slot::stakeStep(PageData::spinFields(*d)), kPage);
     const int selected = d->selectedItem;
     if (selected >= 1 && selected <= slot::ITEM_COUNT &&
         slot::spinUsesItem(selected, d->itemCount[selected])) {
@@ -172,8 +167,7 @@ void PageShow::do_j_spin(ZqMenu*) {
     generating = true;
     number();
     generating = false;
-    d->cityPoints[c] = slot::addClamped(d->cityPoints[c], cost);
-    PageData::save();
+    PageData::applySpin(slot::drawnStep(PageData::spinFields(*d)), kPage);
     for (int r = 0; r < slot::REELS; ++r) reelLayers[r]->runAction(reelActions[r].get());
     schedule(&PageShow::sprinOver, kSpinSeconds);
     show_num();
@@ -210,24 +204,23 @@ void PageShow::sprinOver(float) {
     unschedule(&PageShow::sprinOver);
     item(true, engine::Color3B::white());
     line0_n_win(d->cityLines[c]);
-    int bonus = 0;
-    if (d->spinWin > 0) {
-        const int lineWins = d->spinWin;
-        d->spinWin = slot::addClamped(d->spinWin, slot::winBonus(d->spinWin, zq_is_have_iap()));
-        bonus = d->spinWin - lineWins;
-        PageData::save();
-    }
     show_num();
     win_xian();
     if (!d->jackpotPending && !d->rewardPending) lineUpgrade();
-    if (d->jackpotPending && !d->rewardPending) {
-        // Cleared by the payout's own save: a save between would lose the jackpot to a kill.
-        d->jackpotPending = 0;
-        jiangChi();
+    // What the record says is due, as a start after a kill would find it: the win, unless a
+    // jackpot without a reward replaces it, then the jackpot, which waits for the reward
+    // dialog when there is one. The win is paid before the reward, so no saved record holds
+    // it with the reward gone (which would read as a win the jackpot replaces).
+    const slot::SpinChanges due = slot::pendingSteps(PageData::spinFields(*d), zq_is_have_iap());
+    for (const slot::SpinChange& step : due.all()) {
+        if (step.step == slot::SpinStep::Payout) {
+            money_now(step);
+        } else if (!d->rewardPending) {
+            jiangChi();
+        }
     }
-    // A reward that starts a mini-game replaces the page: the line wins below are still paid.
+    // A reward that starts a mini-game replaces the page; the win is paid already.
     if (d->rewardPending) jiangLi();
-    if (d->spinWin != 0) money_now(CoinReason::LineWin, bonus);
     autoSpin->spinEnded();
 }
 
@@ -301,15 +294,9 @@ void PageShow::do_j_maxBet(ZqMenu*) {
 void PageShow::line0_n_win(int n) {
     GameStateRecord* d = data();
     const slot::GridEvaluation result = slot::line0_n_win(screen, n);
-    if (result.jackpot) {
-        d->jackpotPending = 1;
-        PageData::save();
-    }
-    if (result.reward) {
-        d->rewardPending = 1;
-        PageData::save();
-    }
-    const int bet = d->cityBet[city()];
+    // The flags, the line wins and their bonus in one save: a kill cannot keep some of them.
+    PageData::applySpin(slot::evaluateStep(PageData::spinFields(*d), result, zq_is_have_iap()),
+                        kPage);
     for (int i = 0; i < result.winCount && winCount < slot::LINE_COUNT; ++i) {
         const slot::LineWin& win = result.wins[i];
         winLineTags[winCount] = kLineTagBase + win.line;
@@ -317,10 +304,6 @@ void PageShow::line0_n_win(int n) {
             winCellTags[winCount][reel - 1] =
                 cellFrameTag[slot::PAY_LINES[win.line - 1][reel - 1]][reel];
         }
-        const int64_t amount = slot::panDuan_DeJinBi(win.symbol, win.run, bet);
-        d->spinWin = slot::addClamped(d->spinWin, amount);
-        d->totalWon = slot::addClamped(d->totalWon, amount);
-        PageData::save();
         ++winCount;
     }
 }

@@ -26,9 +26,6 @@ int coinPackCoins(int pack);
 // The pack of a product identifier, 0 when it is none of ours.
 int coinPackOf(std::string_view productId);
 
-// What a successful purchase of pack j does to the balance (held at the largest int).
-int coinsAfterPurchase(int coins, int pack);
-
 // The coin label counts up from the old balance to the new one in 20 steps, with the record's
 // float fields coinShown, coinStart and coinTarget. A float holds balances above 2^24 only
 // approximately, so the last step shows the balance itself rather than coinTarget: the label

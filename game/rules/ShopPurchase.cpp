@@ -1,8 +1,6 @@
 // Coin purchases shared by the item shop and the mini-game select page.
 #include "ShopPurchase.h"
 
-#include <limits>
-
 Purchase unlockWithCoins(int& coins, int& unlocked, int& rewarded, int price) {
     if (unlocked != 0) return Purchase::Done;
     if (coins < price) return Purchase::ShortOfCoins;
@@ -18,10 +16,4 @@ Purchase buyOneWithCoins(int& coins, int unlocked, int& count, int price) {
     count += 1;
     coins -= price;
     return Purchase::Done;
-}
-
-int creditCoins(int coins, int amount) {
-    if (amount > 0 && coins > std::numeric_limits<int>::max() - amount)
-        return std::numeric_limits<int>::max();
-    return coins + amount;
 }

@@ -1,4 +1,4 @@
-// ShopPurchase: paying coins for an unlock, or for one more play or use, and crediting coins.
+// ShopPurchase: paying coins for an unlock, or for one more play or use.
 //
 // The item shop and the mini-game select page sell the same way: a thing is unlocked once
 // for its price, and after that each play or use costs that price again. These functions
@@ -24,7 +24,3 @@ Purchase unlockWithCoins(int& coins, int& unlocked, int& rewarded, int price);
 
 // One more play or use for price coins: count += 1, coins -= price.
 Purchase buyOneWithCoins(int& coins, int unlocked, int& count, int price);
-
-// coins + amount for amount >= 0, held at the largest int: a balance that runs past it would
-// otherwise wrap to a negative one.
-int creditCoins(int coins, int amount);

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "Jackpot.h"
-
 namespace slot {
 
 int boostFactor(int pointsBoost) {
@@ -57,20 +55,6 @@ int nextBet(int bet) {
 
 int nextLines(int lines, int maxLines) {
     return lines < maxLines ? lines + 1 : 1;
-}
-
-SpinPayout settleInterruptedSpin(SpinPayout p) {
-    if (p.jackpotPending) {
-        p.spinWin = jackpotPayout(p.jackpotPool);
-        p.jackpotPool = 0;
-        p.jackpotPending = false;
-    }
-    if (p.spinWin != 0) {
-        p.lastWin = p.spinWin;
-        p.coins = addClamped(p.coins, p.spinWin);
-        p.spinWin = 0;
-    }
-    return p;
 }
 
 }  // namespace slot

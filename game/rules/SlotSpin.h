@@ -5,7 +5,8 @@
 // A spin of `lines` x `bet` coins adds that cost x BOOST_FACTORS[pointsBoost] points, and the
 // cost once more after the draw, so cost x (factor + 1) in all. Amounts are 64-bit and reach
 // the record's int fields through addClamped: a bet raised after a refused spin is not capped,
-// and a wrapped int would turn a balance or a level negative.
+// and a wrapped int would turn a win or a level negative. The steps of a spin, with the coins
+// they book, are in SpinSettlement.h.
 #pragma once
 
 #include <cstdint>
@@ -46,18 +47,6 @@ bool itemRetires(int count);
 
 // Added to a spin whose line wins are above 0: 150 without a purchase service, 50 with one.
 int64_t winBonus(int64_t lineWins, bool havePurchases);
-
-// The payout of a spin that a killed game left unfinished, completed by the next start: the
-// spin's win not yet in the coins, or a jackpot hit that its dialog had not paid yet (which
-// replaces the spin's win, as the dialog does). Nothing pending leaves every field as it is.
-struct SpinPayout {
-    int coins;
-    int spinWin;
-    int lastWin;
-    float jackpotPool;
-    bool jackpotPending;
-};
-SpinPayout settleInterruptedSpin(SpinPayout pending);
 
 // The bet control: 1, 2, 3, then 1 again (a raised bet above 3 also returns to 1).
 int nextBet(int bet);

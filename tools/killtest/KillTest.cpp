@@ -17,9 +17,10 @@
 
 #include "LedgerFile.h"
 #include "MonkeyStatus.h"
-#include "SlotSpin.h"
+#include "SpinSettlement.h"
 #include "engine/services/SettingsStore.h"
 #include "morvane_data.h"
+#include "morvane_iap.h"
 
 extern char** environ;
 
@@ -142,15 +143,24 @@ LedgerVerdict checkLedger(const std::vector<LedgerEntry>& before,
             }
         }
         if (start.loadedCoins != start.savedCoins && k < after.size()) {
-            const LedgerEntry& e = after[k];
-            if ((e.reason == CoinReason::LineWin || e.reason == CoinReason::Jackpot) &&
-                e.amount == start.loadedCoins - start.savedCoins) {
+            // The settlement's entries: the line wins, their bonus, the jackpot, each under its
+            // own reason, together the coins the load added.
+            const auto payout = [](CoinReason r) {
+                return r == CoinReason::LineWin || r == CoinReason::WinBonus ||
+                       r == CoinReason::Jackpot;
+            };
+            size_t end = k;
+            int64_t sum = 0;
+            while (end < after.size() && payout(after[end].reason) &&
+                   sum != start.loadedCoins - start.savedCoins)
+                sum += after[end++].amount;
+            if (end > k && sum == start.loadedCoins - start.savedCoins) {
                 v.settled = true;
-                ++k;
+                k = end;
             } else {
                 v.faults.push_back("the payout settled at the load (" +
                                    std::to_string(start.loadedCoins - start.savedCoins) +
-                                   " coins) is not the ledger's next entry: " + quoted(e));
+                                   " coins) is not the ledger's next entries: " + quoted(after[k]));
             }
         }
     }
@@ -231,13 +241,14 @@ Saved readSaved(const fs::path& dataDir) {
 
 GameStateRecord expectedLoad(const GameStateRecord& saved) {
     GameStateRecord expected = saved;
-    const slot::SpinPayout paid = slot::settleInterruptedSpin(
-        {saved.coins, saved.spinWin, saved.lastWin, saved.jackpotPool, saved.jackpotPending != 0});
-    expected.coins = paid.coins;
-    expected.spinWin = paid.spinWin;
-    expected.lastWin = paid.lastWin;
-    expected.jackpotPool = paid.jackpotPool;
-    expected.jackpotPending = paid.jackpotPending ? 1 : 0;
+    // A record the load rejects starts afresh: nothing of it is settled.
+    if (PageData::fieldOutOfRange(saved)) return expected;
+    const slot::SpinChanges due = slot::pendingSteps(PageData::spinFields(saved), zq_is_have_iap());
+    for (const slot::SpinChange& step : due.all()) {
+        PageData::putSpinFields(expected, step.after);
+        for (const slot::SpinCoins& coins : step.entries())
+            expected.coins = PageData::balanceAfter(expected.coins, coins.amount);
+    }
     return expected;
 }
 

@@ -8,14 +8,15 @@
 //   - the settings file is whole (an atomic store never leaves it torn), no "data.rejected-*"
 //     key and no ".corrupt-*" file appear, and temporary files of a killed flush are gone once
 //     the next start has opened the store;
-//   - the record loaded is the saved one, byte for byte, but for a spin's payout the kill left
+//   - the record loaded is the saved one, byte for byte, but for a spin's end the kill left
 //     unfinished (its win not yet in the coins, or a jackpot hit its dialog had not paid):
 //     that is paid at the load, once, so the loaded coins are the saved coins plus what was
-//     pending, and nothing is left pending (the game's own rule, slot::settleInterruptedSpin,
-//     says what is pending).
+//     pending, and nothing is left pending (the game's own rule, slot::pendingSteps, says what
+//     is due).
 //   - the coin ledger (ledger.txt) only grows, each entry's balance is the one before plus its
 //     amount, and after the start's own entries (at most one "reconcile", only where the kill
-//     before fell between a save and its ledger append, then the settled payout) its balance
+//     before fell between a save and its ledger append, then the settled payout's entries, each
+//     under its own reason) its balance
 //     is the coins the start loaded; no spin is paid twice (two line wins, win bonuses or
 //     jackpots with no spin cost between).
 // A share of the starts is aimed (monkey --kill-at): the monkey kills itself inside the save

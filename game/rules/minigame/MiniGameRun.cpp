@@ -1,15 +1,9 @@
 // The mini-game frame's rules.
 #include "MiniGameRun.h"
 
-#include "ShopPurchase.h"
-
 MiniGame miniGameOf(int miniGameIndex) {
     if (miniGameIndex < 0 || miniGameIndex > 5) return MiniGame::Chests;
     return static_cast<MiniGame>(miniGameIndex);
-}
-
-int coinsAfterRun(int coins, int miniGameWin) {
-    return creditCoins(coins, miniGameWin);
 }
 
 MiniGameResults miniGameResults(int miniGameWin, std::span<const int, 5> miniGameFlags) {

@@ -42,9 +42,6 @@ private:
     bool ended_ = false;
 };
 
-// The balance after a run that won miniGameWin coins.
-int coinsAfterRun(int coins, int miniGameWin);
-
 // The results panel: the nothing-won panel, or the win panel with an optional coin row and
 // one icon per set flag, in flag order 1..4 (item 1, item 2, item 4, city points).
 struct MiniGameResults {

@@ -2,6 +2,11 @@
 // free coins of the bonus panel, each an entry of its reason that follows the saved record.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "LedgerFile.h"
 #include "SlotFixture.h"
 #include "SlotSpin.h"
 #include "morvane_iap.h"
@@ -71,6 +76,98 @@ TEST_F(LedgerTest, ASpinsCostAndPayoutsAreEntriesOfTheirReasons) {
         tap(p->getMaxBetButton());  // stops the cycle; lines and bet back for the next case
         tap(p->getLineButton());
         tap(p->getBetButton());
+    }
+}
+
+// A kill inside the save that first holds a spin's win or jackpot pending, before the ledger
+// append: the settings file and the ledger as they stood then.
+struct KillPoint {
+    std::filesystem::path settings, ledger;
+    std::string settingsText, ledgerText;
+    bool taken = false;
+};
+KillPoint g_kill;
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void takeKillPoint() {
+    const GameStateRecord* d = PageData::liveData();
+    if (g_kill.taken || !d || (d->spinWin == 0 && !d->jackpotPending)) return;
+    g_kill.settingsText = readFile(g_kill.settings);
+    g_kill.ledgerText = readFile(g_kill.ledger);
+    g_kill.taken = true;
+}
+
+// Killed with the end of its spin still due, the next start books the same entries under the
+// same reasons as the spin that ended on the page.
+TEST_F(LedgerTest, ASpinKilledBeforeItsPayoutIsSettledWithTheSameReasons) {
+    const std::initializer_list<int> kTop = {8, 9, 10, 11, 12};
+    const std::initializer_list<int> kBottom = {13, 12, 11, 10, 9};
+    const int64_t bonus = slot::winBonus(1, zq_is_have_iap());
+    struct Case {
+        const char* what;
+        int lines;
+        Grid grid;
+        std::initializer_list<Expected> settled;
+    };
+    const Case cases[] = {
+        {"a line win and its bonus",
+         1,
+         Grid::rows({kTop, {13, 13, 13, 13, 13}, kBottom}),
+         {{CoinReason::LineWin, 5000}, {CoinReason::WinBonus, bonus}}},
+        {"the jackpot in place of the line wins",
+         1,
+         Grid::rows({kTop, {7, 7, 1, 1, 1}, kBottom}),
+         {{CoinReason::Jackpot, 100}}},
+        // Line 2 (top) the reward, line 1 (middle) the jackpot, line 3 (bottom) two 5s.
+        {"a reward keeps the line wins, and the jackpot follows",
+         3,
+         Grid::rows({{2, 5, 2, 9, 2}, {6, 1, 1, 1, 6}, {5, 5, 13, 12, 11}}),
+         {{CoinReason::LineWin, 2}, {CoinReason::WinBonus, bonus}, {CoinReason::Jackpot, 100}}},
+    };
+    g_kill.settings = settingsFile();
+    g_kill.ledger = settingsFile().parent_path() / LedgerFile::kFileName;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        record()->coins = 1000;
+        record()->jackpotPool = 100;
+        record()->jackpotPending = record()->rewardPending = 0;
+        PageShow* p = enter();
+        tap(p->getLineButton());  // 12 -> 1 line
+        for (int more = 1; more < c.lines; ++more) tap(p->getLineButton());
+        tap(p->getBetButton());  // 3 -> 1
+        PageData::save();
+        g_kill.taken = false;
+        PageData::setFlushHook(takeKillPoint);
+        spinOnto(c.grid);
+        PageData::setFlushHook(nullptr);
+        ASSERT_TRUE(g_kill.taken);
+
+        size_t seen = 0;
+        restart([&] {
+            std::ofstream(g_kill.settings, std::ios::binary | std::ios::trunc)
+                << g_kill.settingsText;
+            std::ofstream(g_kill.ledger, std::ios::binary | std::ios::trunc) << g_kill.ledgerText;
+            seen = LedgerFile::readAll(g_kill.ledger.parent_path()).size();
+        });
+        PageData::save();  // the launch's first save, which loads the record
+        const std::vector<LedgerEntry> all = ledger();
+        ASSERT_EQ(all.size() - seen, c.settled.size());
+        size_t i = seen;
+        for (const Expected& w : c.settled) {
+            EXPECT_EQ(all[i].reason, w.reason) << i;
+            EXPECT_EQ(all[i].amount, w.amount) << i;
+            ++i;
+        }
+        EXPECT_EQ(all.back().balance, saved().coins);
+        EXPECT_EQ(saved().spinWin, 0);
+        EXPECT_EQ(saved().jackpotPending, 0);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -136,10 +137,11 @@ public:
     }
 
     // The game torn down and booted again on the same settings file, as after the process
-    // was killed.
-    void restart() {
+    // was killed; `whileDown` runs between the two, when no part of the game holds the files.
+    void restart(const std::function<void()>& whileDown = {}) {
         host_.reset();
         __zq_scene_stack_clear();
+        if (whileDown) whileDown();
         ASSERT_TRUE(engine::SettingsStore::instance().open(settingsFile()));
         host_ = std::make_unique<engine::EglHeadlessHost>();
         ASSERT_TRUE(host_->open(options_));

@@ -53,7 +53,7 @@ TEST(MiniGameRun, IndexOutOfRangeRunsTheChests) {
     for (const auto& [index, game] : cases) EXPECT_EQ(miniGameOf(index), game) << index;
 }
 
-TEST(MiniGameRun, EndsOnceAndCreditsTheWin) {
+TEST(MiniGameRun, EndsOnce) {
     MiniGameRun run;
     run.triesTotal = 2;
     run.triesUsed = 2;
@@ -62,8 +62,6 @@ TEST(MiniGameRun, EndsOnceAndCreditsTheWin) {
     EXPECT_TRUE(run.end());
     EXPECT_FALSE(run.end());
     EXPECT_TRUE(run.ended());
-    EXPECT_EQ(coinsAfterRun(100, 70), 170);
-    EXPECT_EQ(coinsAfterRun(INT_MAX - 1, 70), INT_MAX);
 }
 
 TEST(MiniGameRun, ResultsPanel) {

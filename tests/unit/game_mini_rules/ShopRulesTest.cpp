@@ -134,19 +134,9 @@ TEST(ShopCoinPacks, Packs) {
         EXPECT_EQ(coinPackCoins(c.pack), c.coins);
         EXPECT_EQ(coinPackOf(c.id), c.pack);
     }
-    EXPECT_EQ(coinsAfterPurchase(1000, 3), 5000);
-    for (int stray : {0, 7, -1, INT_MIN}) EXPECT_EQ(coinsAfterPurchase(123, stray), 123);
+    for (int stray : {0, 7, -1, INT_MIN}) EXPECT_EQ(coinPackCoins(stray), 0);
     EXPECT_EQ(coinPackOf("5318_07"), 0);
     EXPECT_EQ(coinPackOf(""), 0);
-}
-
-TEST(ShopPurchase, CreditHoldsAtTheLargestBalance) {
-    // With the free store a player can buy the largest pack again and again.
-    EXPECT_EQ(coinsAfterPurchase(INT_MAX - 100000, 6), INT_MAX);
-    EXPECT_EQ(coinsAfterPurchase(INT_MAX - 99999, 6), INT_MAX);
-    EXPECT_EQ(coinsAfterPurchase(INT_MAX, 6), INT_MAX);
-    EXPECT_EQ(creditCoins(-5, 10), 5);
-    EXPECT_EQ(creditCoins(7, 0), 7);
 }
 
 TEST(ShopCoinPacks, CountUp) {
@@ -159,7 +149,7 @@ TEST(ShopCoinPacks, CountUp) {
     const Case cases[] = {{1000, 3, 1200, 200, 0.1}, {0, 1, 10, 10, 0.1}, {0, 7, 0, 0, 0.03}};
     for (const Case& c : cases) {
         const float start = static_cast<float>(c.coins);
-        const float target = static_cast<float>(coinsAfterPurchase(c.coins, c.pack));
+        const float target = static_cast<float>(c.coins + coinPackCoins(c.pack));
         float shown = start;
         std::vector<int> labels;
         CoinCountUpStep step{};
@@ -185,7 +175,7 @@ TEST(ShopCoinPacks, CountUpEndsOnTheTarget) {
     // A balance a float cannot hold: the steps still end, and say so.
     const int coins = 50'000'001;
     const float start = static_cast<float>(coins);
-    const float target = static_cast<float>(coinsAfterPurchase(coins, 6));
+    const float target = static_cast<float>(coins + coinPackCoins(6));
     float shown = start;
     int steps = 0;
     for (CoinCountUpStep step{}; !step.done && steps < 100; ++steps) {

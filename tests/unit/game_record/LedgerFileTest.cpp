@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include <climits>
 #include <fstream>
 #include <sstream>
 
@@ -217,24 +218,71 @@ protected:
     testing_support::TempDir dir_;
 };
 
-TEST_F(PageDataLedgerTest, AChangeIsWrittenWithTheSaveThatStoresIt) {
+int g_flushes = 0;
+
+void countFlush() {
+    ++g_flushes;
+}
+
+TEST_F(PageDataLedgerTest, ACoinChangeIsSavedWithItsEntries) {
     PageData::save();  // the first start's save
-    PageData::setCoins(940, CoinReason::ShopPurchase, "PageShop");
-    const fs::path ledger = dir_.path() / LedgerFile::kFileName;
-    EXPECT_EQ(LedgerFile::readAll(dir_.path()).size(), 1u) << "not before the save";
-    PageData::save();
-    const std::vector<LedgerEntry> all = LedgerFile::readAll(dir_.path());
+    PageData::shareData()->itemCount[1] = 1;
+    EXPECT_EQ(PageData::changeCoins(-60, CoinReason::ShopPurchase, "PageShop"), 940);
+    std::vector<LedgerEntry> all = LedgerFile::readAll(dir_.path());
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0].reason, CoinReason::Reconcile);
     EXPECT_EQ(all[1], (LedgerEntry{kNow, CoinReason::ShopPurchase, "PageShop", -60, 940}));
-    EXPECT_EQ(PageData::shareData()->coins, 940);
-    // A change the record never saved is not in the ledger either, after the next start.
-    PageData::setCoins(900, CoinReason::ShopPurchase, "PageShop");
+
+    // A payout's two entries ride on one save, so no stored record has one without the other.
+    g_flushes = 0;
+    PageData::setFlushHook(countFlush);
+    PageData::changeCoins({{5000, CoinReason::LineWin, "PageShow"},
+                           {50, CoinReason::WinBonus, "PageShow"},
+                           {0, CoinReason::WinBonus, "PageShow"}});
+    PageData::setFlushHook(nullptr);
+    EXPECT_EQ(g_flushes, 1);
+    all = LedgerFile::readAll(dir_.path());
+    ASSERT_EQ(all.size(), 4u) << "no entry for a change of nothing";
+    EXPECT_EQ(all[2], (LedgerEntry{kNow, CoinReason::LineWin, "PageShow", 5000, 5940}));
+    EXPECT_EQ(all[3], (LedgerEntry{kNow, CoinReason::WinBonus, "PageShow", 50, 5990}));
+
+    // The next start finds what the changes saved, the caller's own field among it.
     engine::Director::getInstance()->getTouchDispatcher().teardown();
     ASSERT_TRUE(engine::SettingsStore::instance().open(dir_.path() / "settings.txt"));
-    EXPECT_EQ(PageData::shareData()->coins, 940);
+    EXPECT_EQ(PageData::shareData()->coins, 5990);
+    EXPECT_EQ(PageData::shareData()->itemCount[1], 1);
     PageData::save();
-    EXPECT_EQ(LedgerFile::readAll(dir_.path()).size(), 2u) << readText(ledger);
+    EXPECT_EQ(LedgerFile::readAll(dir_.path()).size(), 4u) << "nothing to reconcile";
+}
+
+TEST_F(PageDataLedgerTest, TheBalanceIsHeldToWhatTheRecordAndTheLedgerHold) {
+    // With the free store a player can buy the largest pack again and again; a balance past
+    // the int would wrap negative, and a ledger line below 0 is not an entry.
+    struct Case {
+        int coins;
+        int64_t amount;
+        int want;
+    };
+    const Case cases[] = {
+        {INT_MAX - 100000, 100000, INT_MAX},
+        {INT_MAX - 99999, 100000, INT_MAX},
+        {INT_MAX, 100000, INT_MAX},
+        {1000, INT64_MAX, INT_MAX},
+        {1000, INT64_MIN, 0},
+        {10, -36, 0},
+        {7, 0, 7},
+    };
+    PageData::save();
+    for (const Case& c : cases) {
+        PageData::shareData()->coins = c.coins;
+        PageData::save();
+        EXPECT_EQ(PageData::changeCoins(c.amount, CoinReason::CoinPack, "PageBuy"), c.want)
+            << c.coins << " + " << c.amount;
+        std::vector<std::string> problems;
+        const std::vector<LedgerEntry> all = LedgerFile::readAll(dir_.path(), &problems);
+        EXPECT_TRUE(problems.empty()) << problems.front();
+        EXPECT_EQ(all.back().balance, c.want);
+    }
 }
 
 // A save that fails is said to the player, once for each cause however many saves fail on it,
@@ -263,8 +311,7 @@ TEST_F(PageDataLedgerTest, AFailedSaveIsToldOncePerCauseAndTriedAgain) {
         PageData::save();
         const std::string settings = readText(dir_.path() / "settings.txt");
         for (int i = 0; i < 3; ++i) {
-            PageData::setCoins(PageData::shareData()->coins - 1, CoinReason::SpinCost, "PageShow");
-            PageData::save();
+            PageData::changeCoins(-1, CoinReason::SpinCost, "PageShow");
         }
         const auto& shown = engine::MessageBox::shown();
         ASSERT_EQ(shown.size(), 1u);

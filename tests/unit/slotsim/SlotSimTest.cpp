@@ -5,8 +5,10 @@
 #include <atomic>
 #include <cstring>
 
+#include "SlotDraw.h"
 #include "SlotSim.h"
 #include "SpinLanes.h"
+#include "SpinSettlement.h"
 
 namespace {
 
@@ -88,6 +90,52 @@ TEST(SlotSim, VectorLanesSummariseEverySpinAsTheRulesDo) {
                     << rules[i].rewardLines << " / " << lanes[i].rewardLines << ", paying lines "
                     << rules[i].winningLines << " / " << lanes[i].winningLines;
         }
+    }
+}
+
+// The simulator counts a spin's credit its own way, for speed; the game books it through the
+// settlement (SpinSettlement.h). Over many seeds both agree on every count.
+TEST(SlotSim, TalliesEqualTheSettlements) {
+    for (int item : {0, 3}) {
+        Machine machine;
+        machine.item = item;
+        Tally tally;
+        uint64_t jackpots = 0, rewards = 0, jackpotOnly = 0, lineHits = 0, multipliers = 0,
+                 paying = 0;
+        for (uint32_t seed = 0; seed < 40000; ++seed) {
+            slotsim::countSpin(machine, seed * 53617u, tally);
+            ZqGenerator gen;
+            slot::Screen grid{};
+            slot::number(gen, seed * 53617u, true, machine.item, grid, nullptr);
+            slot::SpinFields fields;
+            fields.lines = machine.lines;
+            fields.bet = machine.bet;
+            fields.jackpotPool = 1000;
+            const slot::SpinChanges spin = slot::settleSpin(fields, grid, machine.havePurchases);
+            const slot::SpinFields& evaluated = spin.steps[2].after;
+            jackpots += evaluated.jackpotPending;
+            rewards += evaluated.rewardPending;
+            jackpotOnly += evaluated.jackpotPending && !evaluated.rewardPending;
+            bool credited = false;
+            for (const slot::SpinChange& step : spin.all()) {
+                for (const slot::SpinCoins& c : step.entries()) {
+                    credited |= c.amount > 0;
+                    if (c.reason == CoinReason::LineWin) {
+                        ++lineHits;
+                        multipliers += static_cast<uint64_t>(c.amount / machine.bet);
+                    }
+                }
+            }
+            paying += credited;
+        }
+        SCOPED_TRACE(item);
+        EXPECT_EQ(tally.jackpots, jackpots);
+        EXPECT_EQ(tally.rewards, rewards);
+        EXPECT_EQ(tally.jackpotOnly, jackpotOnly);
+        EXPECT_EQ(tally.lineHits(), lineHits);
+        EXPECT_EQ(tally.multiplierSum(), multipliers);
+        EXPECT_EQ(tally.paying, paying);
+        EXPECT_GT(lineHits, 0u);
     }
 }
 
