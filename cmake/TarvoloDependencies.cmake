@@ -19,6 +19,8 @@ pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+# Inflates the PNG sheets at start-up (engine/render/Image.cpp); zlib took a third of it.
+pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 if(TARVOLO_TESTS)
     find_package(GTest REQUIRED)
     # Loopback HTTP server for the HTTP client's tests (Debian ships it as a compiled library).

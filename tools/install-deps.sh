@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libasound2-dev
   libegl-dev libgles-dev libegl1 libgles2 libegl-mesa0 libgl1-mesa-dri
-  libpng-dev zlib1g-dev libfreetype-dev libfontconfig-dev
+  libpng-dev zlib1g-dev libdeflate-dev libfreetype-dev libfontconfig-dev
   libpugixml-dev libcurl4-openssl-dev libcpp-httplib-dev libcairo2-dev
   fonts-dejavu-core fonts-noto-color-emoji fonts-bebas-neue fonts-wqy-microhei
 )

@@ -1,12 +1,15 @@
 // Image: an RGBA picture in memory, 8 bits a channel, top row first, straight (not
-// premultiplied) alpha. Loaded from PNG through libpng (any PNG colour type and bit depth is
-// expanded to RGBA8) and saved as PNG with or without its alpha channel.
+// premultiplied) alpha. Loaded from PNG (any colour type and bit depth is expanded to RGBA8)
+// and saved as PNG with or without its alpha channel, through libpng; the common file, 8-bit
+// RGBA without interlacing or colour conversion, is read by the engine itself where libdeflate
+// is there to inflate it, several times faster than zlib. Anything it does not take, a file it
+// finds damaged included, goes to libpng, which decides and names the fault.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/base/Ref.h"
 
@@ -31,10 +34,10 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool hasAlpha() const { return hasAlpha_; }
-    bool empty() const { return pixels_.empty(); }
-    const uint8_t* data() const { return pixels_.data(); }
-    uint8_t* data() { return pixels_.data(); }
-    size_t dataSize() const { return pixels_.size(); }
+    bool empty() const { return size_ == 0; }
+    const uint8_t* data() const { return pixels_.get(); }
+    uint8_t* data() { return pixels_.get(); }
+    size_t dataSize() const { return size_; }
 
     // One pixel's RGBA; (0, 0) is the top-left pixel.
     struct Pixel {
@@ -43,7 +46,12 @@ public:
     Pixel pixelAt(int x, int y) const;
 
 private:
-    std::vector<uint8_t> pixels_;
+    void clear();
+
+    // Left uninitialised until decoded into: a sheet is megabytes, and clearing it first would
+    // cost as much as a pass of the conversion.
+    std::unique_ptr<uint8_t[]> pixels_;
+    size_t size_ = 0;
     int width_ = 0;
     int height_ = 0;
     bool hasAlpha_ = false;

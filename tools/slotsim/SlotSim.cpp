@@ -59,15 +59,6 @@ void Tally::add(const Tally& other) {
     for (size_t i = 0; i < byMultiplier.size(); ++i) byMultiplier[i] += other.byMultiplier[i];
 }
 
-void Tally::count(const SpinCredit& c, uint64_t weight) {
-    spins += weight;
-    jackpots += c.jackpot ? weight : 0;
-    rewards += c.reward ? weight : 0;
-    jackpotOnly += c.jackpotReplaces ? weight : 0;
-    paying += c.pays() ? weight : 0;
-    if (c.lineMultiplier > 0) byMultiplier[static_cast<size_t>(c.lineMultiplier)] += weight;
-}
-
 uint64_t Tally::lineHits() const {
     uint64_t hits = 0;
     for (size_t m = 1; m < byMultiplier.size(); ++m) hits += byMultiplier[m];

@@ -63,8 +63,16 @@ struct Tally {
 
     Tally() : byMultiplier(MAX_MULTIPLIER + 1) {}
     void add(const Tally& other);
-    // One spin's credit, `weight` times (1, or -1 to take it back out).
-    void count(const SpinCredit& credit, uint64_t weight = 1);
+    // One spin's credit, `weight` times (1, or -1 to take it back out). Inline: it runs once a
+    // spin, and a call costs as much as the counting.
+    void count(const SpinCredit& c, uint64_t weight = 1) {
+        spins += weight;
+        jackpots += c.jackpot ? weight : 0;
+        rewards += c.reward ? weight : 0;
+        jackpotOnly += c.jackpotReplaces ? weight : 0;
+        paying += c.pays() ? weight : 0;
+        if (c.lineMultiplier > 0) byMultiplier[static_cast<size_t>(c.lineMultiplier)] += weight;
+    }
 
     // Spins paid line wins (and so the bonus), the sum of their multipliers and of its squares.
     uint64_t lineHits() const;

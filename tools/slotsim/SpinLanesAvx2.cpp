@@ -73,28 +73,50 @@ V multipleOf(U r, V x) {
     return (V)(rotated <= (U)lookup(kLimit, x));
 }
 
+constexpr V splat(int v) {
+    return V{} + v;
+}
+
 // The draws of eight seeds, each lane at its own index into the seed's values.
 struct Draws {
     U seed;
-    V index;
+    V index = splat(ZqGenerator::kWords);
+    // The index of every lane until one of them draws where another does not, else -1. The
+    // draws up to there read one entry for all lanes instead of gathering one for each; the
+    // compiler follows this index through the unrolled draws, so it costs nothing at run time.
+    int common = ZqGenerator::kWords;
 
     // The next value of the lanes in `active` (a mask); the others keep their index and get a
     // value nobody reads.
     U next(V active) {
+        const U value = current();
+        index -= active;  // a mask lane is -1
+        common = -1;
+        return value >> 1;
+    }
+    // The next value of every lane.
+    U nextAll() {
+        const U value = current();
+        index += 1;
+        if (common >= 0) ++common;
+        return value >> 1;
+    }
+    void skip(int n) {
+        index += n;
+        if (common >= 0) common += n;
+    }
+
+private:
+    U current() const {
+        if (common >= 0) return kValues.a[common] * seed + kValues.b[common];
         const U a = (U)_mm256_i32gather_epi32((const int*)kValues.a, (__m256i)index, 4);
         const U b = (U)_mm256_i32gather_epi32((const int*)kValues.b, (__m256i)index, 4);
-        index -= active;  // a mask lane is -1
-        return (a * seed + b) >> 1;
+        return a * seed + b;
     }
-    void skip(int n) { index += n; }
 };
 
 bool any(V mask) {
     return _mm256_movemask_epi8((__m256i)mask) != 0;
-}
-
-constexpr V splat(int v) {
-    return V{} + v;
 }
 
 // gaiLv1_n: the index x with a chance of 1 in x (one of 2..12 for 13), else another index.
@@ -180,7 +202,7 @@ constexpr Table16 kReel1 = [] {
 
 // lastGaiLv1 .. lastGaiLv5, each at its reel's outcome position of the strip build.
 void drawGrid(Draws& d, Grid& g, int item) {
-    const V all = splat(-1), noRedraw = V{};
+    const V noRedraw = V{};
     int pending = 0;
     auto toOutcome = [&](int reel) {
         d.skip(pending + slot::OUTCOME_POSITION[reel]);
@@ -188,9 +210,9 @@ void drawGrid(Draws& d, Grid& g, int item) {
     };
 
     toOutcome(1);
-    const V drawnEntry = 8 + (V)(d.next(all) % 5u);
+    const V drawnEntry = 8 + (V)(d.nextAll() % 5u);
     for (int row = 0; row < slot::ROWS; ++row) {
-        const V i = (V)(d.next(all) % 13u);
+        const V i = (V)(d.nextAll() % 13u);
         g.cell[row][1] = i == slot::REEL1_DRAWN_ENTRY ? drawnEntry : lookup(kReel1, i);
     }
 
@@ -217,7 +239,7 @@ void drawGrid(Draws& d, Grid& g, int item) {
         g.cell[2][reel] = drawBelow(d, g, reel, g.cell[1][reel], noRedraw);
         if (reel == 4 && item == 2) g.cell[1][4] = splat(kWild);
         if (reel == 4 && item == 3) {
-            const V topSide = (d.next(all) & 1) == 0;
+            const V topSide = (d.nextAll() & 1) == 0;
             g.cell[0][4] = topSide ? splat(kWild) : g.cell[0][4];
             g.cell[2][4] = topSide ? g.cell[2][4] : splat(kWild);
         }
@@ -280,31 +302,32 @@ void evaluate(const Grid& g, V& jackpotLines, V& rewardLines, V& startLines) {
     }
 }
 
-constexpr Table16 payRow(int run) {
-    Table16 t{};
-    for (int symbol = 0; symbol <= slot::SYMBOL_COUNT; ++symbol)
-        t.v[symbol] = slot::PAY_TABLE[run][symbol];
-    return t;
-}
-constexpr Table16 kPay[] = {payRow(2), payRow(3), payRow(4), payRow(5)};
-
-// The pay of each line in the lanes where it starts a win: its run goes on while a symbol is
-// the first, the one before it or the wild. Most spins start a win on a few lines, so this is
-// cheaper in the lanes than line by line in each.
-void linePays(const Grid& g, V startLines, V (&pay)[slot::LINE_COUNT]) {
-#pragma GCC unroll 20
-    for (int line = 0; line < slot::LINE_COUNT; ++line) {
-        V s[slot::REELS];
-#pragma GCC unroll 5
-        for (int reel = 1; reel <= slot::REELS; ++reel)
-            s[reel - 1] = g.cell[slot::PAY_LINES[line][reel - 1]][reel];
-        const V to3 = (s[2] == s[0]) | (s[2] == s[1]) | (s[2] == kWild);
-        const V to4 = to3 & ((s[3] == s[0]) | (s[3] == s[2]) | (s[3] == kWild));
-        const V to5 = to4 & ((s[4] == s[0]) | (s[4] == s[3]) | (s[4] == kWild));
-        const V p = to5 ? lookup(kPay[3], s[0])
-                        : (to4 ? lookup(kPay[2], s[0])
-                               : (to3 ? lookup(kPay[1], s[0]) : lookup(kPay[0], s[0])));
-        pay[line] = (startLines & (1 << line)) != 0 ? p : V{};
+// The lines whose run reaches reels 3, 4 and 5 (reach[c], bit L - 1), each within the one
+// before: a run goes on while its symbol is the line's first, the one before it or the wild.
+// Counted as bit sets cell by cell, as the flags are, rather than line by line: a cell is
+// compared once with each cell its lines can hold before it.
+void runsReaching(const Grid& g, V (&reach)[slot::REELS + 1]) {
+    V before = splat(-1);
+#pragma GCC unroll 3
+    for (int reel = 3; reel <= slot::REELS; ++reel) {
+        V on{};
+#pragma GCC unroll 3
+        for (int row = 0; row < slot::ROWS; ++row) {
+            const V cell = g.cell[row][reel];
+            const uint32_t through = kThrough.lines[reel][row];
+            V lines = (cell == kWild) & static_cast<int32_t>(through);
+#pragma GCC unroll 3
+            for (int other = 0; other < slot::ROWS; ++other) {
+                const uint32_t first = through & kThrough.lines[1][other];
+                const uint32_t previous = through & kThrough.lines[reel - 1][other];
+                if (first != 0) lines |= (cell == g.cell[other][1]) & static_cast<int32_t>(first);
+                if (previous != 0)
+                    lines |= (cell == g.cell[other][reel - 1]) & static_cast<int32_t>(previous);
+            }
+            on |= lines;
+        }
+        before &= on;
+        reach[reel] = before;
     }
 }
 
@@ -313,27 +336,30 @@ void linePays(const Grid& g, V startLines, V (&pay)[slot::LINE_COUNT]) {
 [[gnu::flatten]] void summariseLanes(const uint32_t* seeds, int item, LineSummary* out) {
     Draws d;
     for (int i = 0; i < LANES; ++i) d.seed[i] = seeds[i];
-    d.index = splat(ZqGenerator::kWords);
     Grid g;
     drawGrid(d, g, item);
-    V jackpotLines, rewardLines, startLines, pay[slot::LINE_COUNT];
+    V jackpotLines, rewardLines, startLines, reach[slot::REELS + 1];
     evaluate(g, jackpotLines, rewardLines, startLines);
-    linePays(g, startLines, pay);
-    V winningLines{};
-#pragma GCC unroll 20
-    for (int line = 0; line < slot::LINE_COUNT; ++line)
-        winningLines |= (pay[line] > 0) & (1 << line);
-    // Lane by lane, only the lines that pay (a spin has one or two): a copy of all twenty
-    // through memory would cost more than the rest of the evaluation.
+    runsReaching(g, reach);
+    // Lane by lane, only the lines that start a win (a spin has a few): their pay is the table's
+    // entry for the run's length and the line's first symbol, and some runs pay nothing.
     for (int i = 0; i < LANES; ++i) {
         LineSummary& s = out[i];
         s = LineSummary{};
         s.jackpotLines = static_cast<uint32_t>(jackpotLines[i]);
         s.rewardLines = static_cast<uint32_t>(rewardLines[i]);
-        s.winningLines = static_cast<uint32_t>(winningLines[i]);
-        for (uint32_t w = s.winningLines; w != 0; w &= w - 1) {
+        const uint32_t r3 = static_cast<uint32_t>(reach[3][i]);
+        const uint32_t r4 = static_cast<uint32_t>(reach[4][i]);
+        const uint32_t r5 = static_cast<uint32_t>(reach[5][i]);
+        for (uint32_t w = static_cast<uint32_t>(startLines[i]); w != 0; w &= w - 1) {
             const int line = __builtin_ctz(w);
-            s.multiplier[line] = static_cast<uint16_t>(pay[line][i]);
+            const int run =
+                2 + static_cast<int>((r3 >> line & 1) + (r4 >> line & 1) + (r5 >> line & 1));
+            const int symbol = g.cell[slot::PAY_LINES[line][0]][1][i];
+            const int multiplier = slot::PAY_TABLE[run][symbol];
+            if (multiplier == 0) continue;
+            s.winningLines |= 1u << line;
+            s.multiplier[line] = static_cast<uint16_t>(multiplier);
         }
     }
 }

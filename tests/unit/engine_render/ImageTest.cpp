@@ -1,10 +1,13 @@
 // PNG load and save, and the texture cache's sharing and release rules.
 #include <gtest/gtest.h>
 
+#include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
+#include <vector>
 
 #include "engine/services/Log.h"
 #include "support/RenderFixture.h"
@@ -100,6 +103,89 @@ TEST(ImageTest, MissingOrCorruptFilesGiveAnEmptyImageAndALogEntry) {
     empty->release();
     engine::LogCapture log;
     EXPECT_FALSE(empty->saveToFile((dir.path() / "e.png").string(), true));
+}
+
+// RGBA pixels written as PNG by libpng with the row filters `filters` (PNG_FILTER_*), the image
+// data cut into chunks of `chunk` bytes.
+std::vector<uint8_t> encodePng(const std::vector<uint8_t>& rgba, int width, int height, int filters,
+                               size_t chunk) {
+    std::vector<uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        ADD_FAILURE() << "libpng could not write the test picture";
+        return {};
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, size_t n) {
+            auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+            bytes->insert(bytes->end(), data, data + n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, 0, filters);
+    png_set_compression_buffer_size(png, chunk);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// Every row filter undone exactly, over an odd width (rows that are not a whole number of
+// words) and image data in many chunks; a chunk damaged in its data, its CRC kept or made to
+// match, is refused.
+TEST(ImageTest, PngRowFiltersDecodeExactlyAndDamagedDataIsRefused) {
+    constexpr int kWidth = 37, kHeight = 23;
+    std::vector<uint8_t> rgba(kWidth * kHeight * 4);
+    uint32_t state = 12345;
+    for (size_t i = 0; i < rgba.size(); ++i) {
+        state = state * 1103515245u + 12345u;
+        // Gradients with noise, so that each filter leaves bytes of every size to undo.
+        rgba[i] = static_cast<uint8_t>((i % 4) * 60 + (i / 4) % kWidth * 3 + (state >> 28));
+    }
+    const struct {
+        const char* name;
+        int filters;
+    } cases[] = {{"none", PNG_FILTER_NONE},   {"sub", PNG_FILTER_SUB},
+                 {"up", PNG_FILTER_UP},       {"average", PNG_FILTER_AVG},
+                 {"paeth", PNG_FILTER_PAETH}, {"adaptive", PNG_ALL_FILTERS}};
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> png = encodePng(rgba, kWidth, kHeight, c.filters, 256);
+        Image image;
+        ASSERT_TRUE(image.initWithPngData(png.data(), png.size())) << c.name;
+        ASSERT_EQ(image.width(), kWidth) << c.name;
+        ASSERT_EQ(image.height(), kHeight) << c.name;
+        EXPECT_TRUE(image.hasAlpha()) << c.name;
+        ASSERT_EQ(image.dataSize(), rgba.size()) << c.name;
+        EXPECT_EQ(std::memcmp(image.data(), rgba.data(), rgba.size()), 0) << c.name;
+    }
+
+    const std::vector<uint8_t> png = encodePng(rgba, kWidth, kHeight, PNG_ALL_FILTERS, 256);
+    const size_t idat = 33;  // after the signature and the header chunk
+    ASSERT_EQ(std::memcmp(png.data() + idat + 4, "IDAT", 4), 0);
+    const uint32_t length = uint32_t{png[idat]} << 24 | uint32_t{png[idat + 1]} << 16 |
+                            uint32_t{png[idat + 2]} << 8 | png[idat + 3];
+    for (bool crcMatches : {false, true}) {
+        std::vector<uint8_t> damaged = png;
+        damaged[idat + 8 + length / 2] ^= 0x5a;
+        if (crcMatches) {
+            const uint32_t crc =
+                static_cast<uint32_t>(crc32(0, damaged.data() + idat + 4, length + 4));
+            for (int i = 0; i < 4; ++i)
+                damaged[idat + 8 + length + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+        }
+        engine::LogCapture log;
+        Image image;
+        EXPECT_FALSE(image.initWithPngData(damaged.data(), damaged.size())) << crcMatches;
+        EXPECT_TRUE(image.empty()) << crcMatches;
+        EXPECT_FALSE(log.entries().empty()) << crcMatches;
+    }
 }
 
 TEST(TextureWithoutContextTest, KeepsItsSizeSoLogicOnlyRunsCanLayOutSprites) {
