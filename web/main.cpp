@@ -1,16 +1,18 @@
 // The browser program: the game on the page's canvas. The page (index.html) loads it once this
-// tab holds the game's lock; main() loads the saves from IndexedDB and launches the game when
-// they are in. The browser runs the frames after main() has returned, so the host and the
-// application live as long as the page.
+// tab holds the game's lock, with the title page's resources; main() loads the saves from
+// IndexedDB and launches the game when they are in, while the page loads the other resources. The
+// browser runs the frames after main() has returned, so the host and the application live as long
+// as the page.
 //
 //   tarvolo [--replay FILE]
 //
 // --replay plays back a session log that the page put into its file system (index.html
-// fetches it for ?replay=NAME), in a new data folder of its own that is not mirrored, at the
-// log's frame size and on its clock, as the desktop program's --replay does. When it stops,
-// the page gets the outcome as Module.replayResult and through Module.onReplayEnded(result),
-// if the page set it: { matched, frames, message, screenshot }, matched when the session ended
-// as recorded, the screenshot the last frame as PNG bytes.
+// fetches it for ?replay=NAME, with every resource before the start), in a new data folder of
+// its own that is not mirrored, at the log's frame size and on its clock, as the desktop
+// program's --replay does. When it stops, the page gets the outcome as Module.replayResult and
+// through Module.onReplayEnded(result), if the page set it: { matched, frames, message,
+// screenshot }, matched when the session ended as recorded, the screenshot the last frame as
+// PNG bytes.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -104,12 +106,19 @@ int replay(const char* file) {
 
 }  // namespace
 
+// The page's report that the second pack of resources is in the file system.
+extern "C" EMSCRIPTEN_KEEPALIVE void tarvolo_pages_arrived() {
+    engine::FileUtils::instance().resourcesArrived();
+}
+
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--replay") return replay(argv[2]);
     if (argc > 1) {
         std::fprintf(stderr, "tarvolo: bad argument \"%s\"\n", argv[1]);
         return 2;
     }
+    // The title page's resources are here; the other pages' come while it runs.
+    engine::FileUtils::instance().expectLateResources();
     engine::FileUtils::instance().setWritablePath(kSaves);
     engine::SaveSync::instance().load(kSaves, launchGame);
     return 0;

@@ -11,6 +11,7 @@
 
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
+#include "engine/services/AudioEngine.h"
 #include "engine/services/Log.h"
 #include "engine/services/SessionLog.h"
 
@@ -71,6 +72,11 @@ EM_BOOL onResize(int, const EmscriptenUiEvent*, void* user) {
     return EM_FALSE;
 }
 
+// The page may want to know when the game has drawn (a loading text goes, a test measures).
+EM_JS(void, tellFirstFrame, (), {
+    if (Module.onFirstFrame) Module.onFirstFrame();
+});
+
 void onFrame(void* user) {
     hostOf(user).tick();
 }
@@ -110,6 +116,7 @@ bool BrowserHost::open(const HostOptions& options) {
     }
     updateFrameSize();
     if (!attach()) return false;
+    if (!options.mute) AudioEngine::instance().useWebAudio();
     emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, onMouse);
     // Moves and releases outside the canvas still belong to a press that began on it.
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onMouse);
@@ -229,11 +236,14 @@ void BrowserHost::tick() {
         do {
             step();  // the log's dt
         } while (!d->isEnded() && !replayStopped() && emscripten_get_now() - start < kReplayBudget);
-        if (d->isEnded() || replayStopped()) stop();
-        return;
+    } else if (!d->isEnded()) {
+        step(1, frameTime());
     }
-    if (!d->isEnded()) step(1, frameTime());
-    if (d->isEnded()) stop();
+    if (!firstFrameShown_) {
+        firstFrameShown_ = true;
+        tellFirstFrame();
+    }
+    if (d->isEnded() || replayStopped()) stop();
 }
 
 void BrowserHost::stop() {

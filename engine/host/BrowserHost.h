@@ -10,7 +10,8 @@
 // must outlive main(). Each animation frame runs one HostBase frame with the measured dt,
 // clamped to 0.1 s; when the Director ends, the frames stop, the screenshot is written when
 // one was asked for (HostOptions::screenshotPath, in the page's file system), the session is
-// closed and the stop handler runs.
+// closed and the stop handler runs. After the first frame the host calls the page's
+// Module.onFirstFrame(), when it has one.
 //
 // A replayed session (SessionLog) runs on the log's clock, as the headless host does: the
 // canvas keeps the recording's frame size in device pixels (HostOptions::frameSize) whatever
@@ -59,6 +60,7 @@ private:
     bool mouseDown_ = false;
     bool background_ = false;
     bool running_ = false;
+    bool firstFrameShown_ = false;
     std::function<void()> onStop_;
 };
 
