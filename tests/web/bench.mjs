@@ -8,27 +8,15 @@
 //   node bench.mjs --site DIR --out DIR [--loads 5] [--shots yes]
 import fs from 'node:fs';
 import path from 'node:path';
-import { launchBrowser, openPage, parseArgs, serve } from './harness.mjs';
+import { enterSlot, kSpin, launchBrowser, openGame, openPage, parseArgs, serve, timeFrames, waitGameSeconds } from './harness.mjs';
 
 const args = parseArgs(process.argv.slice(2), ['site', 'out']);
 const loads = Number(args.loads ?? 5);
 const work = path.join(args.out, 'bench');
 fs.rmSync(work, { recursive: true, force: true });
 
-// Every animation frame's start and end, from the page's first script on.
-function timeFrames() {
-  window.frameTimes = [];
-  const request = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = (callback) => request((t) => {
-    const start = performance.now();
-    callback(t);
-    if (window.Module && Module.calledRun) window.frameTimes.push([start, performance.now()]);
-  });
-}
-
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const percentile = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * p))];
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 const server = await serve(args.site, path.join(work, 'nginx'));
 const first = [];
@@ -40,8 +28,7 @@ try {
       const page = await openPage(browser, 1280, 768);
       page.removeAllListeners('console');
       await page.evaluateOnNewDocument(timeFrames);
-      await page.goto(`${server.url}index.html`);
-      await page.waitForFunction(() => window.frameTimes.length > 0, { timeout: 120_000, polling: 10 });
+      await openGame(page, `${server.url}index.html`);
       const load = await page.evaluate(() => {
         const end = window.frameTimes[0][1];
         const entries = [performance.getEntriesByType('navigation')[0],
@@ -52,15 +39,11 @@ try {
       first.push(load);
       console.log(`load ${i + 1}: first frame after ${load.ms.toFixed(0)} ms, ${(load.bytes / 1e6).toFixed(2)} MB (${load.files.join(', ')})`);
       if (i + 1 < loads) continue;
-      // The title moves on to the map by itself; city 01 opens the slot page.
-      await sleep(12_000);
-      if (args.shots) await page.screenshot({ path: path.join(work, 'map.png') });
-      await page.mouse.click(190, 610);
-      await sleep(4_000);
+      await enterSlot(page);
       if (args.shots) await page.screenshot({ path: path.join(work, 'slot.png') });
       const before = await page.evaluate(() => window.frameTimes.length);
-      await page.mouse.click(1140, 700);
-      await sleep(1_500);
+      await page.mouse.click(kSpin.x, kSpin.y);
+      await waitGameSeconds(page, 1.5);
       if (args.shots) await page.screenshot({ path: path.join(work, 'spin.png') });
       const frames = await page.evaluate((from) => window.frameTimes.slice(from), before + 10);
       const intervals = frames.slice(1).map((f, k) => f[0] - frames[k][0]);

@@ -55,6 +55,9 @@ export async function serve(site, state, { reply } = {}) {
     if (reply) args.push('--reply', reply);
     args.push(String(port));
     const nginx = spawn(path.join(root, 'tools/run-web.sh'), args, { stdio: ['ignore', 'ignore', 'pipe'] });
+    // However the test ends, its server ends with it.
+    const orphan = () => nginx.kill('SIGKILL');
+    process.once('exit', orphan);
     let errors = '';
     nginx.stderr.on('data', (d) => { errors += d; });
     let exited = false;
@@ -182,10 +185,107 @@ export function tempDir(prefix) {
   return fs.mkdtempSync(path.join(os.tmpdir(), prefix));
 }
 
-// Runs `main` and ends the process with its outcome: 0, or 1 with the reason.
-export function runTest(main) {
+// Runs `main` and ends the process with its outcome: 0, or 1 with the reason; one that has
+// not ended after `seconds` fails (before CTest's own limit, so that the browser and the
+// server are ended with it: puppeteer ends its browser when the process exits).
+export function runTest(main, seconds = 540) {
+  const watchdog = setTimeout(() => {
+    console.error(`FAILED: no outcome after ${seconds} s`);
+    process.exit(1);
+  }, seconds * 1000);
   main().then(() => process.exit(0), (e) => {
     console.error(`FAILED: ${e.stack || e}`);
     process.exit(1);
+  }).finally(() => clearTimeout(watchdog));
+}
+
+// -- The game's page ------------------------------------------------------------------------
+// Design points of the controls the tests press (the frame is the 1280 x 768 design).
+export const kCity01 = { x: 190, y: 610 };  // the first city on the map: the slot page
+export const kSpin = { x: 1140, y: 700 };   // SPIN on the slot page
+
+// Installed before the page's own scripts: the start and end of every animation frame the
+// program runs, for the tests to count game time by (the host clamps a frame's dt to 0.1 s).
+export function timeFrames() {
+  window.frameTimes = [];
+  const request = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => request((t) => {
+    const start = performance.now();
+    callback(t);
+    if (window.Module && Module.calledRun) window.frameTimes.push([start, performance.now()]);
   });
+}
+
+// Waits until the program has run `seconds` of game time from now.
+export async function waitGameSeconds(page, seconds) {
+  await page.waitForFunction((from, s) => {
+    const f = window.frameTimes;
+    let t = 0;
+    for (let i = Math.max(from, 1); i < f.length; ++i) t += Math.min(0.1, (f[i][0] - f[i - 1][0]) / 1000);
+    return t >= s;
+  }, { timeout: 0, polling: 50 }, await page.evaluate(() => window.frameTimes.length), seconds);
+}
+
+// Opens the game (its first frame drawn) in `page`, which timeFrames() instruments.
+export async function openGame(page, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => window.frameTimes && window.frameTimes.length > 0,
+    { timeout: 120_000, polling: 20 });
+}
+
+// From the title to the slot page of city 01.
+export async function enterSlot(page) {
+  await waitGameSeconds(page, 10);
+  await page.mouse.click(kCity01.x, kCity01.y);
+  await waitGameSeconds(page, 3);
+}
+
+// The saved files of the game's data folder, as the page's file system holds them.
+export async function readSaves(page) {
+  return page.evaluate(() => {
+    const read = (name) => {
+      try {
+        return FS.readFile(`/saves/${name}`, { encoding: 'utf8' });
+      } catch {
+        return null;
+      }
+    };
+    return { settings: read('settings.txt'), ledger: read('ledger.txt') };
+  });
+}
+
+// The coin ledger's entries (game/rules/CoinLedger.h): time, reason, page, amount and the
+// balance after it. A file that is not a ledger, or a last line cut short, is a fault: the
+// page's storage is written whole or not at all.
+export function parseLedger(text) {
+  if (text === null || text === '') return [];
+  const lines = text.split('\n');
+  if (lines[0] !== 'tarvolo-ledger 1') throw new Error(`not a coin ledger: ${lines[0]}`);
+  if (lines.at(-1) !== '') throw new Error(`the ledger's last line is cut short: ${lines.at(-1)}`);
+  return lines.slice(1, -1).map((line) => {
+    const [time, reason, page, amount, balance] = line.split(' ');
+    return { line, time: Number(time), reason, page, amount: Number(amount), balance: Number(balance) };
+  });
+}
+
+// What is wrong with a ledger: a balance that is not the one before plus its amount, a spin
+// paid twice (two of one kind of win with no spin cost between), a reconcile after the first
+// start's. Empty when it is whole.
+export function ledgerFaults(entries) {
+  const faults = [];
+  const wins = new Set(['line-win', 'win-bonus', 'jackpot']);
+  let paid = new Set();
+  entries.forEach((e, i) => {
+    if (![e.time, e.amount, e.balance].every(Number.isFinite)) faults.push(`line ${i + 1} does not read: ${e.line}`);
+    if (i > 0 && e.balance !== entries[i - 1].balance + e.amount) {
+      faults.push(`line ${i + 1} breaks the chain: ${entries[i - 1].balance} + ${e.amount} is not ${e.balance}`);
+    }
+    if (e.reason === 'reconcile' && i > 0) faults.push(`line ${i + 1} reconciles: ${e.line}`);
+    if (e.reason === 'spin') paid = new Set();
+    if (wins.has(e.reason)) {
+      if (paid.has(e.reason)) faults.push(`line ${i + 1} pays a spin twice: ${e.line}`);
+      paid.add(e.reason);
+    }
+  });
+  return faults;
 }
