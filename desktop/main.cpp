@@ -1,7 +1,8 @@
 // The Linux desktop program: the game in an SDL2 window, or headless on EGL.
 //
 //   tarvolo [--headless] [--mute] [--size WxH] [--frames N] [--screenshot file.png]
-//           [--data-dir DIR] [--record FILE | --replay FILE] [--store=delayed] [--verbose]
+//           [--data-dir DIR] [--record FILE | --replay FILE] [--force] [--store=delayed]
+//           [--verbose]
 //   tarvolo --ledger [N] [--data-dir DIR]
 //   tarvolo --help
 //
@@ -14,6 +15,9 @@
 // confirmation and answer a moment later, as a platform store does (it answers at once
 // otherwise).
 // --record writes the session's log to FILE: everything the game read from outside.
+// Neither a recording nor a screenshot is written into the data directory (a link or another
+// spelling of a path there is followed), and an existing file is replaced only with --force:
+// a mistyped path must not cost the player's progress or ledger.
 // --replay plays such a log back, in the window or headless, at the log's frame size and for
 // the log's frames, and reports whether the session ended as recorded; the player's input is
 // ignored meanwhile. It starts from the settings the recording started from, in --data-dir
@@ -27,6 +31,7 @@
 // full screen. Closing it ends the game the way the director ends it.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,6 +76,8 @@ constexpr const char* kUsage =
     "  --frames N          stop after N frames\n"
     "  --screenshot FILE   write the last frame drawn to FILE as PNG\n"
     "  --record FILE       record the session (everything the game reads) into FILE\n"
+    "  --force             let --record and --screenshot replace an existing file (never one\n"
+    "                      of the data directory's)\n"
     "  --replay FILE       play a recorded session back, in a new temporary data folder (or an\n"
     "                      empty --data-dir), and say whether it ended as recorded\n"
     "  --ledger [N]        print the last N (20) coin ledger entries and the totals, and exit\n"
@@ -101,8 +108,9 @@ void quietLog() {
 bool parseSize(const char* text, engine::Size* out) {
     int w = 0, h = 0;
     char extra = 0;
-    if (std::sscanf(text, "%dx%d%c", &w, &h, &extra) != 2 || w <= 0 || h <= 0 || w > 16384 ||
-        h > 16384)
+    constexpr int kMax = engine::SessionLog::kMaxFrameSide;
+    if (std::sscanf(text, "%dx%d%c", &w, &h, &extra) != 2 || w <= 0 || h <= 0 || w > kMax ||
+        h > kMax)
         return false;
     *out = engine::Size(static_cast<float>(w), static_cast<float>(h));
     return true;
@@ -114,6 +122,26 @@ bool parseCount(const char* text, uint64_t* out) {
     if (end == text || *end != '\0' || text[0] == '-') return false;
     *out = n;
     return true;
+}
+
+// Why the program must not write `path` (a recording or a screenshot), or "" when it may: any
+// file of the data directory, reached by whatever path or link, is the player's; any other
+// existing file is replaced only when forced.
+std::string whyNotWrite(const std::filesystem::path& path, bool force) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path data = fs::weakly_canonical(engine::FileUtils::instance().writablePath(), ec);
+    if (data.filename().empty()) data = data.parent_path();
+    const fs::path target = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    if (data.empty()) return "cannot be told apart from the data directory's files";
+    if (std::mismatch(data.begin(), data.end(), target.begin(), target.end()).first == data.end())
+        return "is in the data directory " + data.string();
+    // A second name (a hard link) of one of the game's files.
+    for (const fs::directory_entry& entry : fs::directory_iterator(data, ec)) {
+        if (fs::equivalent(entry.path(), target, ec)) return "is " + entry.path().string();
+    }
+    if (fs::exists(fs::symlink_status(path, ec)) && !force) return "exists; --force writes over it";
+    return "";
 }
 
 // The coins of the record saved in `dir`, read without touching the file; none when there is
@@ -181,6 +209,7 @@ int main(int argc, char** argv) {
     std::string recordPath;
     std::string replayPath;
     bool ledger = false;
+    bool force = false;
     bool verbose = false;
     uint64_t ledgerEntries = 20;
     for (int i = 1; i < argc; ++i) {
@@ -196,6 +225,8 @@ int main(int argc, char** argv) {
             if (hasValue && parseCount(argv[i + 1], &ledgerEntries)) ++i;
         } else if (arg == "--headless") {
             headless = true;
+        } else if (arg == "--force") {
+            force = true;
         } else if (arg == "--store=delayed") {
             zq_iap_use_delayed_store(true);
         } else if (arg == "--mute") {
@@ -224,6 +255,13 @@ int main(int argc, char** argv) {
     }
     if (!verbose) quietLog();
     if (ledger) return printLedger(ledgerEntries);
+    for (const std::string& output : {recordPath, options.screenshotPath}) {
+        if (output.empty()) continue;
+        if (const std::string why = whyNotWrite(output, force); !why.empty()) {
+            std::fprintf(stderr, "tarvolo: not writing %s: it %s\n", output.c_str(), why.c_str());
+            return 2;
+        }
+    }
     engine::SessionLog& log = engine::SessionLog::instance();
     std::string error;
     if (!replayPath.empty()) {

@@ -8,6 +8,7 @@
 #include "PageScene.h"
 #include "engine/director/Director.h"
 #include "engine/host/ApplicationFactory.h"
+#include "engine/scene/Scene.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/Log.h"
 #include "engine/services/SettingsStore.h"
@@ -41,15 +42,19 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
     // A settings file that could not be read may hold all of the player's progress: the game
-    // does not start over it (nothing is written), it says why and ends.
+    // does not start over it (nothing is written), it says why and ends once the box is
+    // closed. An empty scene runs meanwhile, no page: the frames go on so that the box is drawn.
     const engine::SettingsStore& settings = engine::SettingsStore::instance();
     if (!settings.readFailure().empty()) {
         const std::string text = "Your progress cannot be read: " + settings.readFailure() +
                                  ". The game ends and leaves the file as it is.";
-        // An error the launch ends on reaches the terminal too: no frame runs to draw its box.
+        // On the terminal too: a headless run, or a host that draws no box, shows nothing else.
         engine::logWrite(engine::LogPriority::Error, "AppDelegate", text);
         zq_msg_utf8("", "%s", text.c_str());
-        return false;
+        director->runWithScene(engine::Scene::create());
+        __zq_end_program();
+        exitStatus_ = 1;
+        return true;
     }
     // The first use creates the record and loads it (or a fresh one), and this writes it back.
     PageData::save();

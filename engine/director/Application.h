@@ -12,6 +12,9 @@ public:
     // The app goes to the background / comes back (the game stops and restarts the animation).
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
+    // What the host's run() returns once the game has ended: non-zero when it ended on an
+    // error it told the player of.
+    virtual int exitStatus() const { return 0; }
 };
 
 }  // namespace engine

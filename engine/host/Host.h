@@ -33,7 +33,8 @@ public:
     virtual ~Host() = default;
     // Creates the surface and the view; false (reported) when the platform cannot.
     virtual bool open(const HostOptions& options) = 0;
-    // Launches app and runs frames; returns the process exit status.
+    // Launches app and runs frames; returns the process exit status: 1 when the launch or the
+    // screenshot fails, else the application's exitStatus().
     virtual int run(Application& app) = 0;
     virtual GLView& getView() = 0;
 };

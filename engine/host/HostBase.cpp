@@ -133,7 +133,7 @@ int HostBase::run(Application& app) {
     // Ended before its last frame, or run until closed: the screen as it was left.
     if (owed) written = saveScreenshot(options_.screenshotPath);
     app_ = nullptr;
-    return written ? 0 : 1;
+    return written ? app.exitStatus() : 1;
 }
 
 RefPtr<Image> HostBase::captureFrame() {

@@ -135,9 +135,25 @@ bool SessionLog::replay(const std::filesystem::path& file, std::string* error) {
         if (error) *error = file.string() + ": cannot read the session log";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return replayText(text.str(), file.string(), error);
+    // Read by chunks, up to the first line past the bound: start() refuses it by its number.
+    std::string text;
+    std::vector<char> chunk(64 << 10);
+    size_t open = 0;  // the length of the line not ended yet
+    while (open <= kMaxLineBytes) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        const std::string_view got(chunk.data(), static_cast<size_t>(in.gcount()));
+        if (got.empty()) break;
+        text.append(got);
+        const size_t first = got.find('\n');
+        if (first == std::string_view::npos) {
+            open += got.size();
+        } else if (open + first > kMaxLineBytes) {
+            break;
+        } else {
+            open = got.size() - got.rfind('\n') - 1;
+        }
+    }
+    return replayText(text, file.string(), error);
 }
 
 bool SessionLog::replayText(std::string_view text, std::string_view name, std::string* error) {
@@ -197,6 +213,8 @@ bool SessionLog::start(std::string_view text, std::string_view name, std::string
     while (pos < text.size()) {
         ++lineNo;
         const size_t eol = text.find('\n', pos);
+        if ((eol == std::string_view::npos ? text.size() : eol) - pos > kMaxLineBytes)
+            return bad("the line is longer than " + number(kMaxLineBytes) + " bytes");
         if (eol == std::string_view::npos) return bad("the file is cut off inside this line");
         const std::string_view line = text.substr(pos, eol - pos);
         pos = eol + 1;
@@ -214,11 +232,14 @@ bool SessionLog::start(std::string_view text, std::string_view name, std::string
             continue;
         }
         if (lineNo == 2) {
+            int width = 0, height = 0;
             dialogsInFrame_ = fields(3) && w[3] == "dialogs";
-            if (kind != "size" || !(fields(2) || dialogsInFrame_) ||
-                !parseNumber(w[1], frameSize_.width) || !parseNumber(w[2], frameSize_.height) ||
-                frameSize_.width <= 0 || frameSize_.height <= 0)
-                return bad("expected the frame size");
+            if (kind != "size" || !(fields(2) || dialogsInFrame_) || !parseNumber(w[1], width) ||
+                !parseNumber(w[2], height) || width <= 0 || height <= 0 || width > kMaxFrameSide ||
+                height > kMaxFrameSide)
+                return bad("expected the frame size (whole pixels, 1 to " + number(kMaxFrameSide) +
+                           " a side)");
+            frameSize_ = Size(static_cast<float>(width), static_cast<float>(height));
             continue;
         }
         if (lineNo == 3) {

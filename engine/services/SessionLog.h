@@ -32,9 +32,10 @@
 // The file, version 1, one event a line, fields separated by one space; text fields are
 // percent-encoded ("-" is the empty text):
 //   tarvolo-session 1               first line
-//   size W H [dialogs]              the frame size in pixels; "dialogs" when message boxes
-//                                   were drawn in the frame (DialogLayer), so that a replay
-//                                   draws them too and they take the same touches
+//   size W H [dialogs]              the frame size in whole pixels, 1 to kMaxFrameSide;
+//                                   "dialogs" when message boxes were drawn in the frame
+//                                   (DialogLayer), so that a replay draws them too and they
+//                                   take the same touches
 //   settings TEXT                   the settings file the session started from ("-": none)
 //   clock SECONDS MICROSECONDS      a wall-clock read
 //   frame DT                        a frame of DT seconds starts
@@ -85,6 +86,13 @@ public:
         bool yes = false;
     };
     static constexpr int kVersion = 1;
+    // The largest frame side a log may give, in pixels: what the desktop program's --size
+    // accepts, so that a log asks the GL driver for no surface the program would refuse.
+    static constexpr int kMaxFrameSide = 16384;
+    // The longest line a log may have. An answer's body (the HTTP client keeps 1 MiB at most)
+    // or a settings file, percent-encoded, fits with room to spare; a longer line is refused
+    // before the rest of the file is read.
+    static constexpr size_t kMaxLineBytes = 16 << 20;
 
     static SessionLog& instance();
 
@@ -93,8 +101,8 @@ public:
     // cannot be written.
     bool record(const std::filesystem::path& file, Size frameSize, std::string* error,
                 bool dialogsInFrame = false);
-    // Reads `file` whole and starts replaying it. False, with a message naming the file and
-    // line, when it is not a session log of this version or is damaged.
+    // Reads `file` and starts replaying it. False, with a message naming the file and line,
+    // when it is not a session log of this version or is damaged.
     bool replay(const std::filesystem::path& file, std::string* error);
     // The same from text (tests; `name` stands for the file in messages).
     bool replayText(std::string_view text, std::string_view name, std::string* error);

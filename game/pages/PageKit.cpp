@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <set>
 
 #include "PageData.h"
 #include "ShopPurchase.h"
@@ -23,10 +24,18 @@ std::string pageText(const char* fmt, ...) {
 engine::Label* pageLabel(const std::string& text, const char* font, float scale,
                          engine::Color3B colour) {
     engine::Label* l = engine::Label::create(text, font);
-    if (l) {
-        l->setScale(scale);
-        l->setColor(colour);
+    if (!l) {
+        // Ends as a missing picture does: a page without its numbers cannot be played. A page
+        // makes many labels in a frame, and the player hears of each font once.
+        static std::set<std::string> reported;
+        if (reported.insert(font).second) {
+            zq_msg_utf8("", "The font %s cannot be used: the game must end.", font);
+        }
+        __zq_end_program();
+        return nullptr;
     }
+    l->setScale(scale);
+    l->setColor(colour);
     return l;
 }
 

@@ -14,8 +14,9 @@
 // printf-style formatting of a short text (a number or a frame name).
 std::string pageText(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-// A label of the pages' bitmap fonts, scaled and tinted; null (logged by the engine) when the
-// font is missing.
+// A label of the pages' bitmap fonts, scaled and tinted. A font that is missing or cannot be
+// used is told to the player (once a font) and ends the program, as a missing picture does; the
+// caller gets null until the frame ends.
 engine::Label* pageLabel(const std::string& text, const char* font, float scale,
                          engine::Color3B colour);
 

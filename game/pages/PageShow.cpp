@@ -146,10 +146,8 @@ void PageShow::onEnter() {
 engine::Label* PageShow::putLabel(int tag, const std::string& text, const char* font, int z,
                                   engine::Color3B colour, float scale) {
     removeChildByTag(tag);
-    engine::Label* label = engine::Label::create(text, font);
-    if (!label) return nullptr;  // the engine reported the missing font
-    label->setColor(colour);
-    label->setScale(scale);
+    engine::Label* label = pageLabel(text, font, scale, colour);
+    if (!label) return nullptr;
     addChild(label, z, tag);
     return label;
 }

@@ -106,9 +106,9 @@ void PageShow::lineUpgrade() {
     ZqSprite* picture = ZqSprite::ddcreate(nullptr, 0, kShowSheet, "p22-21.png");
     picture->setPosition(zq_pos_at(0.5, 0.5));
     lineDialog->addChild(picture);
-    lineDialogLabel = engine::Label::create(pageText("%d -- %d", before, lines), kPageLargeFont);
+    lineDialogLabel =
+        pageLabel(pageText("%d -- %d", before, lines), kPageLargeFont, 1, {254, 1, 233});
     if (lineDialogLabel) {
-        lineDialogLabel->setColor({254, 1, 233});
         lineDialogLabel->setPosition(
             picture->getPosition() +
             engine::Vec2(0, -130 + lineDialogLabel->getContentSize().height / 2 + 10));
@@ -165,11 +165,9 @@ void PageShow::showJackpot(int payout) {
     placed(close("p11-05.png1"), "p11-05.png1", 3)->setVisible(false);
 
     const engine::Vec2 amountAt = frame->getPosition() + engine::Vec2(0, 60);
-    jackpotLabel = engine::Label::create(pageText("%d", payout), kPageLargeFont);
+    jackpotLabel = pageLabel(pageText("%d", payout), kPageLargeFont, 1.2f, {255, 0, 0});
     if (jackpotLabel) {
-        jackpotLabel->setColor({255, 0, 0});
         jackpotLabel->setPosition(amountAt);
-        jackpotLabel->setScale(1.2f);
         jackpotDialog->addChild(jackpotLabel, 3);
         jackpotLabel->runAction(engine::Sequence::create(
             {engine::ScaleTo::create(0.5f, 0.5f), engine::ScaleTo::create(0.5f, 1.2f),

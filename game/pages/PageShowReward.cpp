@@ -84,8 +84,7 @@ void PageShow::jiangLi() {
         }
     }
     if (engine::Label* caption =
-            engine::Label::create(isItem ? "(PROPS)" : "(GAMES)", kPageLargeFont)) {
-        caption->setColor({255, 0, 0});
+            pageLabel(isItem ? "(PROPS)" : "(GAMES)", kPageLargeFont, 1, {255, 0, 0})) {
         caption->setPosition(frame->getPosition() + kCaptionOffset);
         rewardDialog->addChild(caption, 1);
     }

@@ -7,9 +7,7 @@
 // on one line. The game posts to it when started with
 //     TARVOLO_CONFIG_SERVER=http://127.0.0.1:8642/config
 // or when built with that address (TARVOLO_CONFIG_SERVER_URL). It binds to loopback unless
-// told otherwise.
-#include <httplib.h>
-
+// told otherwise; wherever it listens, no client can hold it or its memory (DeskServer.h).
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -18,6 +16,7 @@
 #include <string>
 
 #include "ConfigReply.h"
+#include "DeskServer.h"
 
 namespace {
 
@@ -55,28 +54,34 @@ int main(int argc, char** argv) {
     }
     if (config.empty() || port <= 0 || port > 65535) return usage();
 
-    httplib::Server server;
-    server.Post(R"(/.*)", [&](const httplib::Request& req, httplib::Response& res) {
-        std::ifstream file(config);
-        if (!file) {
-            std::cerr << timestamp() << " cannot read " << config << ": answering 503\n";
-            res.status = 503;
-            return;
-        }
-        const ConfigReply reply = buildConfigReply(file);
-        for (const auto& warning : reply.warnings) std::cerr << config << ": " << warning << "\n";
-        std::cout << timestamp() << " " << req.remote_addr << " " << req.path;
-        for (const auto& [key, value] : parseFormBody(req.body)) {
-            std::cout << " " << key << "=" << value;
-        }
-        std::cout << std::endl;
-        res.set_content(reply.body, "text/plain; charset=utf-8");
-    });
-    if (!server.bind_to_port(host, port)) {
-        std::cerr << "config-server: cannot listen on " << host << ":" << port << "\n";
+    DeskServer server(
+        [&](const DeskServer::Request& req) {
+            DeskServer::Response res;
+            std::ifstream file(config);
+            if (!file) {
+                std::cerr << timestamp() << " cannot read " << config << ": answering 503\n";
+                res.status = 503;
+                return res;
+            }
+            const ConfigReply reply = buildConfigReply(file);
+            for (const auto& warning : reply.warnings)
+                std::cerr << config << ": " << warning << "\n";
+            std::cout << timestamp() << " " << req.remoteAddress << " " << req.path;
+            for (const auto& [key, value] : parseFormBody(req.body)) {
+                std::cout << " " << key << "=" << value;
+            }
+            std::cout << std::endl;
+            res.body = reply.body;
+            return res;
+        },
+        DeskServer::Limits{});
+    std::string error;
+    if (!server.listen(host, port, &error)) {
+        std::cerr << "config-server: " << error << "\n";
         return 1;
     }
     std::cout << "config-server: answering from " << config << " on http://" << host << ":" << port
               << "/config" << std::endl;
-    return server.listen_after_bind() ? 0 : 1;
+    server.run();
+    return 0;
 }

@@ -19,7 +19,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
-#include <thread>
+#include <vector>
 
 #include "engine/services/Clock.h"
 #include "engine/services/FileUtils.h"
@@ -325,11 +325,12 @@ bool ZqDesktopPlatform::openUrl(const std::string& url) {
                          std::string("cannot start xdg-open: ") + std::strerror(error));
         return false;
     }
-    // Reaped in the background so that no zombie is left behind and the frame does not wait.
-    std::thread([child] {
-        int status = 0;
-        waitpid(child, &status, 0);
-    }).detach();
+    // Reaped without waiting and without a thread of its own (a thread left running at exit
+    // is one the process cannot join): each later link reaps those that have ended, and what
+    // is still running at exit is reparented and reaped by the system.
+    static std::vector<pid_t> started;
+    started.push_back(child);
+    std::erase_if(started, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
     return true;
 #endif
 }

@@ -1,11 +1,15 @@
 // The configuration request, its posting, the reply's parsing and its application.
 #include "morvane_server.h"
 
+#include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "ZqHttpManager.h"
 #include "engine/director/Director.h"
@@ -71,6 +75,32 @@ void storeAdSettings(const AD_SETTINGS& s) {
     store.flush();
 }
 
+// The entry numbers below `count` that the reply has a first field of, in ascending order. The
+// count is the server's claim; the entries are what the reply holds, so a huge count costs no
+// more than a small one.
+std::vector<int> promotionIndices(const ZQ_HTTP_MAP& reply, int count) {
+    constexpr std::string_view kPrefix = "promote_";
+    const std::string suffix = std::string("_") + kPromoteFields[0];
+    std::vector<int> indices;
+    for (const auto& [key, value] : reply) {
+        const std::string_view k(key);
+        if (k.size() <= kPrefix.size() + suffix.size() || !k.starts_with(kPrefix) ||
+            !k.ends_with(suffix))
+            continue;
+        const std::string_view digits =
+            k.substr(kPrefix.size(), k.size() - kPrefix.size() - suffix.size());
+        int i = 0;
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), i);
+        // Only the number's own spelling names the entry ("promote_01_appid" is not entry 1).
+        if (ec != std::errc() || end != digits.data() + digits.size() || i < 0 || i >= count ||
+            std::to_string(i) != digits)
+            continue;
+        indices.push_back(i);
+    }
+    std::sort(indices.begin(), indices.end());
+    return indices;
+}
+
 // Step 4 of a reply: a new promotion list. Returns whether the reply carried one.
 bool applyPromotions(const ZQ_HTTP_MAP& reply) {
     const std::string* size = lookup(reply, "promote_infos_size");
@@ -79,7 +109,7 @@ bool applyPromotions(const ZQ_HTTP_MAP& reply) {
     if ((alert && *alert == "0") || n == 0) return false;
     auto& list = zq_promote_list();
     list.clear();
-    for (int i = 0; i < n; ++i) {
+    for (const int i : promotionIndices(reply, n)) {
         const std::string prefix = "promote_" + std::to_string(i) + "_";
         const std::string* fields[6];
         bool complete = true;

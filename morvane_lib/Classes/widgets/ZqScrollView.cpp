@@ -84,12 +84,13 @@ void ZqScrollView::setContentSize(engine::Size size) {
     updateInset();
 }
 
+// A null child is refused as the engine's addChild refuses it.
 void ZqScrollView::addChild(engine::Node* child) {
-    addChild(child, child->getZOrder(), child->getTag());
+    if (child) addChild(child, child->getZOrder(), child->getTag());
 }
 
 void ZqScrollView::addChild(engine::Node* child, int zOrder) {
-    addChild(child, zOrder, child->getTag());
+    if (child) addChild(child, zOrder, child->getTag());
 }
 
 void ZqScrollView::addChild(engine::Node* child, int zOrder, int tag) {

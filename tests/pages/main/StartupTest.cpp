@@ -9,6 +9,7 @@
 #include "PageBegin.h"
 #include "PageMain.h"
 #include "ZqSprite.h"
+#include "engine/director/DialogLayer.h"
 #include "engine/scene/TransitionScene.h"
 #include "morvane_layout.h"
 #include "support/GameFixture.h"
@@ -50,8 +51,8 @@ TEST_F(StartupTest, StoredRecordIsLoadedAndWrittenBack) {
 }
 
 // A settings file the game cannot read may hold all of the progress: the launch tells the
-// player which file and why, and fails (the host then ends) without writing anything.
-TEST_F(StartupTest, ASettingsFileThatCannotBeReadEndsTheLaunchWithoutWriting) {
+// player which file and why, runs no page and ends the game with status 1, writing nothing.
+TEST_F(StartupTest, ASettingsFileThatCannotBeReadEndsTheGameWithoutWriting) {
     struct Case {
         const char* name;
         bool folder;  // a folder in the file's place; else the read fails with EACCES
@@ -75,7 +76,11 @@ TEST_F(StartupTest, ASettingsFileThatCannotBeReadEndsTheLaunchWithoutWriting) {
         EXPECT_FALSE(settings.open(settingsFile()));
         settings.setReader({});
         engine::MessageBox::clearShown();
-        EXPECT_FALSE(launch());
+        ASSERT_TRUE(launch());
+        step();
+        EXPECT_TRUE(director()->isEnded());
+        EXPECT_EQ(app_.exitStatus(), 1);
+        EXPECT_EQ(runningName(), "");
         ASSERT_EQ(engine::MessageBox::shown().size(), 1u);
         const std::string text = engine::MessageBox::shown()[0].text;
         EXPECT_NE(text.find("Your progress cannot be read: " + settingsFile().string()),
@@ -91,6 +96,35 @@ TEST_F(StartupTest, ASettingsFileThatCannotBeReadEndsTheLaunchWithoutWriting) {
             EXPECT_EQ(kept, "progress");
         }
     }
+}
+
+// Where boxes are drawn in the frame, the player sees why the game cannot go on: frames run
+// with the box on screen, and the game ends once the player has closed it.
+class StartupWithDialogsTest : public GameTest {
+public:
+    StartupWithDialogsTest() { options_.dialogs = true; }
+};
+
+TEST_F(StartupWithDialogsTest, AnUnreadableSettingsFileIsShownUntilThePlayerClosesTheBox) {
+    engine::SettingsStore& settings = engine::SettingsStore::instance();
+    std::ofstream(settingsFile()) << "progress";
+    settings.setReader([](const std::filesystem::path&, std::string&, std::string& why) {
+        why = std::strerror(EIO);
+        return engine::SettingsStore::ReadStatus::Failed;
+    });
+    EXPECT_FALSE(settings.open(settingsFile()));
+    settings.setReader({});
+    ASSERT_TRUE(launch());
+    step(3);
+    ASSERT_TRUE(host().dialogs()->isShowing());
+    ASSERT_TRUE(engine::MessageBox::front());
+    EXPECT_NE(engine::MessageBox::front()->text.find(std::strerror(EIO)), std::string::npos);
+    EXPECT_FALSE(director()->isEnded()) << "ended before the player saw why";
+    EXPECT_TRUE(host().dialogs()->keyPressed(engine::DialogLayer::Key::Return));
+    step();
+    EXPECT_TRUE(director()->isEnded());
+    EXPECT_EQ(app_.exitStatus(), 1);
+    EXPECT_FALSE(std::filesystem::exists(settingsFile().parent_path() / LedgerFile::kFileName));
 }
 
 TEST_F(StartupTest, LaunchSetsTheScreenUp) {

@@ -145,6 +145,8 @@ TEST_F(SessionLogTest, OutsideInputIsDroppedWhileReplaying) {
 
 TEST_F(SessionLogTest, DamagedLogsAreRefusedWithTheirLine) {
     const std::string head = "tarvolo-session 1\nsize 1280 768\nsettings -\n";
+    const std::string kBadSize =
+        "s.log:2: expected the frame size (whole pixels, 1 to 16384 a side)";
     struct Case {
         std::string text;
         std::string error;
@@ -154,7 +156,12 @@ TEST_F(SessionLogTest, DamagedLogsAreRefusedWithTheirLine) {
         {"tarvolo-session 1\nsize 1280 768\n", "s.log:3: the file ends before its header does"},
         {"PNG\n", "s.log:1: not a session log"},
         {"tarvolo-session 2\n", "s.log:1: version 2 is not supported (this build reads 1)"},
-        {"tarvolo-session 1\nsize 0 768\n", "s.log:2: expected the frame size"},
+        {"tarvolo-session 1\nsize 0 768\n", kBadSize},
+        // A surface the program's --size would refuse: the GL driver crashed on this one.
+        {"tarvolo-session 1\nsize 100000 100000\n", kBadSize},
+        {"tarvolo-session 1\nsize 1280.5 768\n", kBadSize},
+        {head + "settings " + std::string(SessionLog::kMaxLineBytes, 'x') + "\n",
+         "s.log:4: the line is longer than 16777216 bytes"},
         {head + "frame 0.016", "s.log:4: the file is cut off inside this line"},
         {head + "clock 12 1000000\n", "s.log:4: bad line \"clock 12 1000000\""},
         {head + "touch pressed 0 1 2\n", "s.log:4: bad line \"touch pressed 0 1 2\""},
@@ -168,6 +175,22 @@ TEST_F(SessionLogTest, DamagedLogsAreRefusedWithTheirLine) {
         EXPECT_EQ(error, c.error) << c.text;
         EXPECT_FALSE(log_.isReplaying());
     }
+}
+
+// A file whose line never ends is read no further than the bound: a gigabyte of it once took
+// two gigabytes of memory before being refused.
+TEST_F(SessionLogTest, AFileWithAnEndlessLineIsRefusedByItsLine) {
+    const std::filesystem::path file = dir_.path() / "endless.log";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "tarvolo-session 1\nsize 8 8\nsettings -\nframe ";
+    }
+    // Sparse: a gigabyte of zeros that costs no disk.
+    std::filesystem::resize_file(file, std::uintmax_t{1} << 30);
+    engine::SettingsStore::instance().open(replayDir_.path() / "settings.txt");
+    std::string error;
+    EXPECT_FALSE(log_.replay(file, &error));
+    EXPECT_EQ(error, file.string() + ":4: the line is longer than 16777216 bytes");
 }
 
 TEST_F(SessionLogTest, ReplayNeverOverwritesASettingsFile) {

@@ -277,6 +277,32 @@ TEST_F(ConfigServerTest, PromotionListKeepsOnlyCompleteEntries) {
     EXPECT_EQ(zq_promote_list(), expected);
 }
 
+// The count is the server's claim, the entries are what the reply holds: a count of 2^31 - 1
+// once held the main thread in the list's loop for minutes.
+TEST_F(ConfigServerTest, PromotionCountOnlyLimitsTheEntriesTheReplyHolds) {
+    struct Case {
+        const char* count;
+        std::string entries;
+        std::vector<std::string> appids;
+    };
+    const Case cases[] = {
+        {"2147483647",
+         promotion(12) + promotion(3) + promotion(0, false),
+         {"org.other3", "org.other12"}},
+        {"2", promotion(0) + promotion(2), {"org.other0"}},
+        {"-3", promotion(0), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        store().open(dir_.path() / (std::string("count") + c.count + ".txt"));
+        server_.answer({200, std::string("promote_infos_size=") + c.count + "\n" + c.entries});
+        sendAndApply();
+        std::vector<std::string> appids;
+        for (const ZQ_PROMOTE_INFO& p : zq_promote_list()) appids.push_back(p.appid);
+        EXPECT_EQ(appids, c.appids);
+    }
+}
+
 TEST_F(ConfigServerTest, FirstFilledListRunsThePromotionPointOnce) {
     server_.answer({200, "alert_count=0\npromote_infos_size=1\n" + promotion(0)});
     sendAndApply();
