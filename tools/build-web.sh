@@ -6,7 +6,8 @@
 #      deb-src entry: nothing under /etc changes);
 #   3. the native `ci` build's host tools (artgen, gbkgen, configgen) and resources, which the
 #      browser build runs and packs rather than compiling them for the browser;
-#   4. the `web` preset: build/web/web/tarvolo.js, tarvolo.wasm, tarvolo.data and index.html.
+#   4. the `web` preset: build/web/web/index.html, tarvolo.js, tarvolo.wasm, the title's pack
+#      tarvolo.data and the other pages' pack tarvolo-pages.data with its loader.
 # Usage: tools/build-web.sh [-j N]   (6 jobs by default)
 set -euo pipefail
 

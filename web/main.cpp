@@ -1,7 +1,10 @@
 // The browser program: the game on the page's canvas. The page (index.html) loads it once this
-// tab holds the game's lock; main() loads the saves from IndexedDB and launches the game when
-// they are in. The browser runs the frames after main() has returned, so the host and the
-// application live as long as the page.
+// tab holds the game's lock, with the title page's resources; main() loads the saves from
+// IndexedDB and launches the game when they are in, while the page loads the other resources. The
+// browser runs the frames after main() has returned, so the host and the application live as long
+// as the page.
+#include <emscripten.h>
+
 #include <cstdio>
 #include <memory>
 
@@ -39,7 +42,14 @@ void launch(bool savesLoaded) {
 
 }  // namespace
 
+// The page's report that the second pack of resources is in the file system.
+extern "C" EMSCRIPTEN_KEEPALIVE void tarvolo_pages_arrived() {
+    engine::FileUtils::instance().resourcesArrived();
+}
+
 int main() {
+    // The title page's resources are here; the other pages' come while it runs.
+    engine::FileUtils::instance().expectLateResources();
     engine::FileUtils::instance().setWritablePath(kSaves);
     engine::SaveSync::instance().load(kSaves, launch);
     return 0;

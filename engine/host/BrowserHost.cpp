@@ -11,6 +11,7 @@
 
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
+#include "engine/services/AudioEngine.h"
 #include "engine/services/Log.h"
 #include "engine/services/SessionLog.h"
 
@@ -69,6 +70,11 @@ EM_BOOL onResize(int, const EmscriptenUiEvent*, void* user) {
     return EM_FALSE;
 }
 
+// The page may want to know when the game has drawn (a loading text goes, a test measures).
+EM_JS(void, tellFirstFrame, (), {
+    if (Module.onFirstFrame) Module.onFirstFrame();
+});
+
 void onFrame(void* user) {
     hostOf(user).tick();
 }
@@ -108,6 +114,7 @@ bool BrowserHost::open(const HostOptions& options) {
     }
     updateFrameSize();
     if (!attach()) return false;
+    if (!options.mute) AudioEngine::instance().useWebAudio();
     emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, onMouse);
     // Moves and releases outside the canvas still belong to a press that began on it.
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onMouse);
@@ -213,6 +220,10 @@ float BrowserHost::frameTime() {
 void BrowserHost::tick() {
     Director* d = Director::getInstance();
     if (!d->isEnded()) step(1, frameTime());
+    if (!firstFrameShown_) {
+        firstFrameShown_ = true;
+        tellFirstFrame();
+    }
     if (d->isEnded()) {
         emscripten_cancel_main_loop();
         running_ = false;

@@ -8,7 +8,8 @@
 // The browser owns the loop: run() launches the application, hands the frames to the page's
 // animation frames (emscripten_set_main_loop) and returns at once, so host and application
 // must outlive main(). Each animation frame runs one HostBase frame with the measured dt,
-// clamped to 0.1 s; when the Director ends, the frames stop and the session is closed.
+// clamped to 0.1 s; when the Director ends, the frames stop and the session is closed. After
+// the first frame the host calls the page's Module.onFirstFrame(), when it has one.
 #pragma once
 
 #include <map>
@@ -47,6 +48,7 @@ private:
     bool mouseDown_ = false;
     bool background_ = false;
     bool running_ = false;
+    bool firstFrameShown_ = false;
 };
 
 }  // namespace engine
