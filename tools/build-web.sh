@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser game from a fresh machine:
-#   1. the Debian packages it needs (emscripten, and chromium and nginx to run and test it);
+#   1. the packages it needs (tools/install-web-deps.sh: emscripten, and chromium, nginx and
+#      the tests' driver to run and test it);
 #   2. zlib, libpng, pugixml and FreeType from Debian's own source packages, compiled with
 #      emcc into build/web-deps (fetched through a private apt configuration that adds a
 #      deb-src entry: nothing under /etc changes);
@@ -16,17 +17,7 @@ jobs=6
 [ "${1:-}" = "-j" ] && jobs="$2"
 
 "$root/tools/install-deps.sh"
-packages=(emscripten chromium nginx)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -ne 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    -o DPkg::Lock::Timeout=600 "${missing[@]}"
-fi
+"$root/tools/install-web-deps.sh"
 
 deps="$root/build/web-deps"
 prefix="$deps/prefix"

@@ -23,6 +23,8 @@ constexpr const char* kTag = "host";
 constexpr const char* kCanvas = "#canvas";
 // A tab that was in the background comes back as one slow frame, not a jump in game time.
 constexpr float kMaxFrameTime = 0.1f;
+// A replay's frames in one animation frame: about one display interval of work, in ms.
+constexpr double kReplayBudget = 15;
 
 enum Phase { kBegan, kMoved, kEnded, kCancelled };
 
@@ -130,9 +132,19 @@ bool BrowserHost::open(const HostOptions& options) {
 }
 
 void BrowserHost::updateFrameSize() {
+    const double ratio = emscripten_get_device_pixel_ratio();
+    if (SessionLog::instance().isReplaying()) {
+        // The recording's pixels, one for one: its frames only match at its size.
+        const Size size = options_.frameSize;
+        emscripten_set_canvas_element_size(kCanvas, static_cast<int>(size.width),
+                                           static_cast<int>(size.height));
+        emscripten_set_element_css_size(kCanvas, size.width / ratio, size.height / ratio);
+        view_.setFrameSize(size);
+        if (isOpen()) syncViewport();
+        return;
+    }
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-    const double ratio = emscripten_get_device_pixel_ratio();
     const int w = static_cast<int>(std::lround(cssWidth * ratio));
     const int h = static_cast<int>(std::lround(cssHeight * ratio));
     if (w <= 0 || h <= 0) return;
@@ -219,17 +231,28 @@ float BrowserHost::frameTime() {
 
 void BrowserHost::tick() {
     Director* d = Director::getInstance();
-    if (!d->isEnded()) step(1, frameTime());
+    if (SessionLog::instance().isReplaying()) {
+        const double start = emscripten_get_now();
+        do {
+            step();  // the log's dt
+        } while (!d->isEnded() && !replayStopped() && emscripten_get_now() - start < kReplayBudget);
+    } else if (!d->isEnded()) {
+        step(1, frameTime());
+    }
     if (!firstFrameShown_) {
         firstFrameShown_ = true;
         tellFirstFrame();
     }
-    if (d->isEnded()) {
-        emscripten_cancel_main_loop();
-        running_ = false;
-        close();
-        app_ = nullptr;
-    }
+    if (d->isEnded() || replayStopped()) stop();
+}
+
+void BrowserHost::stop() {
+    emscripten_cancel_main_loop();
+    running_ = false;
+    if (!options_.screenshotPath.empty()) saveScreenshot(options_.screenshotPath);
+    close();
+    app_ = nullptr;
+    if (onStop_) onStop_();
 }
 
 BrowserHost::~BrowserHost() {

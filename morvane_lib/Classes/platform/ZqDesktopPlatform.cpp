@@ -25,6 +25,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 #include "engine/services/MessageBox.h"
+#include "engine/services/SessionLog.h"
 #include "morvane_sha256.h"
 #include "morvane_text.h"
 
@@ -437,6 +438,12 @@ bool ZqDesktopPlatform::openUrl(const std::string& url) {
         engine::logWrite(engine::LogPriority::Warn, kTag,
                          "not opening a link that is not a web address");
         return false;
+    }
+    // A replay acts on nothing outside, as it sends no request: the recording opened the link
+    // already. (A page's new tab would also hide the replaying one, whose frames then stop.)
+    if (engine::SessionLog::instance().isReplaying()) {
+        engine::logWrite(engine::LogPriority::Info, kTag, "a replay opens no link: " + url);
+        return true;
     }
 #ifdef __EMSCRIPTEN__
     openInBrowser(url.c_str());
