@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds the browser game from a fresh machine:
-#   1. the Debian packages it needs (emscripten, and chromium and nginx to run and test it);
+#   1. the packages it needs (tools/install-web-deps.sh: emscripten, and chromium, nginx and
+#      the tests' driver to run and test it);
 #   2. zlib, libpng, pugixml and FreeType from Debian's own source packages, compiled with
 #      emcc into build/web-deps (fetched through a private apt configuration that adds a
 #      deb-src entry: nothing under /etc changes);
 #   3. the native `ci` build's host tools (artgen, gbkgen, configgen) and resources, which the
 #      browser build runs and packs rather than compiling them for the browser;
-#   4. the `web` preset: build/web/web/tarvolo.js, tarvolo.wasm, tarvolo.data and index.html.
+#   4. the `web` preset: build/web/web/index.html, tarvolo.js, tarvolo.wasm, the title's pack
+#      tarvolo.data and the other pages' pack tarvolo-pages.data with its loader.
 # Usage: tools/build-web.sh [-j N]   (6 jobs by default)
 set -euo pipefail
 
@@ -15,17 +17,7 @@ jobs=6
 [ "${1:-}" = "-j" ] && jobs="$2"
 
 "$root/tools/install-deps.sh"
-packages=(emscripten chromium nginx)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -ne 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    -o DPkg::Lock::Timeout=600 "${missing[@]}"
-fi
+"$root/tools/install-web-deps.sh"
 
 deps="$root/build/web-deps"
 prefix="$deps/prefix"

@@ -11,6 +11,7 @@
 
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
+#include "engine/services/AudioEngine.h"
 #include "engine/services/Log.h"
 #include "engine/services/SessionLog.h"
 
@@ -22,6 +23,8 @@ constexpr const char* kTag = "host";
 constexpr const char* kCanvas = "#canvas";
 // A tab that was in the background comes back as one slow frame, not a jump in game time.
 constexpr float kMaxFrameTime = 0.1f;
+// A replay's frames in one animation frame: about one display interval of work, in ms.
+constexpr double kReplayBudget = 15;
 
 enum Phase { kBegan, kMoved, kEnded, kCancelled };
 
@@ -69,6 +72,11 @@ EM_BOOL onResize(int, const EmscriptenUiEvent*, void* user) {
     return EM_FALSE;
 }
 
+// The page may want to know when the game has drawn (a loading text goes, a test measures).
+EM_JS(void, tellFirstFrame, (), {
+    if (Module.onFirstFrame) Module.onFirstFrame();
+});
+
 void onFrame(void* user) {
     hostOf(user).tick();
 }
@@ -108,6 +116,7 @@ bool BrowserHost::open(const HostOptions& options) {
     }
     updateFrameSize();
     if (!attach()) return false;
+    if (!options.mute) AudioEngine::instance().useWebAudio();
     emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, onMouse);
     // Moves and releases outside the canvas still belong to a press that began on it.
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onMouse);
@@ -123,9 +132,19 @@ bool BrowserHost::open(const HostOptions& options) {
 }
 
 void BrowserHost::updateFrameSize() {
+    const double ratio = emscripten_get_device_pixel_ratio();
+    if (SessionLog::instance().isReplaying()) {
+        // The recording's pixels, one for one: its frames only match at its size.
+        const Size size = options_.frameSize;
+        emscripten_set_canvas_element_size(kCanvas, static_cast<int>(size.width),
+                                           static_cast<int>(size.height));
+        emscripten_set_element_css_size(kCanvas, size.width / ratio, size.height / ratio);
+        view_.setFrameSize(size);
+        if (isOpen()) syncViewport();
+        return;
+    }
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-    const double ratio = emscripten_get_device_pixel_ratio();
     const int w = static_cast<int>(std::lround(cssWidth * ratio));
     const int h = static_cast<int>(std::lround(cssHeight * ratio));
     if (w <= 0 || h <= 0) return;
@@ -212,13 +231,28 @@ float BrowserHost::frameTime() {
 
 void BrowserHost::tick() {
     Director* d = Director::getInstance();
-    if (!d->isEnded()) step(1, frameTime());
-    if (d->isEnded()) {
-        emscripten_cancel_main_loop();
-        running_ = false;
-        close();
-        app_ = nullptr;
+    if (SessionLog::instance().isReplaying()) {
+        const double start = emscripten_get_now();
+        do {
+            step();  // the log's dt
+        } while (!d->isEnded() && !replayStopped() && emscripten_get_now() - start < kReplayBudget);
+    } else if (!d->isEnded()) {
+        step(1, frameTime());
     }
+    if (!firstFrameShown_) {
+        firstFrameShown_ = true;
+        tellFirstFrame();
+    }
+    if (d->isEnded() || replayStopped()) stop();
+}
+
+void BrowserHost::stop() {
+    emscripten_cancel_main_loop();
+    running_ = false;
+    if (!options_.screenshotPath.empty()) saveScreenshot(options_.screenshotPath);
+    close();
+    app_ = nullptr;
+    if (onStop_) onStop_();
 }
 
 BrowserHost::~BrowserHost() {

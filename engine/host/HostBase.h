@@ -73,6 +73,8 @@ protected:
     virtual void presentFrame(float /*dt*/) {}
     // Whether the platform asked to close (the window's close button).
     virtual bool closeRequested() const { return false; }
+    // A replay that reached its end or a mismatch stops the frames.
+    static bool replayStopped();
     // The platform's own dialog, for a box the frame cannot draw; none by default.
     virtual DialogLayer::SystemDialog systemDialog() { return {}; }
 
@@ -84,8 +86,6 @@ protected:
 private:
     // False when a replayed session has no frame left to run.
     bool frame(float dt);
-    // A replay that reached its end or a mismatch stops the frames.
-    static bool replayStopped();
 
     std::unique_ptr<Renderer> renderer_;
     RefPtr<DialogLayer> dialogs_;

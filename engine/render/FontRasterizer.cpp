@@ -52,9 +52,10 @@ Faces& faces() {
 }
 
 #ifdef __EMSCRIPTEN__
-// The browser has no font configuration: every family is the one font the page ships.
+// The browser has no font configuration: every family is the one font the game ships for its
+// labels (DejaVu Sans).
 std::string matchFamily(const std::string&) {
-    return "/fonts/DejaVuSans.ttf";
+    return FileUtils::instance().fullPathForFilename("fonts/Arial.ttf");
 }
 #else
 // fontconfig's configuration, loaded on first use and released at exit.

@@ -1,7 +1,7 @@
 // AudioBackend: what AudioEngine asks of a sound output. One backend a file:
-// NullAudioBackend.cpp (headless: tracks state, makes no sound) and SdlMixerAudioBackend.cpp
-// (the window host: SDL2_mixer). Paths are full paths of existing files; effect ids come from
-// AudioEngine and are never reused.
+// NullAudioBackend.cpp (headless: tracks state, makes no sound), SdlMixerAudioBackend.cpp
+// (the window host: SDL2_mixer) and WebAudioBackend.cpp (the browser host: Web Audio). Paths are
+// full paths of existing files; effect ids come from AudioEngine and are never reused.
 #pragma once
 
 #include <memory>
@@ -29,7 +29,12 @@ public:
 };
 
 std::unique_ptr<AudioBackend> makeNullAudioBackend();
+#ifdef __EMSCRIPTEN__
+// Null when the page has no Web Audio (the reason is logged).
+std::unique_ptr<AudioBackend> makeWebAudioBackend();
+#else
 // Null when the audio device or the mixer cannot be opened (the reason is logged).
 std::unique_ptr<AudioBackend> makeSdlMixerAudioBackend();
+#endif
 
 }  // namespace engine

@@ -16,10 +16,16 @@ AudioEngine::AudioEngine() : backend_(makeNullAudioBackend()) {}
 
 AudioEngine::~AudioEngine() = default;
 
-bool AudioEngine::useSdlMixer() {
 #ifdef __EMSCRIPTEN__
-    return false;  // the browser build has no SDL2_mixer
+bool AudioEngine::useWebAudio() {
+    if (usingSdl_) return true;
+    backend_ = makeWebAudioBackend();
+    usingSdl_ = backend_ != nullptr;
+    if (!backend_) backend_ = makeNullAudioBackend();
+    return usingSdl_;
+}
 #else
+bool AudioEngine::useSdlMixer() {
     if (usingSdl_) return true;
     // The old output must release the device before the new one opens it.
     backend_.reset();
@@ -27,8 +33,8 @@ bool AudioEngine::useSdlMixer() {
     usingSdl_ = backend_ != nullptr;
     if (!backend_) backend_ = makeNullAudioBackend();
     return usingSdl_;
-#endif
 }
+#endif
 
 void AudioEngine::useNullOutput() {
     backend_.reset();

@@ -2,7 +2,8 @@
 //
 // Sound names are resource names ("music/button.wav"), resolved through FileUtils. Output
 // goes to a backend: the silent null output by default (headless and tests), SDL2_mixer when
-// the window host calls useSdlMixer() after SDL is up. Whatever the output, every call is
+// the window host calls useSdlMixer() after SDL is up, Web Audio when the browser host calls
+// useWebAudio(). Whatever the output, every call is
 // recorded in calls(), so page tests can assert the sounds of a spin without a sound card;
 // a name that resolves to no file is recorded too, logged, and plays nothing.
 //
@@ -47,10 +48,18 @@ public:
     static AudioEngine& instance();
     ~AudioEngine();
 
+#ifdef __EMSCRIPTEN__
+    // Switches to the page's Web Audio, silent until the player's first touch or key on the
+    // page (browsers allow sound only then); false (the null output stays) without Web Audio.
+    bool useWebAudio();
+#else
     // Switches to SDL2_mixer; false (the null output stays) when audio cannot be opened.
     bool useSdlMixer();
+#endif
     void useNullOutput();
-    bool isUsingSdlMixer() const { return usingSdl_; }
+    bool isUsingSdlMixer() const {
+        return usingSdl_;
+    }
 
     void playBackgroundMusic(std::string_view path, bool loop);
     void stopBackgroundMusic();
@@ -67,8 +76,12 @@ public:
 
     void end();
 
-    const std::vector<Call>& calls() const { return calls_; }
-    void clearCalls() { calls_.clear(); }
+    const std::vector<Call>& calls() const {
+        return calls_;
+    }
+    void clearCalls() {
+        calls_.clear();
+    }
 
 private:
     AudioEngine();

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/base/TaskQueue.h"
 #include "engine/services/Log.h"
 
 namespace engine {
@@ -122,6 +123,21 @@ std::string FileUtils::writablePath() const {
 
 void FileUtils::setWritablePath(std::string path) {
     writablePath_ = withSlash(std::move(path));
+}
+
+void FileUtils::resourcesArrived() {
+    resourcesLate_ = false;
+    // The report comes between frames; the tasks run in the next one.
+    for (auto& task : waitingForResources_) TaskQueue::mainThread().post(std::move(task));
+    waitingForResources_.clear();
+}
+
+void FileUtils::whenResourcesPresent(std::function<void()> task) {
+    if (resourcesLate_) {
+        waitingForResources_.push_back(std::move(task));
+    } else {
+        task();
+    }
 }
 
 }  // namespace engine

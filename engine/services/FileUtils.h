@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,11 +41,21 @@ public:
     std::string writablePath() const;
     void setWritablePath(std::string path);
 
+    // Resources that arrive after the start: a browser loads the title page's first and the
+    // rest while the title runs. After expectLateResources(), whenResourcesPresent() keeps its
+    // tasks until resourcesArrived() and then runs them at the start of the next frame; a
+    // program that has every resource from the start (the desktop) runs them at once.
+    void expectLateResources() { resourcesLate_ = true; }
+    void resourcesArrived();
+    void whenResourcesPresent(std::function<void()> task);
+
 private:
     FileUtils() = default;
 
     std::vector<std::string> hostPaths_;
     std::string writablePath_;
+    bool resourcesLate_ = false;
+    std::vector<std::function<void()>> waitingForResources_;
 };
 
 }  // namespace engine

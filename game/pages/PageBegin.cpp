@@ -11,6 +11,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/director/Director.h"
 #include "engine/scene/TransitionSlideIn.h"
+#include "engine/services/FileUtils.h"
 #include "morvane_layout.h"
 
 namespace {
@@ -73,6 +74,11 @@ void PageBegin::dodo2() {
 }
 
 void PageBegin::dodo3() {
-    ZqScene* main = buildPageScene(&PageMain::__scene1);
-    engine::Director::getInstance()->replaceScene(engine::TransitionMoveInT::create(0.5f, main));
+    // In a browser the other pages' resources may still be on their way: the title stays until
+    // they are in.
+    engine::FileUtils::instance().whenResourcesPresent([] {
+        ZqScene* main = buildPageScene(&PageMain::__scene1);
+        engine::Director::getInstance()->replaceScene(
+            engine::TransitionMoveInT::create(0.5f, main));
+    });
 }

@@ -25,6 +25,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 #include "engine/services/MessageBox.h"
+#include "engine/services/SessionLog.h"
 #include "morvane_sha256.h"
 #include "morvane_text.h"
 
@@ -42,6 +43,82 @@ namespace {
 // A new tab on the link (the caller has checked that it is a web address).
 EM_JS(void, openInBrowser, (const char* url),
       { window.open(UTF8ToString(url), "_blank", "noopener"); });
+
+enum class BrowserFact { Language, Country, DeviceSeed, Os, Page, Date, Time, Weekday };
+
+// What the page knows of its browser, as text (malloc'd, UTF-8). The device seed is a random
+// id made once and kept in the page's storage: a browser has no machine id to show a page.
+EM_JS(char*, browserFact, (int which), {
+    var text = "";
+    var locale = navigator.language || "en";
+    var parts = locale.split("-");
+    var now = new Date();
+    switch (which) {
+        case 0:
+            text = parts[0];
+            break;
+        case 1:
+            text = parts.length > 1 ? parts[parts.length - 1].toUpperCase() : "";
+            break;
+        case 2:
+            try {
+                text = localStorage.getItem("tarvolo-device") || "";
+                if (!text) {
+                    var bytes = crypto.getRandomValues(new Uint8Array(16));
+                    text = Array
+                               .from(
+                                   bytes, function(b) { return (b + 256).toString(16).slice(1); })
+                               .join("");
+                    localStorage.setItem("tarvolo-device", text);
+                }
+            } catch (e) {
+                text = "";
+            }
+            break;
+        case 3:
+            text = navigator.platform || "";
+            break;
+        case 4:
+            text = location.origin + location.pathname;
+            break;
+        case 5:
+            text = now.toLocaleDateString(locale);
+            break;
+        case 6:
+            text = now.toLocaleTimeString(locale);
+            break;
+        case 7:
+            text = now.toLocaleDateString(locale, {weekday : "long"});
+            break;
+    }
+    var size = lengthBytesUTF8(text) + 1;
+    var out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+
+std::string browser(BrowserFact which) {
+    char* text = browserFact(static_cast<int>(which));
+    std::string result = text ? text : "";
+    std::free(text);
+    return result;
+}
+
+// The picture, offered to the player as a download.
+EM_JS(void, downloadFile, (const char* file, const char* name), {
+    var bytes = FS.readFile(UTF8ToString(file));
+    var link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([bytes], {
+        type:
+            "image/png"
+    }));
+    link.download = UTF8ToString(name);
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(
+        function() { URL.revokeObjectURL(link.href); }, 10000);
+});
 #endif
 
 constexpr const char* kTag = "Platform";
@@ -53,10 +130,12 @@ std::string trim(std::string text) {
     return text.substr(first, text.find_last_not_of(space) - first + 1);
 }
 
+#ifndef __EMSCRIPTEN__
 std::string env(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
 }
+#endif
 
 std::wstring wide(const std::string& utf8) {
     return zq_utf8_to_wchar(utf8);
@@ -66,6 +145,7 @@ std::string utf8(const std::wstring& text) {
     return zq_wchar_to_utf8(text);
 }
 
+#ifndef __EMSCRIPTEN__
 // The locale the user reads messages in, as POSIX orders the variables.
 std::string messagesLocale() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -84,10 +164,13 @@ std::pair<std::string, std::string> languageAndCountry() {
     if (underscore == std::string::npos) return {name, ""};
     return {name.substr(0, underscore), name.substr(underscore + 1)};
 }
+#endif
 
 std::tm localNow() {
     return engine::Clock::localTime(engine::Clock::now().seconds);
 }
+
+#ifndef __EMSCRIPTEN__
 
 // `format` of the current time as the user's LC_TIME locale writes it (its character set
 // through LC_CTYPE); the C locale when the user's is not installed.
@@ -97,22 +180,12 @@ std::wstring localeTime(const wchar_t* format) {
     const locale_t previous = uselocale(user);
     const std::tm now = localNow();
     wchar_t buffer[128];
-#ifdef __EMSCRIPTEN__
-    // The browser's C library has no wcsftime; the formats are ASCII, the result is UTF-8.
-    std::string narrowFormat;
-    for (const wchar_t* c = format; *c; ++c) narrowFormat += static_cast<char>(*c);
-    char narrow[256];
-    const size_t bytes = std::strftime(narrow, sizeof narrow, narrowFormat.c_str(), &now);
-    const std::string text(narrow, bytes);
-    const size_t converted = std::mbstowcs(buffer, text.c_str(), std::size(buffer));
-    const size_t length = converted == static_cast<size_t>(-1) ? 0 : converted;
-#else
     const size_t length = std::wcsftime(buffer, std::size(buffer), format, &now);
-#endif
     uselocale(previous);
     freelocale(user);
     return std::wstring(buffer, length);
 }
+#endif
 
 bool isWebUrl(const std::string& url) {
     for (unsigned char c : url) {
@@ -131,6 +204,7 @@ bool isPlainFileName(const std::string& name) {
            name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
 }
 
+#ifndef __EMSCRIPTEN__
 // XDG_PICTURES_DIR of user-dirs.dirs: "$HOME/..." or an absolute path; the home folder itself
 // means the user switched the folder off.
 std::optional<fs::path> picturesDirectory() {
@@ -168,6 +242,7 @@ bool isWritableDirectory(const fs::path& dir) {
     fs::create_directories(dir, error);
     return !error && fs::is_directory(dir, error) && access(dir.c_str(), W_OK) == 0;
 }
+#endif
 
 }  // namespace
 
@@ -185,6 +260,45 @@ std::string ZqDesktopPlatform::readSystemFile(const char* relativePath) const {
     return trim(text.str());
 }
 
+#ifdef __EMSCRIPTEN__
+std::wstring ZqDesktopPlatform::fact(ZqPlatformFact fact) {
+    switch (fact) {
+        case ZqPlatformFact::AppId:
+            return wide(kAppId);
+        case ZqPlatformFact::DeviceId: {
+            const std::string seed = browser(BrowserFact::DeviceSeed);
+            if (seed.empty()) return {};
+            return wide(zq_sha256_hex(std::string(kAppId) + ":" + seed));
+        }
+        case ZqPlatformFact::AppVersion:
+            return wide(TARVOLO_VERSION);
+        case ZqPlatformFact::AppTitle:
+            return wide(kAppTitle);
+        case ZqPlatformFact::OsType:
+            return wide(browser(BrowserFact::Os));
+        case ZqPlatformFact::OsVersion:
+        case ZqPlatformFact::DeviceModel:
+        case ZqPlatformFact::DeviceManufacturer:
+            return {};
+        case ZqPlatformFact::ExeFile:
+            return wide(browser(BrowserFact::Page));
+        case ZqPlatformFact::Lang:
+            return wide(browser(BrowserFact::Language));
+        case ZqPlatformFact::Country:
+            return wide(browser(BrowserFact::Country));
+        case ZqPlatformFact::TimezoneMinute:
+            // The C library's local time is the browser's.
+            return std::to_wstring(localNow().tm_gmtoff / 60);
+        case ZqPlatformFact::LocaleDate:
+            return wide(browser(BrowserFact::Date));
+        case ZqPlatformFact::LocaleTime:
+            return wide(browser(BrowserFact::Time));
+        case ZqPlatformFact::LocaleWeekday:
+            return wide(browser(BrowserFact::Weekday));
+    }
+    return {};
+}
+#else
 std::wstring ZqDesktopPlatform::fact(ZqPlatformFact fact) {
     utsname system{};
     switch (fact) {
@@ -229,6 +343,7 @@ std::wstring ZqDesktopPlatform::fact(ZqPlatformFact fact) {
     }
     return {};
 }
+#endif
 
 void ZqDesktopPlatform::confirmAd(const std::wstring& title, const std::wstring& text,
                                   const std::wstring& url, const std::wstring& yes,
@@ -257,6 +372,10 @@ std::optional<std::wstring> ZqDesktopPlatform::sdCardPath(const std::wstring& na
                          "no path for a name that is not a file name");
         return std::nullopt;
     }
+#ifdef __EMSCRIPTEN__
+    // The picture is only on its way to the player's downloads: it stays out of the saves.
+    return wide((fs::temp_directory_path() / file).string());
+#else
     std::optional<fs::path> pictures = picturesDirectory();
     if (pictures && isWritableDirectory(*pictures / kAppTitle)) {
         return wide((*pictures / kAppTitle / file).string());
@@ -265,9 +384,19 @@ std::optional<std::wstring> ZqDesktopPlatform::sdCardPath(const std::wstring& na
     if (isWritableDirectory(data)) return wide((data / file).string());
     engine::logWrite(engine::LogPriority::Warn, kTag, "no writable folder for " + file);
     return std::nullopt;
+#endif
 }
 
 void ZqDesktopPlatform::doShare(const std::wstring& message, const std::wstring* imagePath) {
+#ifdef __EMSCRIPTEN__
+    if (imagePath) {
+        const fs::path file = utf8(*imagePath);
+        downloadFile(file.c_str(), file.filename().c_str());
+        engine::MessageBox::show("Share", utf8(message) + "\n\nYour picture is downloaded as " +
+                                              file.filename().string() + ".");
+        return;
+    }
+#endif
     const std::string where = imagePath ? "Your picture is saved as " + utf8(*imagePath) + "."
                                         : "The picture could not be saved.";
     engine::MessageBox::show("Share", utf8(message) + "\n\n" + where);
@@ -309,6 +438,12 @@ bool ZqDesktopPlatform::openUrl(const std::string& url) {
         engine::logWrite(engine::LogPriority::Warn, kTag,
                          "not opening a link that is not a web address");
         return false;
+    }
+    // A replay acts on nothing outside, as it sends no request: the recording opened the link
+    // already. (A page's new tab would also hide the replaying one, whose frames then stop.)
+    if (engine::SessionLog::instance().isReplaying()) {
+        engine::logWrite(engine::LogPriority::Info, kTag, "a replay opens no link: " + url);
+        return true;
     }
 #ifdef __EMSCRIPTEN__
     openInBrowser(url.c_str());

@@ -11,6 +11,7 @@
 #include "ZqSprite.h"
 #include "engine/director/DialogLayer.h"
 #include "engine/scene/TransitionScene.h"
+#include "engine/services/FileUtils.h"
 #include "morvane_layout.h"
 #include "support/GameFixture.h"
 
@@ -154,6 +155,25 @@ TEST_F(StartupTest, MainPageMovesInAfterTheTitleRunsItsCourse) {
     advance(0.4);
     EXPECT_EQ(runningName(), "");
     advance(0.1);
+    EXPECT_EQ(runningName(), "PageMain");
+}
+
+// A browser has only the title's resources at first: the title stays until the rest is in,
+// and moves on at the next frame.
+TEST_F(StartupTest, TheTitleWaitsForTheOtherPagesResources) {
+    engine::FileUtils& files = engine::FileUtils::instance();
+    files.expectLateResources();
+    struct Arrive {
+        ~Arrive() { engine::FileUtils::instance().resourcesArrived(); }
+    } arriveAtTheEnd;
+    ASSERT_TRUE(launch());
+    step();
+    advance(4);
+    EXPECT_EQ(runningName(), "PageBegin");
+    files.resourcesArrived();
+    step();
+    ASSERT_NE(dynamic_cast<engine::TransitionScene*>(director()->getRunningScene()), nullptr);
+    advance(0.6);
     EXPECT_EQ(runningName(), "PageMain");
 }
 

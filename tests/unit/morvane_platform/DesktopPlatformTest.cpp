@@ -15,6 +15,7 @@
 #include "engine/services/Clock.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/MessageBox.h"
+#include "engine/services/SessionLog.h"
 #include "engine/services/SettingsStore.h"
 #include "morvane_platform.h"
 #include "morvane_sha256.h"
@@ -197,6 +198,21 @@ protected:
     TempDir bin, data;
     std::optional<ScopedEnv> path;
 };
+
+// The recording opened the link; its replay must not open it again on the machine that
+// replays it (nor hide the replaying page behind a new tab in the browser).
+TEST_F(DesktopDialogs, AReplayOpensNoLink) {
+    engine::SessionLog& log = engine::SessionLog::instance();
+    std::string error;
+    ASSERT_TRUE(log.replayText("tarvolo-session 1\nsize 8 8\nsettings -\nend -\n", "s.log", &error))
+        << error;
+    EXPECT_TRUE(ZqDesktopPlatform::openUrl("https://example.org/store"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(fs::exists(opened()));
+    log.stop();
+    EXPECT_TRUE(ZqDesktopPlatform::openUrl("https://example.org/store"));
+    EXPECT_EQ(waitOpened(), "https://example.org/store\n");
+}
 
 TEST_F(DesktopDialogs, PromotionYesOpensOnlyWebLinksAsOneArgument) {
     const struct {
