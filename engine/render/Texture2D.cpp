@@ -3,6 +3,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -85,6 +86,23 @@ std::unique_ptr<uint8_t[]> uploadPixels(const uint8_t* rgba, size_t pixels, Pixe
     return out;
 }
 
+// The same conversion over the RGBA pixels themselves: a block at a time into a small buffer and
+// from there to the block's place at the start of what it was read from, which no later block
+// reads (the packed pixels take at most the bytes of the straight ones).
+void convertInPlace(PixelFormat format, bool premultiply, uint8_t* rgba, size_t pixels) {
+    constexpr size_t kBlock = 1024;
+    alignas(16) uint8_t block[kBlock * 4];
+    const size_t bytes = static_cast<size_t>(Texture2D::bytesPerPixel(format));
+    for (size_t i = 0; i < pixels; i += kBlock) {
+        const size_t n = std::min(kBlock, pixels - i);
+        if (premultiply)
+            convertTo<true>(format, rgba + i * 4, n, block);
+        else
+            convertTo<false>(format, rgba + i * 4, n, block);
+        std::memcpy(rgba + i * bytes, block, n * bytes);
+    }
+}
+
 }  // namespace
 
 Texture2D::~Texture2D() {
@@ -132,6 +150,19 @@ bool Texture2D::initWithImage(const Image* image, PixelFormat format) {
     return true;
 }
 
+bool Texture2D::initWithImageInPlace(Image* image) {
+    if (!image || image->empty()) {
+        logWrite(LogPriority::Error, "render", "texture from an empty image");
+        return false;
+    }
+    if (!upload(image->data(), image->hasAlpha(), g_defaultFormat, image->width(), image->height(),
+                image->data()))
+        return false;
+    contentSize_ = Size(static_cast<float>(image->width()), static_cast<float>(image->height()));
+    premultiplied_ = image->hasAlpha();
+    return true;
+}
+
 bool Texture2D::initWithData(const uint8_t* rgba, PixelFormat format, int pixelsWide,
                              int pixelsHigh, Size contentSize) {
     if (!rgba || pixelsWide <= 0 || pixelsHigh <= 0) {
@@ -144,7 +175,8 @@ bool Texture2D::initWithData(const uint8_t* rgba, PixelFormat format, int pixels
     return true;
 }
 
-bool Texture2D::upload(const uint8_t* rgba, bool premultiply, PixelFormat format, int w, int h) {
+bool Texture2D::upload(const uint8_t* rgba, bool premultiply, PixelFormat format, int w, int h,
+                       uint8_t* writable) {
     if (!glGetString(GL_VERSION)) {
         // No context: a logic-only run (tests of game rules). The texture keeps its size so
         // that sprites and layouts work; nothing is drawn without a renderer anyway.
@@ -179,7 +211,11 @@ bool Texture2D::upload(const uint8_t* rgba, bool premultiply, PixelFormat format
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     g_liveBytes -= storedBytes();  // the upload replaces what the texture held
     const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
-    const std::unique_ptr<uint8_t[]> converted = uploadPixels(rgba, pixels, format, premultiply);
+    std::unique_ptr<uint8_t[]> converted;
+    if (!writable)
+        converted = uploadPixels(rgba, pixels, format, premultiply);
+    else if (format != PixelFormat::RGBA8888 || premultiply)
+        convertInPlace(format, premultiply, writable, pixels);
     const void* data = converted ? converted.get() : rgba;
     if (format == PixelFormat::RGBA8888) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

@@ -37,6 +37,11 @@ public:
     // False (and the texture stays empty) when there is no image data or GL refuses it.
     bool initWithImage(const Image* image);
     bool initWithImage(const Image* image, PixelFormat format);
+    // The same in the default format, converting the pixels in the image's own buffer, which
+    // afterwards holds the texture's pixels rather than the picture: for an image loaded only
+    // for this texture, whose conversion then needs no second buffer as large as the picture
+    // (the start spends as long on the page faults of a fresh buffer as on converting it).
+    bool initWithImageInPlace(Image* image);
     // rgba: pixelsWide × pixelsHigh × 4 bytes, top row first, converted to `format`.
     bool initWithData(const uint8_t* rgba, PixelFormat format, int pixelsWide, int pixelsHigh,
                       Size contentSize);
@@ -60,7 +65,10 @@ public:
 private:
     size_t storedBytes() const;
     // Converts straight RGBA to `format` (premultiplying it first when asked) and uploads it.
-    bool upload(const uint8_t* rgba, bool premultiply, PixelFormat format, int w, int h);
+    // `writable` is null, and the conversion has a buffer of its own, or rgba itself, whose
+    // pixels the conversion may then overwrite.
+    bool upload(const uint8_t* rgba, bool premultiply, PixelFormat format, int w, int h,
+                uint8_t* writable = nullptr);
 
     uint32_t name_ = 0;
     int width_ = 0;

@@ -35,7 +35,8 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (!image->initWithPngFile(key)) return nullptr;
     RefPtr<Texture2D> texture(new Texture2D);
     texture->release();
-    if (!texture->initWithImage(image.get())) {
+    // The image was loaded for this texture alone.
+    if (!texture->initWithImageInPlace(image.get())) {
         logWrite(LogPriority::Error, "render", "cannot make a texture of " + path);
         return nullptr;
     }

@@ -10,6 +10,7 @@
 
 #include "engine/base/TaskQueue.h"
 #include "engine/services/Log.h"
+#include "engine/services/MessageBox.h"
 #include "engine/services/SessionLog.h"
 
 namespace engine {
@@ -17,6 +18,9 @@ namespace engine {
 namespace {
 
 constexpr const char* kTag = "SaveSync";
+constexpr const char* kNotKept =
+    "This browser's storage did not take the game's last save. The game keeps trying; until it "
+    "succeeds, what you play may be lost when the page closes.";
 
 #ifdef __EMSCRIPTEN__
 std::function<void(bool)> g_ready;
@@ -114,8 +118,11 @@ void SaveSync::startPush() {
 void SaveSync::pushed(uint64_t generation, bool ok) {
     pushing_ = false;
     if (!ok) {
-        if (!failing_)
+        // Told once a run of failures: what the player plays meanwhile is not kept yet.
+        if (!failing_) {
             logWrite(LogPriority::Error, kTag, "the saves did not reach storage; trying again");
+            MessageBox::show("", kNotKept);
+        }
         failing_ = true;
         startPush();
         return;

@@ -13,8 +13,9 @@
 //   - whenSaved(task) runs `task` on the main thread, at the start of a frame, once every change
 //     made before the call is in IndexedDB. Nothing ever blocks: the frames go on meanwhile.
 //     What a player is told has been kept ("Thank you.", the coins of a pack) waits for it.
-//   - a sync that fails is logged and tried again (the browser answers a failed sync a second
-//     late, which paces the tries); the tasks go on waiting.
+//   - a sync that fails is logged, the player is told (once, until a sync succeeds again), and
+//     it is tried again (the browser answers a failed sync a second late, which paces the
+//     tries); the tasks go on waiting.
 //
 // While a session is replayed, tasks run at once as on the desktop: the replay must take the
 // frames of the recording, not those of this browser's storage.

@@ -240,6 +240,34 @@ TEST_F(RendererTest, TexturesFromImagesWithAlphaArePremultiplied) {
     }
 }
 
+// A texture converted over its image's own pixels draws what one converted into a buffer of its
+// own draws, in every format, over a picture of several of the conversion's blocks whose
+// boundaries fall inside rows.
+TEST_F(RendererTest, TexturesConvertedInPlaceDrawAsConvertedCopies) {
+    const PixelFormat saved = engine::Texture2D::defaultPixelFormat();
+    auto fill = [](int x, int y) {
+        return Color4B{static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 6),
+                       static_cast<uint8_t>((x * y) % 256), static_cast<uint8_t>(60 + x + y)};
+    };
+    for (PixelFormat format : {PixelFormat::RGBA8888, PixelFormat::RGBA4444, PixelFormat::RGB565}) {
+        auto frameOf = [&](engine::Texture2D* tex) {
+            renderer()->beginFrame();
+            renderer()->drawQuad(rectQuad({0, 0, 64, 64}, kWhite), tex, BlendFunc::normal());
+            renderer()->endFrame();
+            return renderer()->readPixels(0, 0, 64, 64);
+        };
+        const auto copied = makeTexture(makeImage(61, 47, fill).get(), format);
+        engine::Texture2D::setDefaultPixelFormat(format);
+        engine::RefPtr<engine::Texture2D> inPlace(new engine::Texture2D);
+        inPlace->release();
+        ASSERT_TRUE(inPlace->initWithImageInPlace(makeImage(61, 47, fill).get()));
+        engine::Texture2D::setDefaultPixelFormat(saved);
+        EXPECT_EQ(inPlace->pixelFormat(), format);
+        EXPECT_TRUE(inPlace->hasPremultipliedAlpha());
+        EXPECT_EQ(frameOf(inPlace.get()), frameOf(copied.get())) << static_cast<int>(format);
+    }
+}
+
 TEST_F(RendererTest, CapturedFrameIsTopRowFirstAndReadPixelsBottomRowFirst) {
     renderer()->beginFrame();
     renderer()->drawQuad(rectQuad({0, 32, 64, 32}, {255, 0, 0, 255}), nullptr, BlendFunc::normal());

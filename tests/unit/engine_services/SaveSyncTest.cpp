@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/TaskQueue.h"
+#include "engine/services/MessageBox.h"
 
 namespace {
 
@@ -87,14 +88,17 @@ TEST_F(SaveSyncTest, AChangeDuringASyncWaitsForTheNextOne) {
     EXPECT_EQ(ran, 1);
 }
 
-TEST_F(SaveSyncTest, AFailedSyncIsTriedAgainAndTheTaskKeepsWaiting) {
+TEST_F(SaveSyncTest, AFailedSyncIsToldOnceTriedAgainAndTheTaskKeepsWaiting) {
+    const size_t messages = engine::MessageBox::shown().size();
     sync.changed("ledger.txt");
     sync.whenSaved([&] { ++ran; });
     nextFrame();
     sync.pushed(1, false);
+    sync.pushed(1, false);
     nextFrame();
     EXPECT_EQ(ran, 0);
-    ASSERT_EQ(storage.pushes, (std::vector<uint64_t>{1, 1}));
+    ASSERT_EQ(storage.pushes, (std::vector<uint64_t>{1, 1, 1}));
+    EXPECT_EQ(engine::MessageBox::shown().size(), messages + 1) << "told once, not every try";
     EXPECT_TRUE(sync.pending());
     sync.pushed(1, true);
     nextFrame();
