@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test on a fresh Debian 12 machine: installs the packages, builds the
-# ci preset (warnings are errors) and runs its suites, runs each fuzz target for a bounded
-# time, then builds and runs the same suites under AddressSanitizer + UndefinedBehaviorSanitizer.
+# ci preset (warnings are errors) and the browser build (tools/build-web.sh, which installs
+# what it needs), runs the ci suites with the browser tests among them (headless Chromium),
+# runs each fuzz target for a bounded time, then builds and runs the same suites but the
+# browser's under AddressSanitizer + UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -9,8 +11,9 @@ tools/install-deps.sh
 jobs=$(nproc)
 fuzz_seconds=${TARVOLO_FUZZ_SECONDS:-20}
 
-cmake --preset ci >/dev/null
+cmake --preset ci -DTARVOLO_WEB_TESTS=ON >/dev/null
 cmake --build --preset ci -j "$jobs"
+tools/build-web.sh -j "$jobs"
 ctest --preset ci -j "$jobs"
 
 cmake --preset fuzz >/dev/null

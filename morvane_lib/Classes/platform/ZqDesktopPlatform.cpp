@@ -48,11 +48,12 @@ enum class BrowserFact { Language, Country, DeviceSeed, Os, Page, Date, Time, We
 
 // What the page knows of its browser, as text (malloc'd, UTF-8). The device seed is a random
 // id made once and kept in the page's storage: a browser has no machine id to show a page.
-EM_JS(char*, browserFact, (int which), {
+// The date texts are of `seconds`, the engine clock's time.
+EM_JS(char*, browserFact, (int which, double seconds), {
     var text = "";
     var locale = navigator.language || "en";
     var parts = locale.split("-");
-    var now = new Date();
+    var now = new Date(seconds * 1000);
     switch (which) {
         case 0:
             text = parts[0];
@@ -98,7 +99,12 @@ EM_JS(char*, browserFact, (int which), {
 });
 
 std::string browser(BrowserFact which) {
-    char* text = browserFact(static_cast<int>(which));
+    // The time of a date text is read from the engine clock, as the desktop's locale texts
+    // read it: a recorded session then has the read where its replay makes it.
+    const bool dated =
+        which == BrowserFact::Date || which == BrowserFact::Time || which == BrowserFact::Weekday;
+    const double seconds = dated ? static_cast<double>(engine::Clock::now().seconds) : 0;
+    char* text = browserFact(static_cast<int>(which), seconds);
     std::string result = text ? text : "";
     std::free(text);
     return result;
