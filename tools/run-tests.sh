@@ -7,6 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
+# Node.js is found when the ci tree is configured with the browser tests.
+tools/install-web-deps.sh
 
 jobs=$(nproc)
 fuzz_seconds=${TARVOLO_FUZZ_SECONDS:-20}

@@ -23,6 +23,8 @@ const char* reason(int status) {
     switch (status) {
         case 200:
             return "OK";
+        case 204:
+            return "No Content";
         case 400:
             return "Bad Request";
         case 404:
@@ -293,6 +295,7 @@ void DeskServer::parseHead(Connection& c, size_t headEnd) {
             c.bodyLength = length;
         }
     }
+    if (method == "OPTIONS" && !allowedOrigin_.empty()) return answer(c, status(204));
     if (method != "POST") return answer(c, status(405));
     if (c.bodyLength > limits_.maxBodyBytes) return answer(c, status(413));
     // Bytes past the announced body are not the request's.
@@ -301,9 +304,16 @@ void DeskServer::parseHead(Connection& c, size_t headEnd) {
 
 void DeskServer::answer(Connection& c, const Response& response) {
     c.answering = true;
+    std::string cors;
+    if (!allowedOrigin_.empty()) {
+        cors = "\r\nAccess-Control-Allow-Origin: " + allowedOrigin_ +
+               "\r\nAccess-Control-Allow-Methods: POST, OPTIONS"
+               "\r\nAccess-Control-Allow-Headers: Content-Type";
+        if (allowedOrigin_ != "*") cors += "\r\nVary: Origin";
+    }
     c.out = "HTTP/1.1 " + std::to_string(response.status) + " " + reason(response.status) +
             "\r\nContent-Type: " + response.contentType +
-            "\r\nContent-Length: " + std::to_string(response.body.size()) +
+            "\r\nContent-Length: " + std::to_string(response.body.size()) + cors +
             "\r\nConnection: close\r\n\r\n" + response.body;
     c.sent = 0;
     c.in.clear();

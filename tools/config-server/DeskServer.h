@@ -14,6 +14,10 @@
 //   - a body is read only when its Content-Length is at most Limits::maxBodyBytes (413 before
 //     any of it is read); a body without a length (chunked) is refused with 411.
 // Only POST is answered by the handler; another method gets 405.
+//
+// CORS (setAllowedOrigin): for a game page of another origin (the browser build) every answer
+// says that pages of that origin ("*": any) may read it, and a preflight (OPTIONS) is answered
+// 204 with the method and header the game's POST uses. Without it, OPTIONS gets 405 too.
 #pragma once
 
 #include <chrono>
@@ -49,6 +53,8 @@ public:
     DeskServer(const DeskServer&) = delete;
     DeskServer& operator=(const DeskServer&) = delete;
 
+    // Before run(): the origin whose pages may read the answers; empty (the default): none.
+    void setAllowedOrigin(std::string origin) { allowedOrigin_ = std::move(origin); }
     // Listens on host:port (port 0: one the system picks, see port()). False, with the reason.
     bool listen(const std::string& host, int port, std::string* error);
     int port() const { return port_; }
@@ -72,6 +78,7 @@ private:
 
     Handler handler_;
     Limits limits_;
+    std::string allowedOrigin_;
     int listener_ = -1;
     int port_ = 0;
     int wake_[2] = {-1, -1};  // stop() writes to [1], the loop polls [0]

@@ -1,13 +1,16 @@
 // config-server: the maker's configuration server, for running the game against on a desk.
 //
-//     config-server --config FILE [--host 127.0.0.1] [--port 8642]
+//     config-server --config FILE [--host 127.0.0.1] [--port 8642] [--cors ORIGIN]
 //
+// --cors lets pages of ORIGIN ("*": any, or e.g. http://127.0.0.1:8080) read the replies: the
+// browser build's page posts from its own origin, which is not the server's.
 // Answers every POST with the reply built from FILE (ConfigReply.h), read anew for each
 // request so that edits apply to the game's next request, and prints each request's fields
 // on one line. The game posts to it when started with
 //     TARVOLO_CONFIG_SERVER=http://127.0.0.1:8642/config
 // or when built with that address (TARVOLO_CONFIG_SERVER_URL). It binds to loopback unless
 // told otherwise; wherever it listens, no client can hold it or its memory (DeskServer.h).
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -21,7 +24,8 @@
 namespace {
 
 int usage() {
-    std::cerr << "usage: config-server --config FILE [--host ADDRESS] [--port PORT]\n";
+    std::cerr
+        << "usage: config-server --config FILE [--host ADDRESS] [--port PORT] [--cors ORIGIN]\n";
     return 2;
 }
 
@@ -37,7 +41,7 @@ std::string timestamp() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string config, host = "127.0.0.1";
+    std::string config, host = "127.0.0.1", cors;
     int port = 8642;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -48,6 +52,8 @@ int main(int argc, char** argv) {
             host = argv[++i];
         } else if (arg == "--port") {
             port = std::atoi(argv[++i]);
+        } else if (arg == "--cors") {
+            cors = argv[++i];
         } else {
             return usage();
         }
@@ -75,6 +81,11 @@ int main(int argc, char** argv) {
             return res;
         },
         DeskServer::Limits{});
+    // An origin is one token: a line break in it would start a header of its own.
+    if (std::any_of(cors.begin(), cors.end(),
+                    [](unsigned char ch) { return ch <= 0x20 || ch == 0x7F; }))
+        return usage();
+    server.setAllowedOrigin(cors);
     std::string error;
     if (!server.listen(host, port, &error)) {
         std::cerr << "config-server: " << error << "\n";

@@ -125,7 +125,8 @@ V gaiLv1_n(Draws& d, V x, V active) {
     const V hit = multipleOf(first, x);
     const V is13 = x == 13;
     const U second = d.next(active & (~hit | is13));
-    const V onHit = is13 ? 2 + (V)(second % 11u) : x;
+    // The 13 is rare, and % 11 costs as much in the lanes as the rest of the draw.
+    const V onHit = any(is13 & active) ? (is13 ? 2 + (V)(second % 11u) : x) : x;
     const V b = (V)(second % 12u);
     const V onMiss = b < x ? b : b + 1;
     return hit ? onHit : onMiss;
@@ -153,8 +154,11 @@ V four_Is_gaiLv(Draws& d, V p, V q, V r, V s, V active) {
     const U pick = d.next(active & (none | twoPairs));
     V reference = (pick & 1) == 0 ? t : x;
     const V again = active & twoPairs & (reference != 1) & (reference != 2);
-    const U second = d.next(again);
-    reference = again ? ((second & 1) == 0 ? t : x) : reference;
+    // Rare in a lane, and the draw is two gathers.
+    if (any(again)) {
+        const U second = d.next(again);
+        reference = again ? ((second & 1) == 0 ? t : x) : reference;
+    }
     reference = twoPairs ? reference : t;
     const V near = gaiLv1_n(d, none ? splat(1) : reference, active & ~none);
     return none ? (V)(pick % 10u) : near;

@@ -191,4 +191,59 @@ TEST_F(DeskServerTest, SlowAndIdleClientsDoNotStarveTheOthers) {
     EXPECT_EQ(bodies().size(), 1u);
 }
 
+// A page of another origin reads the replies only when the server allows that origin; its
+// preflight is answered then, refused otherwise.
+TEST_F(DeskServerTest, CrossOriginPagesAreLetInOnlyWhenAllowed) {
+    const std::string preflight =
+        "OPTIONS /config HTTP/1.1\r\nHost: 127.0.0.1\r\nOrigin: http://127.0.0.1:8080\r\n"
+        "Access-Control-Request-Method: POST\r\n\r\n";
+    struct Case {
+        std::string origin;
+        const char* preflightStatus;
+        const char* allowHeader;  // nullptr: none
+    };
+    const Case cases[] = {
+        {"", "HTTP/1.1 405 Method Not Allowed", nullptr},
+        {"*", "HTTP/1.1 204 No Content", "\r\nAccess-Control-Allow-Origin: *\r\n"},
+        {"http://127.0.0.1:8080", "HTTP/1.1 204 No Content",
+         "\r\nAccess-Control-Allow-Origin: http://127.0.0.1:8080\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("allowed origin \"" + c.origin + "\"");
+        // A server of its own: the origin is set before it runs.
+        DeskServer server(
+            [](const DeskServer::Request&) {
+                DeskServer::Response response;
+                response.body = "server_ad=true\n";
+                return response;
+            },
+            limits());
+        server.setAllowedOrigin(c.origin);
+        std::string error;
+        ASSERT_TRUE(server.listen("127.0.0.1", 0, &error)) << error;
+        std::thread running([&server] { server.run(); });
+        const auto exchange = [&server](const std::string& request) {
+            Client client(server.port());
+            EXPECT_TRUE(client.connected());
+            client.send(request);
+            return client.reply();
+        };
+        const std::string options = exchange(preflight);
+        EXPECT_EQ(statusLine(options), c.preflightStatus);
+        const std::string reply = exchange(post("app_id=x"));
+        EXPECT_EQ(statusLine(reply), "HTTP/1.1 200 OK");
+        EXPECT_TRUE(reply.ends_with("\r\n\r\nserver_ad=true\n")) << reply;
+        if (c.allowHeader) {
+            EXPECT_NE(options.find(c.allowHeader), std::string::npos) << options;
+            EXPECT_NE(reply.find(c.allowHeader), std::string::npos) << reply;
+            EXPECT_NE(options.find("\r\nAccess-Control-Allow-Methods: POST, OPTIONS\r\n"),
+                      std::string::npos);
+        } else {
+            EXPECT_EQ(reply.find("Access-Control-"), std::string::npos) << reply;
+        }
+        server.stop();
+        running.join();
+    }
+}
+
 }  // namespace
