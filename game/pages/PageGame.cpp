@@ -164,19 +164,10 @@ void PageGame::doBuy(ZqMenu* button) {
     GameStateRecord* d = PageData::shareData();
     const int m = button->getTag();
     keepListOffset();
-    int coins = d->coins;
-    switch (buyOneWithCoins(coins, d->miniGameUnlocked[m], d->miniGamePlays[m],
-                            miniGamePrice(m).coins)) {
-        case Purchase::Locked:
-            gameblock(m - 1);
-            return;
-        case Purchase::ShortOfCoins:
-            if (zq_is_have_iap()) openStore(true);
-            return;
-        case Purchase::Done:
-            break;
-    }
-    PageData::changeCoins(int64_t{coins} - d->coins, CoinReason::ShopPurchase, "PageGame");
+    if (!buyOneInList(
+            d->miniGameUnlocked[m], d->miniGamePlays[m], miniGamePrice(m).coins, "PageGame",
+            [this, m] { gameblock(m - 1); }, [this] { openStore(true); }))
+        return;
     show_num();
     show_num(button->getPosition() + engine::Vec2(-180, -20), m, false);
     if (auto* play = dynamic_cast<ZqMenu*>(listNode(m + kPlayTag))) play->setEnabled(true);

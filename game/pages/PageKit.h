@@ -1,6 +1,7 @@
 // PageKit: small pieces the pages share: the names of their art (PageNames.h), their texts and
-// bitmap labels, and the pop-in of a panel. It knows no page: the ways between pages are
-// PageRoutes.h.
+// bitmap labels, the unlock and buy buttons of the two lists that sell (the item shop, the
+// select page), the sparkle over a button and the pop-in of a panel. It knows no page: the ways
+// between pages are PageRoutes.h.
 #pragma once
 
 #include <functional>
@@ -27,6 +28,14 @@ engine::Label* pageLabel(const std::string& text, const char* font, float scale,
 bool unlockInDialog(int& unlocked, int& rewarded, int price, const char* page,
                     const std::function<void()>& openStore);
 
+// The buy button of a list (the item shop's, the select page's): one more use or play for
+// price coins (count raised, the coins booked under page's name, saved) and returns true; or,
+// when the thing is locked, opens its unlock dialog by openUnlock, or, short of coins, opens
+// the coin store by openStore when the platform sells coins, and returns false with nothing
+// changed.
+bool buyOneInList(int unlocked, int& count, int price, const char* page,
+                  const std::function<void()>& openUnlock, const std::function<void()>& openStore);
+
 // How far the unlock dialogs of the select page and the item shop stand below the screen's
 // centre: their ribbon then clears the page's own title ribbon, which stands high above the
 // list, on every screen shape.
@@ -35,6 +44,11 @@ inline constexpr float kUnlockDialogDrop = 60;
 // Scales the label down (never up) until it is at most `width` wide on its parent: a long
 // number keeps to the plate or card drawn for it.
 void fitWidth(engine::Label* label, float width);
+
+// A star that grows, turns and fades over the button on page (the coin bar's, the time
+// button's), its height drawn from lowY up to a sixth of the button's, then removes page's
+// child tagged tag.
+void sparkleOver(engine::Node* page, engine::Node* button, float lowY, int tag);
 
 // The pop of a dialog coming in: scale to 1.2 in 0.05 s, to 1.0, 1.05 and 1.0 in 0.1 s each.
 void popIn(engine::Node* node);

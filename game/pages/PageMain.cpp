@@ -355,44 +355,12 @@ void PageMain::doTime(ZqMenu*) {
     schedule(&PageMain::timeFive, 1.0f);
 }
 
-void PageMain::sparkle(ZqMenu* button, float lowY, int tag) {
-    const engine::Size size = button->getContentSize();
-    ZqSprite* star = ZqSprite::ddcreate(nullptr, 0, kPageSheet, "p1-05.png");
-    star->setBlendFunc(engine::BlendFunc::additive());
-    addChild(star, 20, tag);
-    // The height is drawn before the offset across, the order recorded sessions replay.
-    const float up = zq_rand_float(lowY, size.height / 6);
-    const float across = zq_rand_float(0, 50);
-    star->setPosition(button->getPositionX() - size.width * 0.5f + 20 + across,
-                      button->getPositionY() + up);
-    star->setScale(0);
-    auto clean =
-        tag == kCoinSparkleTag ? &PageMain::jinbi_donghuaClean1 : &PageMain::jinbi_donghuaClean;
-    star->runAction(engine::Sequence::create({
-        engine::ScaleTo::create(0.4f, zq_rand_float(1.0f, 2.5f)),
-        engine::ScaleTo::create(0.4f, 0),
-        engine::CallFunc::create([this, clean] { (this->*clean)(); }),
-    }));
-    star->runAction(engine::Sequence::create(
-        {engine::FadeTo::create(0.4f, 255), engine::FadeTo::create(0.4f, 0)}));
-    star->runAction(engine::Sequence::create(
-        {engine::RotateTo::create(0.4f, -45), engine::RotateTo::create(0.4f, 45)}));
-}
-
 void PageMain::jinbi_donghua(float) {
-    sparkle(buyButton, -buyButton->getContentSize().height / 6, kCoinSparkleTag);
+    sparkleOver(this, buyButton, -buyButton->getContentSize().height / 6, kCoinSparkleTag);
 }
 
 void PageMain::time_jinbi_donghua(float) {
-    sparkle(timeButton, -timeButton->getContentSize().height / 6 - 10, kTimeSparkleTag);
-}
-
-void PageMain::jinbi_donghuaClean1() {
-    removeChildByTag(kCoinSparkleTag);
-}
-
-void PageMain::jinbi_donghuaClean() {
-    removeChildByTag(kTimeSparkleTag);
+    sparkleOver(this, timeButton, -timeButton->getContentSize().height / 6 - 10, kTimeSparkleTag);
 }
 
 // -- Buttons ---------------------------------------------------------------------------------

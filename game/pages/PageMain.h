@@ -60,8 +60,6 @@ public:
     void doTime(ZqMenu* button);
     void jinbi_donghua(float dt);
     void time_jinbi_donghua(float dt);
-    void jinbi_donghuaClean1();
-    void jinbi_donghuaClean();
 
     // -- Buttons ----------------------------------------------------------------------------
     // The coin store, the item shop and the help pages.
@@ -92,8 +90,6 @@ private:
 
     // City k's place in the map container (whether or not its row is shown).
     engine::Vec2 cityPoint(int k) const;
-    // A star that grows, turns and fades over a button, then removes the child tagged tag.
-    void sparkle(ZqMenu* button, float lowY, int tag);
     void greyOut(ZqMenu* button, bool grey);
     // Before a button opens another page: the car stays on its city, the map offset is kept,
     // and the record is saved.

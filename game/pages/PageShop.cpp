@@ -178,18 +178,10 @@ void PageShop::doBuy(ZqMenu* button) {
     keepListOffset();
     PageData::save();
     GameStateRecord* d = PageData::shareData();
-    int coins = d->coins;
-    switch (buyOneWithCoins(coins, d->itemUnlocked[k], d->itemCount[k], itemPrice(k).coins)) {
-        case Purchase::Locked:
-            gameblock(k - 1);
-            return;
-        case Purchase::ShortOfCoins:
-            if (zq_is_have_iap()) openStore();
-            return;
-        case Purchase::Done:
-            break;
-    }
-    PageData::changeCoins(int64_t{coins} - d->coins, CoinReason::ShopPurchase, "PageShop");
+    if (!buyOneInList(
+            d->itemUnlocked[k], d->itemCount[k], itemPrice(k).coins, "PageShop",
+            [this, k] { gameblock(k - 1); }, [this] { openStore(); }))
+        return;
     show_num();
     show_num(labelPoint(button->getPosition()), k, false);
     if (auto* use = dynamic_cast<ZqMenu*>(listView->getContainer()->getChildByTag(k + kUseTag))) {

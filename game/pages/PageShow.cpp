@@ -314,23 +314,5 @@ void PageShow::money_move(engine::Ref*) {
 }
 
 void PageShow::jinbi_donghua(float) {
-    const engine::Size size = buyButton->getContentSize();
-    ZqSprite* star = ZqSprite::ddcreate(nullptr, 0, kPageSheet, "p1-05.png");
-    star->setBlendFunc(engine::BlendFunc::additive());
-    addChild(star, 20, kSparkleTag);
-    // The height is drawn before the offset across, the order recorded sessions replay.
-    const float up = zq_rand_float(-size.height / 6, size.height / 6);
-    const float across = zq_rand_float(0, 50);
-    star->setPosition(buyButton->getPositionX() - size.width / 2 + 20 + across,
-                      buyButton->getPositionY() + up);
-    star->setScale(0);
-    star->runAction(engine::Sequence::create({
-        engine::ScaleTo::create(0.4f, zq_rand_float(1.0f, 2.5f)),
-        engine::ScaleTo::create(0.4f, 0),
-        engine::CallFunc::create([this] { removeChildByTag(kSparkleTag); }),
-    }));
-    star->runAction(engine::Sequence::create(
-        {engine::FadeTo::create(0.4f, 255), engine::FadeTo::create(0.4f, 0)}));
-    star->runAction(engine::Sequence::create(
-        {engine::RotateTo::create(0.4f, -45), engine::RotateTo::create(0.4f, 45)}));
+    sparkleOver(this, buyButton, -buyButton->getContentSize().height / 6, kSparkleTag);
 }

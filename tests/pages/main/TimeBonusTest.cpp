@@ -1,6 +1,7 @@
 // The main page's time bonus: countdown, ready state, collecting and the coin shower.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "PageMain.h"
@@ -114,6 +115,24 @@ TEST_F(TimeBonusTest, CollectingAddsTheCoinsOnceAndSavesThem) {
               1);
     advance(6.0);
     EXPECT_EQ(flyingCoins(page), 0) << "every coin of the shower is gone once it has landed";
+}
+
+TEST_F(TimeBonusTest, SparklesOverTheCoinBarAndTheReadyTimeButtonGoOnceFaded) {
+    PageMain* page = openAfter(*this, 600);
+    const auto count = [page](int tag) {
+        int n = 0;
+        for (engine::Node* child : page->getChildren()) n += child->getTag() == tag;
+        return n;
+    };
+    // A star every 0.5 s lives 0.8 s: two may overlap, and none is left behind.
+    int most[2] = {0, 0};
+    for (int frame = 0; frame < 10 * 60; ++frame) {
+        step();
+        most[0] = std::max(most[0], count(PageMain::kCoinSparkleTag));
+        most[1] = std::max(most[1], count(PageMain::kTimeSparkleTag));
+    }
+    EXPECT_EQ(most[0], 2) << "the coin bar's";
+    EXPECT_EQ(most[1], 2) << "the time button's";
 }
 
 TEST_F(TimeBonusTest, LeavingAfterCollectingSavesTheCarFlagCleared) {
