@@ -25,18 +25,28 @@ constexpr const char* kNotKept =
 #ifdef __EMSCRIPTEN__
 std::function<void(bool)> g_ready;
 
-// The folder is mounted on IndexedDB and filled from it.
+// The folder is mounted on IndexedDB and filled from it. Module.tarvoloStored keeps the time
+// stamp of every file as IndexedDB holds it, for the pushes to compare with.
 EM_JS(void, savesMount, (const char* folder), {
     var dir = UTF8ToString(folder);
     try {
         FS.mkdirTree(dir);
     } catch (e) {
     }
-    FS.mount(IDBFS, {}, dir);
+    Module.tarvoloSaves = FS.mount(IDBFS, {}, dir).mount;
     Module.tarvoloSaveStamp = 0;
     FS.syncfs(
         true, function(err) {
-            if (err) console.warn("the saved game could not be read from IndexedDB: " + err);
+            if (err) {
+                console.warn("the saved game could not be read from IndexedDB: " + err);
+            } else {
+                Module.tarvoloStored = {};
+                IDBFS.getLocalSet(
+                    Module.tarvoloSaves, function(e, local) {
+                        for (var path in local.entries)
+                            Module.tarvoloStored[path] = local.entries[path].timestamp.getTime();
+                    });
+            }
             _tarvolo_saves_loaded(err ? 0 : 1);
         });
 });
@@ -53,17 +63,65 @@ EM_JS(void, savesStamp, (const char* file), {
     }
 });
 
-// A failure is answered a second late, so that the next try does not follow at once.
+// The push copies what changed at once, when it is asked: IDBFS's own sync lists the changed
+// files first and reads them only after IndexedDB has answered, so the writes of a frame in
+// between would go half with it (a record with a coin change, the ledger without its line).
+// Files written after the copy go with the next push. A failure is answered a second late, so
+// that the next try does not follow at once.
 EM_JS(void, savesPush, (double generation), {
-    FS.syncfs(
-        false, function(err) {
-            if (!err) {
-                _tarvolo_saves_pushed(generation, 1);
+    var failed = function(err) {
+        console.warn("the game could not save to IndexedDB: " + err);
+        setTimeout(
+            function() { _tarvolo_saves_pushed(generation, 0); }, 1000);
+    };
+    var stored = Module.tarvoloStored;
+    var puts = {};
+    var removed = [];
+    var error = null;
+    IDBFS.getLocalSet(
+        Module.tarvoloSaves, function(err, local) {
+            if (err) {
+                error = err;
                 return;
             }
-            console.warn("the game could not save to IndexedDB: " + err);
-            setTimeout(
-                function() { _tarvolo_saves_pushed(generation, 0); }, 1000);
+            for (var path in local.entries) {
+                if (stored[path] == local.entries[path].timestamp.getTime()) continue;
+                IDBFS.loadLocalEntry(
+                    path, function(err, entry) {
+                        if (err) {
+                            error = err;
+                            return;
+                        }
+                        // The file system writes over its own array: the copy is this moment's.
+                        if (entry.contents) entry.contents = new Uint8Array(entry.contents);
+                        puts[path] = entry;
+                    });
+            }
+            for (var path in stored) {
+                if (!(path in local.entries)) removed.push(path);
+            }
+        });
+    if (error) return failed(error);
+    IDBFS.getDB(
+        Module.tarvoloSaves.mountpoint, function(err, db) {
+            if (err) return failed(err);
+            var transaction;
+            try {
+                transaction = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+                var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+                for (var path in puts) store.put(puts[path], path);
+                removed.forEach(function(path) { store.delete(path); });
+            } catch (e) {
+                return failed(e);
+            }
+            transaction.oncomplete = function() {
+                for (var path in puts) stored[path] = puts[path].timestamp.getTime();
+                removed.forEach(function(path) { delete stored[path]; });
+                _tarvolo_saves_pushed(generation, 1);
+            };
+            transaction.onabort = function() {
+                failed(transaction.error);
+            };
         });
 });
 #endif

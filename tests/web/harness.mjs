@@ -84,9 +84,10 @@ export async function serve(site, state, { reply } = {}) {
 }
 
 // Debian's Chromium, headless on SwiftShader's WebGL, with a profile of its own that nothing
-// outlives, and none of its own network traffic.
-export async function launchBrowser(profile) {
-  fs.rmSync(profile, { recursive: true, force: true });
+// outlives (unless `keep`: a restart on the profile a killed browser left), and none of its own
+// network traffic.
+export async function launchBrowser(profile, { keep = false } = {}) {
+  if (!keep) fs.rmSync(profile, { recursive: true, force: true });
   fs.mkdirSync(profile, { recursive: true });
   const args = [
     '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
@@ -102,6 +103,23 @@ export async function launchBrowser(profile) {
     args,
     protocolTimeout: 600_000,
   });
+}
+
+// Ends the browser as a crash or a power cut would: SIGKILL to every process it started (its
+// process group), with no chance to write anything more.
+export async function killBrowser(browser) {
+  const child = browser.process();
+  const exited = new Promise((resolve) => {
+    if (child.exitCode !== null || child.signalCode !== null) resolve();
+    else child.once('exit', resolve);
+  });
+  try {
+    process.kill(-child.pid, 'SIGKILL');
+  } catch {
+    child.kill('SIGKILL');
+  }
+  await exited;
+  browser.disconnect().catch(() => {});
 }
 
 // A page whose console and errors go to this test's output.
@@ -252,6 +270,53 @@ export async function readSaves(page) {
     };
     return { settings: read('settings.txt'), ledger: read('ledger.txt') };
   });
+}
+
+// Every file of the game's data folder as the running game holds it (its memory file system):
+// name -> bytes.
+export async function readDataFolder(page) {
+  const files = await page.evaluate(() => {
+    const out = {};
+    for (const name of FS.readdir('/saves')) {
+      const file = `/saves/${name}`;
+      if (FS.isFile(FS.stat(file).mode)) out[name] = Array.from(FS.readFile(file));
+    }
+    return out;
+  });
+  return Object.fromEntries(Object.entries(files).map(([n, b]) => [n, Buffer.from(b)]));
+}
+
+// Every file of the game's data folder as the browser's storage holds it (the IndexedDB the
+// next start loads), read by `page`, a page of the game's origin on which the game does not
+// run: name -> bytes. Empty when nothing was stored yet.
+export async function readStoredFolder(page) {
+  const files = await page.evaluate(async () => {
+    const databases = await indexedDB.databases();
+    const name = databases.map((d) => d.name).find((n) => n.replace(/\/$/, '') === '/saves');
+    if (!name) return {};
+    return new Promise((resolve, reject) => {
+      const open = indexedDB.open(name);
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const db = open.result;
+        const out = {};
+        const transaction = db.transaction(['FILE_DATA'], 'readonly');
+        const cursor = transaction.objectStore('FILE_DATA').openCursor();
+        cursor.onsuccess = () => {
+          const at = cursor.result;
+          if (!at) return;
+          if (at.value.contents) out[at.key.replace(/^\/saves\//, '')] = Array.from(at.value.contents);
+          at.continue();
+        };
+        transaction.oncomplete = () => {
+          db.close();
+          resolve(out);
+        };
+        transaction.onerror = () => reject(transaction.error);
+      };
+    });
+  });
+  return Object.fromEntries(Object.entries(files).map(([n, b]) => [n, Buffer.from(b)]));
 }
 
 // The coin ledger's entries (game/rules/CoinLedger.h): time, reason, page, amount and the

@@ -111,6 +111,13 @@ constexpr Aim kAims[] = {
     {"mini-game", 1, 1, 15},  // the run's payout, saved, its ledger line not yet appended
 };
 
+// What a first start, with no settings file, begins from.
+GameStateRecord freshRecord() {
+    GameStateRecord r{};
+    r.coins = 1000;
+    return r;
+}
+
 std::string quoted(const LedgerEntry& e) {
     return "\"" + formatLedgerEntry(e) + "\"";
 }
@@ -250,6 +257,65 @@ GameStateRecord expectedLoad(const GameStateRecord& saved) {
             expected.coins = PageData::balanceAfter(expected.coins, coins.amount);
     }
     return expected;
+}
+
+std::vector<std::string> checkRounds(const std::vector<fs::path>& rounds) {
+    std::vector<std::string> faults;
+    SpinPayouts spin;
+    std::vector<LedgerEntry> loadedBefore;  // the ledger of the round before, once loaded
+    for (size_t r = 0; r < rounds.size(); ++r) {
+        const auto fault = [&](const std::string& what) {
+            faults.push_back(rounds[r].filename().string() + ": " + what);
+        };
+        const auto readLedger = [&](const fs::path& dir, const char* which) {
+            std::vector<std::string> problems;
+            std::vector<LedgerEntry> entries = LedgerFile::readAll(dir, &problems);
+            for (const std::string& problem : problems)
+                fault(std::string(which) + " ledger: " + problem);
+            return entries;
+        };
+        const fs::path storedDir = rounds[r] / "stored";
+        const Saved stored = readSaved(storedDir);
+        for (const std::string& f : stored.faults) fault("stored: " + f);
+        const std::vector<LedgerEntry> storedLedger = readLedger(storedDir, "the stored");
+        // Storage takes a save's record and ledger lines together: no kill leaves them apart.
+        if (stored.present && !storedLedger.empty() &&
+            storedLedger.back().balance != stored.record.coins) {
+            fault("storage holds " + std::to_string(stored.record.coins) +
+                  " coins in the record and " + std::to_string(storedLedger.back().balance) +
+                  " in the ledger");
+        }
+        // What was played between the last load and the kill.
+        if (r > 0) {
+            for (const std::string& f : checkLedger(loadedBefore, storedLedger, {}, spin).faults)
+                fault("what the kill left: " + f);
+        }
+
+        const fs::path loadedDir = rounds[r] / "loaded";
+        const Saved loaded = readSaved(loadedDir);
+        for (const std::string& f : loaded.faults) fault("loaded: " + f);
+        loadedBefore = readLedger(loadedDir, "the loaded");
+        if (!loaded.present) {
+            fault("the game held no record after its load");
+            continue;
+        }
+        const GameStateRecord from = stored.present ? stored.record : freshRecord();
+        const GameStateRecord expected = expectedLoad(from);
+        if (loaded.record.coins != expected.coins) {
+            fault("loaded " + std::to_string(loaded.record.coins) + " coins; " +
+                  std::to_string(from.coins) + " were stored, and " +
+                  std::to_string(expected.coins - from.coins) + " pending from the spin");
+        }
+        if (loaded.record.spinWin != expected.spinWin ||
+            loaded.record.jackpotPending != expected.jackpotPending) {
+            fault("the load did not settle the spin the stored record left pending");
+        }
+        for (const std::string& f :
+             checkLedger(storedLedger, loadedBefore, {from.coins, expected.coins, true}, spin)
+                 .faults)
+            fault("the load: " + f);
+    }
+    return faults;
 }
 
 std::string firstDifference(const GameStateRecord& a, const GameStateRecord& b) {
@@ -410,12 +476,7 @@ void KillTest::runChain(int chain, int kills, Counts& counts) {
                 problemsBefore.end())
                 failure("the ledger: " + problem);
         }
-        const GameStateRecord fresh = [] {
-            GameStateRecord r{};
-            r.coins = 1000;
-            return r;
-        }();
-        const GameStateRecord& from = before.present ? before.record : fresh;
+        const GameStateRecord from = before.present ? before.record : freshRecord();
         const LedgerVerdict ledger =
             checkLedger(ledgerBefore, ledgerAfter,
                         {from.coins, expectedLoad(from).coins, shown.loaded != 0}, spin);

@@ -108,6 +108,17 @@ LedgerVerdict checkLedger(const std::vector<LedgerEntry>& before,
                           const std::vector<LedgerEntry>& after, const LedgerStart& start,
                           SpinPayouts& spin);
 
+// The checks of a chain of kills played elsewhere (the browser game's, tests/web/kill.mjs),
+// from the data folders it kept of each round in order: ROUND/stored, the folder as storage
+// held it when the round began (after the kill before it; empty for the first), and
+// ROUND/loaded, as the game held it once it had loaded that and settled what was pending.
+// Every stored folder is whole, its record and its ledger at one balance; every load is the
+// stored record with its pending payout settled once, its ledger the stored one with the
+// start's own entries; and every stored ledger keeps the entries the load before it had,
+// chained on with no spin paid twice. The faults, each naming its round; none when the chain
+// is sound.
+std::vector<std::string> checkRounds(const std::vector<std::filesystem::path>& rounds);
+
 // Where two records first differ: a field name (or an offset), "" when they are equal.
 std::string firstDifference(const GameStateRecord& a, const GameStateRecord& b);
 

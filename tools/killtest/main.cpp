@@ -9,13 +9,22 @@
 // (KillTest.h), when it reaches that moment or after three times as long. DIR (a new temporary
 // folder by default, removed after a run without failures) holds the chains. Prints the counts and
 // every failure; exit status 0 when there was none. KillTest.h lists the checks.
+//
+//   killtest --rounds DIR
+//
+// Checks a chain of kills played elsewhere, the browser game's (tests/web/kill.mjs): DIR holds
+// a folder for each round, in the order of their names, with the data folder as storage held
+// it when the round began ("stored") and as the game held it once loaded ("loaded"). Prints
+// every fault; exit status 0 when there was none.
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "KillTest.h"
 
@@ -29,9 +38,27 @@ bool parseInt(const char* text, int* out) {
     return true;
 }
 
+int checkRounds(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> rounds;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (entry.is_directory()) rounds.push_back(entry.path());
+    }
+    if (ec || rounds.empty()) {
+        std::fprintf(stderr, "killtest: no rounds in %s\n", dir.c_str());
+        return 2;
+    }
+    std::sort(rounds.begin(), rounds.end());
+    const std::vector<std::string> faults = killtest::checkRounds(rounds);
+    std::printf("%zu rounds checked, faults %zu\n", rounds.size(), faults.size());
+    for (const std::string& fault : faults) std::printf("FAILED: %s\n", fault.c_str());
+    return faults.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--rounds") return checkRounds(argv[2]);
     killtest::Options options;
     int seed = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -65,7 +92,8 @@ int main(int argc, char** argv) {
     if (argc % 2 == 0 || options.monkey.empty() || options.minMillis > options.maxMillis) {
         std::fprintf(stderr,
                      "usage: killtest --monkey PATH [--kills N] [--chains C] [--seed S] "
-                     "[--work DIR] [--min-ms A] [--max-ms B] [--aimed P]\n");
+                     "[--work DIR] [--min-ms A] [--max-ms B] [--aimed P]\n"
+                     "       killtest --rounds DIR\n");
         return 2;
     }
     if (access(options.monkey.c_str(), X_OK) != 0) {
