@@ -43,8 +43,7 @@ bool HostBase::attach() {
 }
 
 void HostBase::syncViewport() {
-    renderer_->setViewport(view_.getFrameSize(), {view_.getScaleX(), view_.getScaleY()},
-                           view_.getViewPortRect().origin, view_.getShownPixels());
+    Director::getInstance()->syncView();
 }
 
 bool HostBase::frame(float dt) {
@@ -89,7 +88,6 @@ bool HostBase::frame(float dt) {
     } else {
         log.recordFrame(dt);
     }
-    syncViewport();
     d->mainLoop(dt);
     return true;
 }
