@@ -11,6 +11,7 @@
 
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
+#include "engine/host/EglTeardown.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/Log.h"
 #include "engine/services/SessionLog.h"
@@ -258,11 +259,7 @@ void BrowserHost::stop() {
 BrowserHost::~BrowserHost() {
     if (running_) emscripten_cancel_main_loop();
     close();
-    if (!display_) return;
-    EGLDisplay display = display_;
-    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    if (surface_) eglDestroySurface(display, static_cast<EGLSurface>(surface_));
-    if (context_) eglDestroyContext(display, static_cast<EGLContext>(context_));
+    releaseEgl(display_, surface_, context_);
 }
 
 }  // namespace engine
