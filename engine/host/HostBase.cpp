@@ -61,8 +61,7 @@ bool HostBase::attach() {
 }
 
 void HostBase::syncViewport() {
-    renderer_->setViewport(view_.getFrameSize(), {view_.getScaleX(), view_.getScaleY()},
-                           view_.getViewPortRect().origin, view_.getShownPixels());
+    Director::getInstance()->syncView();
 }
 
 void HostBase::mouseInput(TouchPhase phase, Vec2 point) {
@@ -114,7 +113,6 @@ bool HostBase::frame(float dt) {
     } else {
         log.recordFrame(dt);
     }
-    syncViewport();
     d->mainLoop(dt);
     return true;
 }
