@@ -24,22 +24,36 @@ void GLView::setMinVisibleSize(Size size) {
     update();
 }
 
+void GLView::keepLaidOutSize(Size size) {
+    size = {std::max(0.f, size.width), std::max(0.f, size.height)};
+    if (size.width == kept_.width && size.height == kept_.height) return;
+    kept_ = size;
+    update();
+}
+
 void GLView::update() {
     if (!designSet_) design_ = frameSize_;
     if (design_.empty() || frameSize_.empty()) {
-        scaleX_ = scaleY_ = 1.f;
+        scaleX_ = scaleY_ = layoutScale_ = 1.f;
         viewport_ = Rect(0, 0, frameSize_.width, frameSize_.height);
         return;
     }
     scaleX_ = frameSize_.width / design_.width;
     scaleY_ = frameSize_.height / design_.height;
     if (policy_ == ResolutionPolicy::NoBorder) {
-        float scale = std::max(scaleX_, scaleY_);
-        const float keepW = std::min(minVisible_.width, design_.width);
-        const float keepH = std::min(minVisible_.height, design_.height);
-        if (keepW > 0.f) scale = std::min(scale, frameSize_.width / keepW);
-        if (keepH > 0.f) scale = std::min(scale, frameSize_.height / keepH);
-        scaleX_ = scaleY_ = scale;
+        // The largest scale that covers the frame but keeps `keep` of the design whole.
+        const float cover = std::max(scaleX_, scaleY_);
+        auto keeping = [&](Size keep) {
+            float scale = cover;
+            const float keepW = std::min(keep.width, design_.width);
+            const float keepH = std::min(keep.height, design_.height);
+            if (keepW > 0.f) scale = std::min(scale, frameSize_.width / keepW);
+            if (keepH > 0.f) scale = std::min(scale, frameSize_.height / keepH);
+            return scale;
+        };
+        layoutScale_ = keeping(minVisible_);
+        scaleX_ = scaleY_ = keeping(
+            {std::max(minVisible_.width, kept_.width), std::max(minVisible_.height, kept_.height)});
     }
     if (policy_ == ResolutionPolicy::ShowAll) scaleX_ = scaleY_ = std::min(scaleX_, scaleY_);
     const float w = design_.width * scaleX_, h = design_.height * scaleY_;
@@ -48,8 +62,8 @@ void GLView::update() {
 
 Size GLView::getVisibleSize() const {
     if (policy_ != ResolutionPolicy::NoBorder) return design_;
-    return {std::min(design_.width, frameSize_.width / scaleX_),
-            std::min(design_.height, frameSize_.height / scaleY_)};
+    return {std::min(design_.width, frameSize_.width / layoutScale_),
+            std::min(design_.height, frameSize_.height / layoutScale_)};
 }
 
 Vec2 GLView::getVisibleOrigin() const {

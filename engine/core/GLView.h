@@ -10,6 +10,10 @@
 // a frame whose shape would cut into it gets the scale that just keeps it whole, and the
 // frame's rest beyond the design shows bars. Art composed for a range of screen shapes so
 // keeps every control on screen in any window.
+// A scene is laid out for the visible size of its time; the view keeps that much of the design
+// whole for the running scene (keepLaidOutSize), so a window made smaller or of another shape
+// while a page runs shows that page with bars instead of cutting its controls off. The
+// visible size reported for laying out new scenes follows the frame alone.
 // The viewport is the design rect in frame pixels (centred; it may stick out of the frame
 // with NoBorder). Frame pixels have y down with the origin top-left, as windows report them;
 // design points have y up with the origin bottom-left.
@@ -36,10 +40,14 @@ public:
     // NoBorder never cuts into this much of the design (held to the design; zero: no limit).
     void setMinVisibleSize(Size size);
     Size getMinVisibleSize() const { return minVisible_; }
+    // NoBorder also keeps this much of the design whole (zero: nothing more than the least
+    // visible size); the scale and the maps follow it, the visible size does not.
+    void keepLaidOutSize(Size size);
 
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
-    // The part of the design that is on screen, in design points.
+    // The part of the design a new scene lays itself out in, in design points: what the frame
+    // shows with nothing kept.
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
     // The design rect in frame pixels, y up from the frame's bottom-left corner (as GL wants).
@@ -61,7 +69,10 @@ private:
     bool designSet_ = false;
     ResolutionPolicy policy_ = ResolutionPolicy::ExactFit;
     Size minVisible_;
+    Size kept_;
     float scaleX_ = 1.f, scaleY_ = 1.f;
+    // NoBorder's scale with nothing kept, which the visible size follows.
+    float layoutScale_ = 1.f;
     Rect viewport_;
 };
 

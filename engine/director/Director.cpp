@@ -114,7 +114,18 @@ void Director::mainLoop(float dt) {
     if (endRequested_) purge();
 }
 
+void Director::syncView() {
+    if (!view_) return;
+    view_->keepLaidOutSize(running_ ? running_->getLaidOutSize() : Size());
+    if (renderer_) {
+        renderer_->setViewport(view_->getFrameSize(), {view_->getScaleX(), view_->getScaleY()},
+                               view_->getViewPortRect().origin, view_->getShownPixels());
+    }
+}
+
 void Director::drawScene() {
+    // The scene may have changed in this frame.
+    syncView();
     if (renderer_) renderer_->beginFrame();
     if (running_) running_->visit(renderer_, AffineTransform::identity());
     if (overlay_) overlay_->visit(renderer_, AffineTransform::identity());

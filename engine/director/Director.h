@@ -99,6 +99,9 @@ public:
     Vec2 getVisibleOrigin() const;
     // The frame size in pixels.
     Size getFrameSize() const;
+    // The view keeps the running scene's laid-out size (Scene::getLaidOutSize) and the
+    // renderer draws by the view: every frame does it, and a host after the frame changes.
+    void syncView();
 
     // Null in logic-only runs. The Director does not own it.
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }

@@ -11,6 +11,7 @@
 
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
+#include "engine/host/EglTeardown.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/Log.h"
 #include "engine/services/SessionLog.h"
@@ -26,26 +27,26 @@ constexpr float kMaxFrameTime = 0.1f;
 // A replay's frames in one animation frame: about one display interval of work, in ms.
 constexpr double kReplayBudget = 15;
 
-enum Phase { kBegan, kMoved, kEnded, kCancelled };
-
 BrowserHost& hostOf(void* user) {
     return *static_cast<BrowserHost*>(user);
 }
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* user) {
     if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
-    const int phase = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? kBegan
-                      : type == EMSCRIPTEN_EVENT_MOUSEUP ? kEnded
-                                                         : kMoved;
+    using Phase = SessionLog::TouchPhase;
+    const Phase phase = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? Phase::Began
+                        : type == EMSCRIPTEN_EVENT_MOUSEUP ? Phase::Ended
+                                                           : Phase::Moved;
     hostOf(user).mouse(phase, static_cast<float>(e->targetX), static_cast<float>(e->targetY));
     return EM_TRUE;
 }
 
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
-    const int phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? kBegan
-                      : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? kMoved
-                      : type == EMSCRIPTEN_EVENT_TOUCHEND  ? kEnded
-                                                           : kCancelled;
+    using Phase = SessionLog::TouchPhase;
+    const Phase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? Phase::Began
+                        : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? Phase::Moved
+                        : type == EMSCRIPTEN_EVENT_TOUCHEND  ? Phase::Ended
+                                                             : Phase::Cancelled;
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
@@ -162,39 +163,12 @@ Vec2 BrowserHost::toDesign(float cssX, float cssY) const {
          cssY * frame.height / static_cast<float>(std::max(cssHeight, 1.0))});
 }
 
-void BrowserHost::mouse(int phase, float cssX, float cssY) {
-    TouchDispatcher& touches = Director::getInstance()->getTouchDispatcher();
-    if (phase == kBegan && !mouseDown_) {
-        mouseDown_ = true;
-        touches.touchBegan(0, toDesign(cssX, cssY));
-    } else if (phase == kMoved && mouseDown_) {
-        touches.touchMoved(0, toDesign(cssX, cssY));
-    } else if (phase == kEnded && mouseDown_) {
-        mouseDown_ = false;
-        touches.touchEnded(0, toDesign(cssX, cssY));
-    }
+void BrowserHost::mouse(TouchPhase phase, float cssX, float cssY) {
+    mouseInput(phase, toDesign(cssX, cssY));
 }
 
-void BrowserHost::touch(int phase, long identifier, float cssX, float cssY) {
-    TouchDispatcher& touches = Director::getInstance()->getTouchDispatcher();
-    if (phase == kBegan) {
-        const int id = nextFinger_++;
-        fingers_[identifier] = id;
-        touches.touchBegan(id, toDesign(cssX, cssY));
-        return;
-    }
-    const auto it = fingers_.find(identifier);
-    if (it == fingers_.end()) return;
-    if (phase == kMoved) {
-        touches.touchMoved(it->second, toDesign(cssX, cssY));
-        return;
-    }
-    if (phase == kEnded) {
-        touches.touchEnded(it->second, toDesign(cssX, cssY));
-    } else {
-        touches.touchCancelled(it->second);
-    }
-    fingers_.erase(it);
+void BrowserHost::touch(TouchPhase phase, long identifier, float cssX, float cssY) {
+    fingerInput(phase, identifier, toDesign(cssX, cssY));
 }
 
 void BrowserHost::visibility(bool hidden) {
@@ -258,11 +232,7 @@ void BrowserHost::stop() {
 BrowserHost::~BrowserHost() {
     if (running_) emscripten_cancel_main_loop();
     close();
-    if (!display_) return;
-    EGLDisplay display = display_;
-    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    if (surface_) eglDestroySurface(display, static_cast<EGLSurface>(surface_));
-    if (context_) eglDestroyContext(display, static_cast<EGLContext>(context_));
+    releaseEgl(display_, surface_, context_);
 }
 
 }  // namespace engine

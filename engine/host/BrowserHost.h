@@ -20,7 +20,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 
 #include "engine/host/HostBase.h"
 
@@ -37,8 +36,8 @@ public:
     void setStopHandler(std::function<void()> handler) { onStop_ = std::move(handler); }
 
     // The handlers emscripten calls (public for its C callbacks; not for the game).
-    void mouse(int phase, float cssX, float cssY);
-    void touch(int phase, long identifier, float cssX, float cssY);
+    void mouse(TouchPhase phase, float cssX, float cssY);
+    void touch(TouchPhase phase, long identifier, float cssX, float cssY);
     void visibility(bool hidden);
     void updateFrameSize();
     void tick();
@@ -54,10 +53,7 @@ private:
     void* display_ = nullptr;
     void* surface_ = nullptr;
     void* context_ = nullptr;
-    double lastFrame_ = 0;         // ms, at the start of the last frame
-    std::map<long, int> fingers_;  // the page's touch identifier → touch id
-    int nextFinger_ = 1;
-    bool mouseDown_ = false;
+    double lastFrame_ = 0;  // ms, at the start of the last frame
     bool background_ = false;
     bool running_ = false;
     bool firstFrameShown_ = false;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/host/EglTeardown.h"
 #include "engine/services/Log.h"
 
 namespace engine {
@@ -117,13 +118,7 @@ bool EglHeadlessHost::resize(Size frame) {
 
 EglHeadlessHost::~EglHeadlessHost() {
     close();
-    if (!display_) return;
-    EGLDisplay display = display_;
-    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    if (surface_) eglDestroySurface(display, static_cast<EGLSurface>(surface_));
-    if (context_) eglDestroyContext(display, static_cast<EGLContext>(context_));
-    // The display stays initialised: every host of the process shares it, and terminating it
-    // unloads the driver, whose last allocations would then show up as leaks.
+    releaseEgl(display_, surface_, context_);
 }
 
 }  // namespace engine

@@ -24,6 +24,24 @@ void dropCaches() {
     TextureCache::instance().removeAllTextures();
 }
 
+void dispatchTouch(SessionLog::TouchPhase phase, int id, Vec2 point) {
+    TouchDispatcher& touches = Director::getInstance()->getTouchDispatcher();
+    switch (phase) {
+        case SessionLog::TouchPhase::Began:
+            touches.touchBegan(id, point);
+            break;
+        case SessionLog::TouchPhase::Moved:
+            touches.touchMoved(id, point);
+            break;
+        case SessionLog::TouchPhase::Ended:
+            touches.touchEnded(id, point);
+            break;
+        case SessionLog::TouchPhase::Cancelled:
+            touches.touchCancelled(id);
+            break;
+    }
+}
+
 }  // namespace
 
 bool HostBase::attach() {
@@ -43,8 +61,28 @@ bool HostBase::attach() {
 }
 
 void HostBase::syncViewport() {
-    renderer_->setViewport(view_.getFrameSize(), {view_.getScaleX(), view_.getScaleY()},
-                           view_.getViewPortRect().origin, view_.getShownPixels());
+    Director::getInstance()->syncView();
+}
+
+void HostBase::mouseInput(TouchPhase phase, Vec2 point) {
+    // A press while the button is down, or anything else while it is up, fits nothing.
+    const bool began = phase == TouchPhase::Began;
+    if (began == mouseDown_) return;
+    if (phase != TouchPhase::Moved) mouseDown_ = began;
+    dispatchTouch(phase, 0, point);
+}
+
+void HostBase::fingerInput(TouchPhase phase, long long finger, Vec2 point) {
+    if (phase == TouchPhase::Began) {
+        const int id = nextFinger_++;
+        fingers_[finger] = id;
+        dispatchTouch(phase, id, point);
+        return;
+    }
+    const auto it = fingers_.find(finger);
+    if (it == fingers_.end()) return;
+    dispatchTouch(phase, it->second, point);
+    if (phase != TouchPhase::Moved) fingers_.erase(it);
 }
 
 bool HostBase::frame(float dt) {
@@ -52,7 +90,6 @@ bool HostBase::frame(float dt) {
     Director* d = Director::getInstance();
     if (log.isReplaying()) {
         const std::optional<float> logged = log.replayFrame([this, d](const SessionLog::Input& in) {
-            TouchDispatcher& touches = d->getTouchDispatcher();
             switch (in.kind) {
                 case SessionLog::Input::Kind::Back:
                     d->dispatchBackKey();
@@ -67,20 +104,7 @@ bool HostBase::frame(float dt) {
                     if (app_) app_->applicationWillEnterForeground();
                     break;
                 case SessionLog::Input::Kind::Touch:
-                    switch (in.phase) {
-                        case SessionLog::TouchPhase::Began:
-                            touches.touchBegan(in.id, in.point);
-                            break;
-                        case SessionLog::TouchPhase::Moved:
-                            touches.touchMoved(in.id, in.point);
-                            break;
-                        case SessionLog::TouchPhase::Ended:
-                            touches.touchEnded(in.id, in.point);
-                            break;
-                        case SessionLog::TouchPhase::Cancelled:
-                            touches.touchCancelled(in.id);
-                            break;
-                    }
+                    dispatchTouch(in.phase, in.id, in.point);
                     break;
             }
         });
@@ -89,7 +113,6 @@ bool HostBase::frame(float dt) {
     } else {
         log.recordFrame(dt);
     }
-    syncViewport();
     d->mainLoop(dt);
     return true;
 }

@@ -1,4 +1,4 @@
-// HostBase: what the window host and the headless host share. A host opens its platform's GL
+// HostBase: what the window, headless and browser hosts share. A host opens its platform's GL
 // context and then calls attach(), which creates the Renderer and ties it and the view to the
 // Director. The base runs the frames (run() and step()), writes screenshots, and ends the
 // engine session in close(), which the host calls while its context is still current.
@@ -14,6 +14,9 @@
 // frame runs with the log's dt, and run() and step() stop when the log ends or a mismatch
 // stops it. close() ends the session first.
 //
+// A host hands its platform's mouse and fingers to mouseInput() and fingerInput(), which keep
+// what is down and number the touches as every host does.
+//
 // With HostOptions::dialogs, attach() installs a DialogLayer, with the host's system dialog as
 // its fallback; close() removes it first.
 //
@@ -24,6 +27,7 @@
 // is dropped with the context that owns them.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -33,6 +37,7 @@
 #include "engine/host/Host.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/services/SessionLog.h"
 
 namespace engine {
 
@@ -64,6 +69,13 @@ protected:
     bool attach();
     // The renderer draws design points where the view's policy puts them.
     void syncViewport();
+    // The platform's pointers as the Director's touches, at design points. The mouse's button
+    // is touch 0: a press begins it, moves count while it is down, the release ends it. Each
+    // finger that goes down takes the next id from 1 until it ends or is cancelled. A release,
+    // move or second press that does not fit what is down is ignored.
+    using TouchPhase = SessionLog::TouchPhase;
+    void mouseInput(TouchPhase phase, Vec2 point);
+    void fingerInput(TouchPhase phase, long long finger, Vec2 point);
     // Ends the session (see above); does nothing when attach() never ran.
     void close();
 
@@ -89,6 +101,9 @@ private:
 
     std::unique_ptr<Renderer> renderer_;
     RefPtr<DialogLayer> dialogs_;
+    std::map<long long, int> fingers_;  // the platform's finger id → touch id
+    int nextFinger_ = 1;
+    bool mouseDown_ = false;
 };
 
 }  // namespace engine

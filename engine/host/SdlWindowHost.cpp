@@ -93,7 +93,6 @@ Vec2 SdlWindowHost::toDesign(float windowX, float windowY) const {
 }
 
 void SdlWindowHost::handle(const SDL_Event& e) {
-    TouchDispatcher& touches = Director::getInstance()->getTouchDispatcher();
     const Size frame = view_.getFrameSize();
     switch (e.type) {
         case SDL_QUIT:
@@ -113,45 +112,26 @@ void SdlWindowHost::handle(const SDL_Event& e) {
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
-                mouseDown_ = true;
-                touches.touchBegan(
-                    0, toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                mouseInput(
+                    e.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began : TouchPhase::Ended,
+                    toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             }
             break;
         case SDL_MOUSEMOTION:
-            if (mouseDown_)
-                touches.touchMoved(
-                    0, toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            mouseInput(TouchPhase::Moved,
+                       toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-                mouseDown_ = false;
-                touches.touchEnded(
-                    0, toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-            }
-            break;
-        case SDL_FINGERDOWN: {
-            const int id = nextFinger_++;
-            fingers_[static_cast<long long>(e.tfinger.fingerId)] = id;
-            touches.touchBegan(
-                id, view_.windowToDesign({e.tfinger.x * frame.width, e.tfinger.y * frame.height}));
-            break;
-        }
+        case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-            if (auto it = fingers_.find(static_cast<long long>(e.tfinger.fingerId));
-                it != fingers_.end()) {
-                touches.touchMoved(it->second, view_.windowToDesign({e.tfinger.x * frame.width,
-                                                                     e.tfinger.y * frame.height}));
-            }
-            break;
         case SDL_FINGERUP:
-            if (auto it = fingers_.find(static_cast<long long>(e.tfinger.fingerId));
-                it != fingers_.end()) {
-                touches.touchEnded(it->second, view_.windowToDesign({e.tfinger.x * frame.width,
-                                                                     e.tfinger.y * frame.height}));
-                fingers_.erase(it);
-            }
+            fingerInput(
+                e.type == SDL_FINGERDOWN     ? TouchPhase::Began
+                : e.type == SDL_FINGERMOTION ? TouchPhase::Moved
+                                             : TouchPhase::Ended,
+                static_cast<long long>(e.tfinger.fingerId),
+                view_.windowToDesign({e.tfinger.x * frame.width, e.tfinger.y * frame.height}));
             break;
         case SDL_KEYDOWN: {
             const SDL_Keycode key = e.key.keysym.sym;

@@ -18,7 +18,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 
 #include "engine/host/HostBase.h"
 
@@ -56,9 +55,6 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     uint64_t lastFrame_ = 0;  // performance counter at the start of the last frame of run()
-    std::map<long long, int> fingers_;  // SDL finger id → touch id
-    int nextFinger_ = 1;
-    bool mouseDown_ = false;
     bool background_ = false;
     bool quit_ = false;
     bool statsShown_ = false;

@@ -30,16 +30,30 @@ private:
     const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
-// Points to clip space: clip = position × projection.xy + projection.zw.
-constexpr const char* kVertexTextured = R"(
+// What both vertex shaders share: points to the viewport's pixels (pixel = position ×
+// u_toPixels.xy + u_toPixels.zw), rounded to a sixteenth of a pixel, then to clip space (clip =
+// pixel × u_toClip − 1). The rounding is the coarsest a GL ES 2.0 rasteriser may do
+// (GL_SUBPIXEL_BITS is at least 4). Without it each rasteriser rounds a vertex off that grid to
+// its own: Mesa's llvmpipe to 1/256 of a pixel, SwiftShader under the browser to 1/16, and a
+// sprite at x = 953.6 then lies 1/40 of a pixel apart in the two, which moves the pixels along its
+// hard edges by as much as a thirty-second of their contrast (and more where it is drawn smaller).
+constexpr const char* kVertexPosition = R"(
 attribute vec2 a_position;
+uniform vec4 u_toPixels;
+uniform vec2 u_toClip;
+vec4 clipPosition() {
+    vec2 pixel = floor((a_position * u_toPixels.xy + u_toPixels.zw) * 16.0 + 0.5) / 16.0;
+    return vec4(pixel * u_toClip - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kVertexTextured = R"(
 attribute vec2 a_uv;
 attribute vec4 a_color;
-uniform vec4 u_projection;
 varying vec2 v_uv;
 varying vec4 v_color;
 void main() {
-    gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
+    gl_Position = clipPosition();
     v_uv = a_uv;
     v_color = a_color;
 }
@@ -56,12 +70,10 @@ void main() {
 )";
 
 constexpr const char* kVertexColor = R"(
-attribute vec2 a_position;
 attribute vec4 a_color;
-uniform vec4 u_projection;
 varying vec4 v_color;
 void main() {
-    gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
+    gl_Position = clipPosition();
     v_color = a_color;
 }
 )";
@@ -84,10 +96,12 @@ void logFailure(void (*infoLog)(GLuint, GLsizei, GLsizei*, GLchar*), GLuint id, 
     logWrite(LogPriority::Error, "render", std::string(what) + log);
 }
 
-GLuint compile(GLenum type, const char* source) {
+// The shader of `source`, after `prefix` (code it shares with others) when there is one.
+GLuint compile(GLenum type, const char* source, const char* prefix = nullptr) {
     const GLuint shader = glCreateShader(type);
     if (!shader) return 0;
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* sources[2] = {prefix, source};
+    glShaderSource(shader, prefix ? 2 : 1, prefix ? sources : sources + 1, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -100,7 +114,7 @@ GLuint compile(GLenum type, const char* source) {
 }
 
 GLuint link(const char* vs, const char* fs, bool textured) {
-    const GLuint v = compile(GL_VERTEX_SHADER, vs);
+    const GLuint v = compile(GL_VERTEX_SHADER, vs, kVertexPosition);
     const GLuint f = compile(GL_FRAGMENT_SHADER, fs);
     GLuint program = 0;
     if (v && f) {
@@ -134,8 +148,10 @@ Renderer::Renderer() {
     programs_[0] = link(kVertexTextured, kFragmentTextured, true);
     programs_[1] = link(kVertexColor, kFragmentColor, false);
     for (size_t i = 0; i < 2; ++i) {
-        if (programs_[i])
-            projectionLocation_[i] = glGetUniformLocation(programs_[i], "u_projection");
+        if (programs_[i]) {
+            toPixelsLocation_[i] = glGetUniformLocation(programs_[i], "u_toPixels");
+            toClipLocation_[i] = glGetUniformLocation(programs_[i], "u_toClip");
+        }
     }
     if (programs_[0]) samplerLocation_ = glGetUniformLocation(programs_[0], "u_texture");
 
@@ -212,10 +228,10 @@ void Renderer::applyProjection(size_t program) {
     // GL's viewport is the shown rect, so that clipping keeps quads out of the bars.
     const float w = shown_.size.width > 0 ? shown_.size.width : 1.f;
     const float h = shown_.size.height > 0 ? shown_.size.height : 1.f;
-    // pixel = origin + p × scale; clip = (pixel − shown origin) / shown size × 2 − 1.
-    glUniform4f(projectionLocation_[program], 2.f * scale_.x / w, 2.f * scale_.y / h,
-                2.f * (origin_.x - shown_.origin.x) / w - 1.f,
-                2.f * (origin_.y - shown_.origin.y) / h - 1.f);
+    // pixel of the viewport = origin + p × scale − shown origin; clip = pixel / shown size × 2 − 1.
+    glUniform4f(toPixelsLocation_[program], scale_.x, scale_.y, origin_.x - shown_.origin.x,
+                origin_.y - shown_.origin.y);
+    glUniform2f(toClipLocation_[program], 2.f / w, 2.f / h);
     projectionDirty_[program] = false;
 }
 

@@ -4,7 +4,10 @@
 // the visit of the running scene calls drawQuads() from each node's draw(), and endFrame()
 // flushes what is left. Nodes hand over quads in world points (design space, y up); the
 // renderer maps points to framebuffer pixels through the viewport the host sets from the GL
-// view (scale and origin of the design area after the resolution policy).
+// view (scale and origin of the design area after the resolution policy). Vertices land on a
+// grid of a sixteenth of a pixel, the coarsest that GL ES 2.0 allows a rasteriser, so that every
+// driver (Mesa's in the desktop hosts, SwiftShader's under the browser) draws a sprite at a
+// fractional position on the same pixels; the vertex shader rounds them.
 //
 // Batching: consecutive quads with the same batch key are merged into one draw call. The key
 // is (texture, blend function, shader, scissor state): each of these is GL state that must
@@ -187,7 +190,8 @@ private:
     void applyProjection(size_t program);
 
     uint32_t programs_[2] = {0, 0};
-    int projectionLocation_[2] = {-1, -1};
+    int toPixelsLocation_[2] = {-1, -1};
+    int toClipLocation_[2] = {-1, -1};
     int samplerLocation_ = -1;
     uint32_t vertexBuffer_ = 0;
     uint32_t indexBuffer_ = 0;

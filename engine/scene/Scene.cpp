@@ -16,6 +16,7 @@ Scene* Scene::create() {
 
 bool Scene::init() {
     setContentSize(Director::getInstance()->getWinSize());
+    laidOut_ = Director::getInstance()->getVisibleSize();
     return true;
 }
 

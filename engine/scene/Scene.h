@@ -10,9 +10,15 @@ class Scene : public Node {
 public:
     static Scene* create();
     bool init() override;
+    // The visible size when the scene was made: the part of the design its pages lay out in,
+    // which the view keeps whole while the scene runs (see GLView).
+    Size getLaidOutSize() const { return laidOut_; }
 
 protected:
     Scene();
+
+private:
+    Size laidOut_;
 };
 
 }  // namespace engine

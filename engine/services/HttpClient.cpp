@@ -19,12 +19,6 @@ namespace {
 
 constexpr std::string_view kTag = "HttpClient";
 
-HttpResponse failure(std::string error) {
-    HttpResponse response;
-    response.error = std::move(error);
-    return response;
-}
-
 }  // namespace
 
 // One request on the multi handle. The easy handle points into the request's body and the
@@ -47,13 +41,6 @@ struct HttpClient::Transfer {
     // Set when the server sent more than the client keeps: the error of the answer.
     const char* overflow = nullptr;
 };
-
-HttpClient& HttpClient::instance() {
-    // The queue is reached first so that it outlives the client at exit.
-    TaskQueue& answers = TaskQueue::mainThread();
-    static HttpClient client(answers);
-    return client;
-}
 
 HttpClient::HttpClient(TaskQueue& answers) : answers_(answers) {
     // curl_global_init is not thread-safe; do it once, before any worker exists.
@@ -104,12 +91,6 @@ void HttpClient::cancelAll() {
     wake_.notify_one();
     curl_multi_wakeup(static_cast<CURLM*>(multi_));
     cancelled_.wait(lock, [this] { return !cancelling_; });
-}
-
-void HttpClient::answer(Callback callback, HttpResponse response) {
-    if (!callback) return;
-    answers_.post(
-        [callback = std::move(callback), response = std::move(response)] { callback(response); });
 }
 
 void HttpClient::run() {

@@ -99,7 +99,10 @@ private:
     void finish(Transfer& transfer, int result);
     // Answers every transfer in flight and every queued job with "cancelled".
     void cancel(std::vector<std::unique_ptr<Transfer>>& active);
+    // Posts the answer to the answer queue; a null callback is answered with nothing.
     void answer(Callback callback, HttpResponse response);
+    // The answer of a request that got no reply: no status, no body, what went wrong.
+    static HttpResponse failure(std::string error);
 
     TaskQueue& answers_;
     std::mutex mutex_;

@@ -20,12 +20,6 @@ namespace {
 
 constexpr std::string_view kTag = "HttpClient";
 
-HttpResponse failure(std::string error) {
-    HttpResponse response;
-    response.error = std::move(error);
-    return response;
-}
-
 }  // namespace
 
 // One fetch in flight; the fetch's user data points at it.
@@ -47,13 +41,6 @@ std::map<emscripten_fetch_t*, std::unique_ptr<T>>& inFlight() {
 }
 
 }  // namespace
-
-HttpClient& HttpClient::instance() {
-    // The queue is reached first so that it outlives the client at exit.
-    TaskQueue& answers = TaskQueue::mainThread();
-    static HttpClient client(answers);
-    return client;
-}
 
 HttpClient::HttpClient(TaskQueue& answers) : answers_(answers) {}
 
@@ -158,12 +145,6 @@ void HttpClient::cancelAll() {
     if (stopping_) return;  // shutdown has answered everything already
     std::vector<std::unique_ptr<Transfer>> unused;
     cancel(unused);
-}
-
-void HttpClient::answer(Callback callback, HttpResponse response) {
-    if (!callback) return;
-    answers_.post(
-        [callback = std::move(callback), response = std::move(response)] { callback(response); });
 }
 
 }  // namespace engine

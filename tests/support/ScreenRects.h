@@ -1,5 +1,5 @@
 // Where page nodes stand on screen, for the layout tests of the pages: a node's own rect in
-// design points, the visible view, and the two relations those tests check.
+// design points, the visible view, the whole frame, and the relations those tests check.
 #pragma once
 
 #include "engine/base/Geometry.h"
@@ -17,6 +17,15 @@ inline engine::Rect screenRect(const engine::Node* node) {
 inline engine::Rect visibleRect() {
     const engine::Director* d = engine::Director::getInstance();
     return {d->getVisibleOrigin(), d->getVisibleSize()};
+}
+
+// The whole frame in design points: the visible view and any bars beside or above it.
+inline engine::Rect frameRect() {
+    const engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    const engine::Size f = view->getFrameSize();
+    const engine::Vec2 low = view->windowToDesign({0, f.height});
+    const engine::Vec2 high = view->windowToDesign({f.width, 0});
+    return {low, engine::Size(high.x - low.x, high.y - low.y)};
 }
 
 inline bool inside(const engine::Rect& inner, const engine::Rect& outer) {

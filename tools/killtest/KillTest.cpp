@@ -212,6 +212,28 @@ LedgerVerdict checkLedger(const std::vector<LedgerEntry>& before,
     return v;
 }
 
+std::string LedgerGaps::afterStart(bool appended, bool reconciledGap, int64_t gap) {
+    std::string fault;
+    if (reconciledGap && open == 0) {
+        fault = "the ledger was reconciled with no gap the kill before left";
+    } else if (reconciledGap) {
+        ++reconciled;
+    } else if (open != 0 && (appended || gap == 0)) {
+        // Not handed on either: the ledger went on, or the record came back to it, without
+        // the reconcile that makes up the coins it lacked.
+        ++missed;
+        fault = "the ledger's lag of " + std::to_string(open) +
+                " coins behind the record ended without a reconcile";
+    }
+    // A start killed before its ledger append hands the same gap on, which is no new one.
+    if (gap != 0 && (gap != open || appended)) {
+        ++gaps;
+        if (open != 0 && !appended) ++joined;
+    }
+    open = gap;
+    return fault;
+}
+
 Saved readSaved(const fs::path& dataDir) {
     Saved saved;
     std::error_code ec;
@@ -372,7 +394,7 @@ void KillTest::runChain(int chain, int kills, Counts& counts) {
     int aimWeights = 0;
     for (const Aim& aim : kAims) aimWeights += aim.weight;
     SpinPayouts spin;
-    int64_t gapBefore = 0;  // the ledger's lag behind the record the last kill left
+    LedgerGaps gaps;
 
     // Counted here, added to the totals under the lock at the end.
     Counts mine;
@@ -482,18 +504,14 @@ void KillTest::runChain(int chain, int kills, Counts& counts) {
                         {from.coins, expectedLoad(from).coins, shown.loaded != 0}, spin);
         for (const std::string& fault : ledger.faults) failure(fault);
         mine.ledgerChecked += shown.loaded != 0 && ledgerAfter.size() > ledgerBefore.size();
-        mine.reconciles += ledger.reconciled;
         mine.ledgerSettled += ledger.settled;
-        // Left behind the record: the next start reconciles it. A start killed before its
-        // launch save reached either file hands the same gap on, which is no new one.
         const int64_t gap = after.present && !ledgerAfter.empty()
                                 ? after.record.coins - ledgerAfter.back().balance
                                 : 0;
-        if (gap != 0 && (gap != gapBefore || ledgerAfter.size() != ledgerBefore.size())) {
-            ++mine.ledgerGaps;
-            mine.ledgerGapsLeft += k + 1 == kills;
-        }
-        gapBefore = gap;
+        if (const std::string fault =
+                gaps.afterStart(ledgerAfter.size() != ledgerBefore.size(), ledger.reconciled, gap);
+            !fault.empty())
+            failure(fault);
 
         for (const std::string& fault : after.faults) failure(fault);
         if (shown.loaded) {
@@ -540,6 +558,12 @@ void KillTest::runChain(int chain, int kills, Counts& counts) {
         leftTemporaries = after.temporaries;
     }
 
+    mine.ledgerGaps = gaps.gaps;
+    mine.reconciles = gaps.reconciled;
+    mine.ledgerGapsJoined = gaps.joined;
+    mine.ledgerGapsLeft = gaps.left();
+    mine.ledgerGapsMissed = gaps.missed;
+
     const std::lock_guard lock(mutex_);
     counts.starts += mine.starts;
     counts.kills += mine.kills;
@@ -556,8 +580,10 @@ void KillTest::runChain(int chain, int kills, Counts& counts) {
     for (const auto& [aim, n] : mine.hits) counts.hits[aim] += n;
     counts.purchasesInFlight += mine.purchasesInFlight;
     counts.ledgerGaps += mine.ledgerGaps;
-    counts.ledgerGapsLeft += mine.ledgerGapsLeft;
     counts.reconciles += mine.reconciles;
+    counts.ledgerGapsJoined += mine.ledgerGapsJoined;
+    counts.ledgerGapsLeft += mine.ledgerGapsLeft;
+    counts.ledgerGapsMissed += mine.ledgerGapsMissed;
     counts.ledgerSettled += mine.ledgerSettled;
     counts.ledgerChecked += mine.ledgerChecked;
 }

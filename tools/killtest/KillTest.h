@@ -18,7 +18,8 @@
 //     before fell between a save and its ledger append, then the settled payout's entries, each
 //     under its own reason) its balance
 //     is the coins the start loaded; no spin is paid twice (two line wins, win bonuses or
-//     jackpots with no spin cost between).
+//     jackpots with no spin cost between); a gap the kill before left is reconciled by the
+//     first start whose ledger grows (LedgerGaps counts what became of every gap).
 // A share of the starts is aimed (monkey --kill-at): the monkey kills itself inside the save
 // that holds a spin's payout pending, between a coin change's save and its ledger append,
 // inside a mini-game's payout, or with a store purchase in flight; an aim not reached in time
@@ -66,8 +67,10 @@ struct Counts {
     std::map<std::string, int> hits;  // ... that killed themselves there
     int purchasesInFlight = 0;        // kills with a confirmed purchase not yet answered
     int ledgerGaps = 0;               // kills between a save and its ledger append
-    int ledgerGapsLeft = 0;           // ... by a chain's last kill, with no start after it
-    int reconciles = 0;               // starts that reconciled the ledger to the record
+    int reconciles = 0;               // ... reconciled by the next start that reached the ledger
+    int ledgerGapsJoined = 0;         // ... taken into a later kill's gap before that
+    int ledgerGapsLeft = 0;           // ... still open when the chain ended
+    int ledgerGapsMissed = 0;         // ... passed by a start whose ledger grew (a failure)
     int ledgerSettled = 0;            // starts whose ledger shows the pending payout paid
     int ledgerChecked = 0;            // starts whose ledger entries were checked
     std::vector<std::string> failures;
@@ -107,6 +110,25 @@ struct LedgerVerdict {
 LedgerVerdict checkLedger(const std::vector<LedgerEntry>& before,
                           const std::vector<LedgerEntry>& after, const LedgerStart& start,
                           SpinPayouts& spin);
+
+// The kills along one chain that left the ledger behind the record, and what became of each.
+// Every such gap ends one way: the next start whose ledger grows reconciles it; or a start
+// killed before its ledger append whose save moved the record again (a payout settled at the
+// load) leaves a new gap that takes the old one in, and the one reconcile then covers both; or
+// the chain ends with it open, which a start killed before its ledger append can hand on to
+// the last. A gap that ends any other way (the ledger grows past it, or the record comes back
+// to the ledger's balance, with no reconcile) is missed: a fault, the ledger out of step with
+// the record. So gaps = reconciled + joined + left + missed, and missed is 0 in a run without
+// failures.
+struct LedgerGaps {
+    int64_t open = 0;  // the ledger's lag behind the record the last kill left, 0 for none
+    int gaps = 0, reconciled = 0, joined = 0, missed = 0;
+
+    // Takes one start: whether its ledger grew, whether it reconciled the gap the kill before
+    // left (checkLedger), and the lag its own kill left. Returns a fault, "" for none.
+    std::string afterStart(bool appended, bool reconciledGap, int64_t gap);
+    int left() const { return open != 0 ? 1 : 0; }
+};
 
 // The checks of a chain of kills played elsewhere (the browser game's, tests/web/kill.mjs),
 // from the data folders it kept of each round in order: ROUND/stored, the folder as storage

@@ -133,10 +133,12 @@ int main(int argc, char** argv) {
     }
     std::printf(" purchases in flight at a kill %d\n", c.purchasesInFlight);
     std::printf(
-        "ledger checked at %d starts: kills between a save and its ledger append %d "
-        "(%d by a chain's last kill), reconciled at the next start %d; payouts settled "
-        "in the ledger %d\n",
-        c.ledgerChecked, c.ledgerGaps, c.ledgerGapsLeft, c.reconciles, c.ledgerSettled);
+        "ledger checked at %d starts, payouts settled in the ledger %d; kills between a save "
+        "and its ledger append %d: reconciled by the next start that reached the ledger %d, "
+        "taken into a later kill's gap before that %d, still open at a chain's end %d, "
+        "passed without a reconcile %d\n",
+        c.ledgerChecked, c.ledgerSettled, c.ledgerGaps, c.reconciles, c.ledgerGapsJoined,
+        c.ledgerGapsLeft, c.ledgerGapsMissed);
     std::printf("failures %zu\n", c.failures.size());
     for (const std::string& failure : c.failures) std::printf("FAILED: %s\n", failure.c_str());
     if (!c.failures.empty()) {

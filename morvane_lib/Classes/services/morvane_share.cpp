@@ -138,7 +138,10 @@ engine::Sprite* zq_screen_sprite() {
     engine::Sprite* sprite = engine::Sprite::createWithTexture(
         texture.get(), engine::Rect(0, 0, size.width, size.height));
     if (!sprite) return nullptr;
+    // The frame is centred on the design and drawn at the view's scale: one frame pixel is
+    // 1 / scale design points, also where bars frame the design.
+    // (A frame was read, so there is a view.)
     sprite->setPosition(zq_view_mm_relate(0, 0));
-    sprite->setScale(zq_view_width() / size.width);
+    sprite->setScale(1.f / engine::Director::getInstance()->getOpenGLView()->getScaleX());
     return sprite;
 }

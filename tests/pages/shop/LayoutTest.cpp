@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ShopCoinPacks.h"
@@ -107,6 +108,47 @@ TEST_P(LayoutTest, ShopUnlockDialogClearOfTheTitle) {
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutTest,
                          testing::Values(engine::Size(1280, 768), engine::Size(1024, 768),
                                          engine::Size(1136, 640)));
+
+// The frozen picture under the shop and the store is the frame they were opened over, shown
+// where it was drawn: on a window with bars too, it covers the whole frame at the view's scale.
+class FrozenPictureTest : public ShopFixture,
+                          public testing::WithParamInterface<std::tuple<engine::Size, bool>> {
+protected:
+    FrozenPictureTest() : ShopFixture(std::get<0>(GetParam())) {}
+
+    static const engine::Sprite* frozenPicture(const engine::Node* node) {
+        for (const engine::Node* n : node->getChildren()) {
+            const auto* s = dynamic_cast<const engine::Sprite*>(n);
+            if (s && s->getZOrder() == -10) return s;
+            if (const engine::Sprite* found = frozenPicture(n)) return found;
+        }
+        return nullptr;
+    }
+};
+
+TEST_P(FrozenPictureTest, CoversTheFrame) {
+    const bool store = std::get<1>(GetParam());
+    const engine::Node* page = store ? static_cast<engine::Node*>(openStore()) : openShop();
+    const engine::Sprite* picture = frozenPicture(page);
+    ASSERT_NE(picture, nullptr);
+    const engine::Rect r = screenRect(picture), frame = frameRect();
+    EXPECT_NEAR(r.minX(), frame.minX(), 1.f);
+    EXPECT_NEAR(r.minY(), frame.minY(), 1.f);
+    EXPECT_NEAR(r.size.width, frame.size.width, 1.f);
+    EXPECT_NEAR(r.size.height, frame.size.height, 1.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, FrozenPictureTest,
+                         testing::Combine(testing::Values(engine::Size(1280, 768),
+                                                          engine::Size(1500, 600),
+                                                          engine::Size(900, 700)),
+                                          testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<engine::Size, bool>>& i) {
+                             const engine::Size s = std::get<0>(i.param);
+                             return std::string(std::get<1>(i.param) ? "store_" : "shop_") +
+                                    std::to_string(static_cast<int>(s.width)) + "x" +
+                                    std::to_string(static_cast<int>(s.height));
+                         });
 
 }  // namespace
 }  // namespace game_test

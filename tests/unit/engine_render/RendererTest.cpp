@@ -187,6 +187,46 @@ TEST_F(RendererTest, QuadsStayInsideTheShownPixels) {
     EXPECT_TRUE(near(pixel(32, 10), kWhite));
 }
 
+// Corners reach the rasteriser rounded to a sixteenth of a pixel, the coarsest grid GL ES 2.0
+// allows: Mesa's (1/256) then covers and shades the pixels that the browser's SwiftShader (1/16)
+// does. Each case draws a quad with edges off the grid and one with the edges it rounds to, whose
+// pixels must be the same, under the view's scale and origin too; the edges lie a few hundredths
+// beside pixel centres, which a finer grid leaves on the other side of them.
+TEST_F(RendererTest, CornersRoundToASixteenthOfAPixel) {
+    struct Case {
+        float from, to;              // the quad's edges in pixels, on both axes
+        float fromOnGrid, toOnGrid;  // where they round to
+    };
+    const Case cases[] = {
+        {10.52f, 40.52f, 10.5f, 40.5f},
+        {10.53f, 40.47f, 10.5f, 40.5f},
+        {12.47f, 30.56f, 12.5f, 30.5625f},
+    };
+    struct View {
+        engine::Vec2 scale, origin;
+    };
+    const View views[] = {{{1, 1}, {0, 0}}, {{0.75f, 0.75f}, {3, 1}}};
+    auto frame = [&](const View& v, float from, float to) {
+        renderer()->setViewport({64, 64}, v.scale, v.origin);
+        renderer()->beginFrame();
+        const float x0 = (from - v.origin.x) / v.scale.x, x1 = (to - v.origin.x) / v.scale.x;
+        const float y0 = (from - v.origin.y) / v.scale.y, y1 = (to - v.origin.y) / v.scale.y;
+        engine::Quad q = rectQuad({x0, y0, x1 - x0, y1 - y0}, kWhite);
+        q.tr.color = {255, 0, 0, 255};  // a gradient, so that shading shows the corners too
+        renderer()->drawQuad(q, nullptr, BlendFunc::normal());
+        renderer()->endFrame();
+        return renderer()->readPixels(0, 0, 64, 64);
+    };
+    for (const View& v : views) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << "edges " << c.from << ", " << c.to << " at scale " << v.scale.x);
+            const auto onGrid = frame(v, c.fromOnGrid, c.toOnGrid);
+            EXPECT_TRUE(frame(v, c.from, c.to) == onGrid);
+        }
+    }
+}
+
 TEST_F(RendererTest, PixelFormatsStoreTheirPrecision) {
     struct Case {
         PixelFormat format;

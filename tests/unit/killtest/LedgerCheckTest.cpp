@@ -1,8 +1,9 @@
 // The kill test's reading of the coin ledger a start appended: the reconcile that only a kill
-// between a save and its ledger append may cause, the payout settled at the load, and a spin
-// paid twice.
+// between a save and its ledger append may cause, the payout settled at the load, a spin paid
+// twice, and what became of every such gap along a chain.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 namespace {
 
 using killtest::checkLedger;
+using killtest::LedgerGaps;
 using killtest::LedgerStart;
 using killtest::SpinPayouts;
 
@@ -178,6 +180,64 @@ TEST(LedgerCheck, ANewLedgerStartsWithItsReconcileWhichIsNoKillsGap) {
     EXPECT_FALSE(v.reconciled);
     const std::vector<LedgerEntry> headless = {entry(CoinReason::FreeCoins, 1000, 1000)};
     EXPECT_FALSE(checkLedger({}, headless, {0, 0, false}, spin).faults.empty());
+}
+
+TEST(LedgerGaps, EveryGapIsReconciledJoinedLeftOrAFault) {
+    struct Start {
+        bool appended, reconciled;
+        int64_t gap;  // what its kill left
+    };
+    using Figures = std::array<int, 5>;  // gaps, reconciled, joined, left, missed
+    struct Case {
+        const char* name;
+        std::vector<Start> starts;
+        Figures figures;
+        std::string fault;  // part of the first fault, "" for none
+    };
+    const Case cases[] = {
+        {"reconciled by the next start", {{true, false, 50}, {true, true, 0}}, {1, 1, 0, 0, 0}, ""},
+        {"handed on by a start killed before its ledger append, then reconciled",
+         {{true, false, 50}, {false, false, 50}, {true, true, 0}},
+         {1, 1, 0, 0, 0},
+         ""},
+        {"handed on to the chain's last start",
+         {{true, false, 50}, {false, false, 50}},
+         {1, 0, 0, 1, 0},
+         ""},
+        {"taken into the gap of a start whose load settled a payout",
+         {{true, false, 50}, {false, false, 90}, {true, true, 0}},
+         {2, 1, 1, 0, 0},
+         ""},
+        {"reconciled, then a new gap by the last kill",
+         {{true, false, 50}, {true, true, -10}},
+         {2, 1, 0, 1, 0},
+         ""},
+        {"a ledger that grew past its gap",
+         {{true, false, 50}, {true, false, 50}},
+         {2, 0, 0, 1, 1},
+         "without a reconcile"},
+        {"a gap that closed with no entry",
+         {{true, false, 50}, {false, false, 0}},
+         {1, 0, 0, 0, 1},
+         "without a reconcile"},
+        {"a reconcile with no gap before it", {{true, true, 0}}, {0, 0, 0, 0, 0}, "no gap"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LedgerGaps gaps;
+        std::string fault;
+        for (const Start& s : c.starts) {
+            const std::string f = gaps.afterStart(s.appended, s.reconciled, s.gap);
+            if (fault.empty()) fault = f;
+        }
+        EXPECT_EQ((Figures{gaps.gaps, gaps.reconciled, gaps.joined, gaps.left(), gaps.missed}),
+                  c.figures);
+        if (c.fault.empty()) {
+            EXPECT_EQ(fault, "");
+        } else {
+            EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+        }
+    }
 }
 
 }  // namespace
