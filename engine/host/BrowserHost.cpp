@@ -14,6 +14,7 @@
 #include "engine/host/EglTeardown.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/Log.h"
+#include "engine/services/SaveSync.h"
 #include "engine/services/SessionLog.h"
 
 namespace engine {
@@ -177,7 +178,10 @@ void BrowserHost::visibility(bool hidden) {
     if (!app_) return;
     if (hidden) {
         app_->applicationDidEnterBackground();
+        // What the last frames and the background save wrote goes to storage now.
+        SaveSync::instance().setHidden(true);
     } else {
+        SaveSync::instance().setHidden(false);
         app_->applicationWillEnterForeground();
     }
 }

@@ -157,8 +157,18 @@ void SaveSync::changed(const std::filesystem::path& file) {
     schedulePush();
 }
 
+void SaveSync::setHidden(bool hidden) {
+    hidden_ = hidden;
+    if (hidden) startPush();
+}
+
 void SaveSync::schedulePush() {
-    if (scheduled_ || pushing_) return;
+    if (pushing_) return;
+    if (hidden_) {
+        startPush();
+        return;
+    }
+    if (scheduled_) return;
     scheduled_ = true;
     // The rest of this frame's writes go with it: the settings and the ledger line of one save.
     TaskQueue::mainThread().post([this] {

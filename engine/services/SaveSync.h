@@ -13,6 +13,9 @@
 //   - whenSaved(task) runs `task` on the main thread, at the start of a frame, once every change
 //     made before the call is in IndexedDB. Nothing ever blocks: the frames go on meanwhile.
 //     What a player is told has been kept ("Thank you.", the coins of a pack) waits for it.
+//   - while the page is hidden (setHidden) its frames stop, so a change then starts its sync at
+//     once instead of at a next frame that may never come: a hidden tab is the one a browser
+//     closes or a phone kills first. Becoming hidden starts the sync of what is waiting.
 //   - a sync that fails is logged, the player is told (once, until a sync succeeds again), and
 //     it is tried again (the browser answers a failed sync a second late, which paces the
 //     tries); the tasks go on waiting.
@@ -53,6 +56,7 @@ public:
     void load(const std::filesystem::path& folder, std::function<void(bool loaded)> ready);
 
     void changed(const std::filesystem::path& file);
+    void setHidden(bool hidden);
     void whenSaved(std::function<void()> task);
     // Whether changes are waiting for storage.
     bool pending() const { return saved_ < changes_; }
@@ -72,6 +76,7 @@ private:
     uint64_t saved_ = 0;    // changes known to be in storage
     bool pushing_ = false;
     bool scheduled_ = false;
+    bool hidden_ = false;   // no frames run: changes are pushed at once
     bool failing_ = false;  // the last sync failed (logged once until one succeeds)
     struct Waiting {
         uint64_t changes;

@@ -105,4 +105,22 @@ TEST_F(SaveSyncTest, AFailedSyncIsToldOnceTriedAgainAndTheTaskKeepsWaiting) {
     EXPECT_EQ(ran, 1);
 }
 
+TEST_F(SaveSyncTest, AHiddenPageSyncsAtOnceForNoFrameComes) {
+    sync.changed("settings.txt");  // the last frame's save, or the one made on hiding
+    EXPECT_TRUE(storage.pushes.empty());
+    sync.setHidden(true);
+    ASSERT_EQ(storage.pushes, std::vector<uint64_t>{1}) << "hidden, the page runs no next frame";
+    // Written while hidden (a network answer), during the sync.
+    sync.changed("ledger.txt");
+    sync.pushed(1, true);
+    ASSERT_EQ(storage.pushes, (std::vector<uint64_t>{1, 2}));
+    sync.pushed(2, true);
+    EXPECT_FALSE(sync.pending());
+    sync.setHidden(false);
+    sync.changed("settings.txt");
+    EXPECT_EQ(storage.pushes.size(), 2u) << "shown again, a frame's changes go together";
+    nextFrame();
+    EXPECT_EQ(storage.pushes.size(), 3u);
+}
+
 }  // namespace
