@@ -58,9 +58,11 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     return EM_TRUE;
 }
 
-EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void*) {
-    if (std::strcmp(e->key, "Escape") != 0) return EM_FALSE;
-    Director::getInstance()->dispatchBackKey();
+EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void* user) {
+    const bool back = std::strcmp(e->key, "Escape") == 0;
+    const bool enter = std::strcmp(e->key, "Enter") == 0 && !e->altKey;
+    if (!back && !enter) return EM_FALSE;
+    hostOf(user).key(enter ? DialogLayer::Key::Return : DialogLayer::Key::Escape, e->repeat != 0);
     return EM_TRUE;
 }
 

@@ -38,6 +38,7 @@ public:
     // The handlers emscripten calls (public for its C callbacks; not for the game).
     void mouse(TouchPhase phase, float cssX, float cssY);
     void touch(TouchPhase phase, long identifier, float cssX, float cssY);
+    void key(DialogLayer::Key key, bool repeat) { keyInput(key, repeat); }
     void visibility(bool hidden);
     void updateFrameSize();
     void tick();

@@ -85,6 +85,11 @@ void HostBase::fingerInput(TouchPhase phase, long long finger, Vec2 point) {
     if (phase != TouchPhase::Moved) fingers_.erase(it);
 }
 
+void HostBase::keyInput(DialogLayer::Key key, bool repeat) {
+    if (!repeat && dialogs_ && dialogs_->keyPressed(key)) return;
+    if (key == DialogLayer::Key::Escape) Director::getInstance()->dispatchBackKey();
+}
+
 bool HostBase::frame(float dt) {
     SessionLog& log = SessionLog::instance();
     Director* d = Director::getInstance();

@@ -15,7 +15,8 @@
 // stops it. close() ends the session first.
 //
 // A host hands its platform's mouse and fingers to mouseInput() and fingerInput(), which keep
-// what is down and number the touches as every host does.
+// what is down and number the touches as every host does, and its Return and Escape (or back)
+// keys to keyInput().
 //
 // With HostOptions::dialogs, attach() installs a DialogLayer, with the host's system dialog as
 // its fallback; close() removes it first.
@@ -76,6 +77,10 @@ protected:
     using TouchPhase = SessionLog::TouchPhase;
     void mouseInput(TouchPhase phase, Vec2 point);
     void fingerInput(TouchPhase phase, long long finger, Vec2 point);
+    // Return answers the box on screen with its first button and Escape with its last; an
+    // Escape no box takes is the back key. A key held down (`repeat`) answers no box, so that
+    // it does not answer box after box, but repeats the back key.
+    void keyInput(DialogLayer::Key key, bool repeat);
     // Ends the session (see above); does nothing when attach() never ran.
     void close();
 

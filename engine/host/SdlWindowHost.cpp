@@ -139,12 +139,9 @@ void SdlWindowHost::handle(const SDL_Event& e) {
             // Alt+Return is the full-screen switch; a held key does not answer box after box.
             const bool enter =
                 (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) == 0;
-            if ((back || enter) && !e.key.repeat && dialogs() &&
-                dialogs()->keyPressed(enter ? DialogLayer::Key::Return
-                                            : DialogLayer::Key::Escape)) {
-                break;
-            }
-            if (back) Director::getInstance()->dispatchBackKey();
+            if (back || enter)
+                keyInput(enter ? DialogLayer::Key::Return : DialogLayer::Key::Escape,
+                         e.key.repeat != 0);
             break;
         }
         default:

@@ -87,9 +87,11 @@ async function purchaseRound(page, random, told, thanked, dir) {
       await page.screenshot({ path: path.join(dir, 'not-thanked.png') });
       throw new Error(`a purchase was not thanked (${dir})`);
     }
-    // The box is drawn from the frame after the thanks; the player reads it, then answers.
+    // The box is drawn from the frame after the thanks; the player reads it, then answers with
+    // a tap on OK or with Return.
     await waitGameSeconds(page, 0.3);
-    await page.mouse.click(kBoxOk.x, kBoxOk.y);
+    if (i % 2 === 0) await page.mouse.click(kBoxOk.x, kBoxOk.y);
+    else await page.keyboard.press('Enter');
     await waitGameSeconds(page, 0.5);
   }
   return '';

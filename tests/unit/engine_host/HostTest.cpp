@@ -22,6 +22,7 @@
 #include "engine/host/SdlWindowHost.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LabelTTF.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
@@ -198,6 +199,62 @@ TEST_F(HostTest, MouseAndFingersBecomeTouchesAtDesignPoints) {
     push(finger);
     host.step();
     EXPECT_EQ(clicks, 2);
+}
+
+// Counts the back key while it is on stage.
+class BackKeyLayer : public engine::Layer {
+public:
+    static BackKeyLayer* create() {
+        auto* layer = new BackKeyLayer();
+        layer->init();
+        layer->autorelease();
+        layer->setKeypadEnabled(true);
+        return layer;
+    }
+    void keyBackClicked() override { ++backs; }
+    int backs = 0;
+};
+
+TEST_F(HostTest, ReturnAndEscapeAnswerTheBoxAndEscapeIsTheBackKeyWithoutOne) {
+    using engine::MessageBox;
+    struct Case {
+        const char* name;
+        bool question;  // a question is open when the key comes
+        SDL_Keycode key;
+        bool repeat;
+        std::vector<bool> answers;
+        int backs;
+    };
+    const Case cases[] = {
+        {"Return takes the first button", true, SDLK_RETURN, false, {true}, 0},
+        {"Escape takes the last", true, SDLK_ESCAPE, false, {false}, 0},
+        {"a held Return answers nothing", true, SDLK_RETURN, true, {}, 0},
+        {"Escape with no box is the back key", false, SDLK_ESCAPE, false, {}, 1},
+        {"Return with no box does nothing", false, SDLK_RETURN, false, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OffscreenWindowHost host;
+        HostOptions options = sized(64, 64);
+        options.dialogs = true;
+        ASSERT_TRUE(host.open(options));
+        Scene* scene = Scene::create();
+        BackKeyLayer* layer = BackKeyLayer::create();
+        scene->addChild(layer);
+        Director::getInstance()->runWithScene(scene);
+        std::vector<bool> answers;
+        if (c.question)
+            MessageBox::ask("", "Leave?", "Yes", "No", [&](bool yes) { answers.push_back(yes); });
+        host.step(2);
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = c.key;
+        key.key.repeat = c.repeat ? 1 : 0;
+        SDL_PushEvent(&key);
+        host.step(2);
+        EXPECT_EQ(answers, c.answers);
+        EXPECT_EQ(layer->backs, c.backs);
+    }
 }
 
 class TestApp : public engine::Application {
