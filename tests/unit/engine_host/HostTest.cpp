@@ -234,6 +234,8 @@ TEST_F(HostTest, ReturnAndEscapeAnswerTheBoxAndEscapeIsTheBackKeyWithoutOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Outlives the host, whose close answers a question still open.
+        std::vector<bool> answers;
         OffscreenWindowHost host;
         HostOptions options = sized(64, 64);
         options.dialogs = true;
@@ -242,7 +244,6 @@ TEST_F(HostTest, ReturnAndEscapeAnswerTheBoxAndEscapeIsTheBackKeyWithoutOne) {
         BackKeyLayer* layer = BackKeyLayer::create();
         scene->addChild(layer);
         Director::getInstance()->runWithScene(scene);
-        std::vector<bool> answers;
         if (c.question)
             MessageBox::ask("", "Leave?", "Yes", "No", [&](bool yes) { answers.push_back(yes); });
         host.step(2);
