@@ -286,6 +286,13 @@ export async function readDataFolder(page) {
   return Object.fromEntries(Object.entries(files).map(([n, b]) => [n, Buffer.from(b)]));
 }
 
+// A page of the game's origin on which the game does not run, to read the storage with.
+export async function openStorageReader(browser, url) {
+  const reader = await browser.newPage();
+  await reader.goto(`${url}storage-probe`);
+  return reader;
+}
+
 // Every file of the game's data folder as the browser's storage holds it (the IndexedDB the
 // next start loads), read by `page`, a page of the game's origin on which the game does not
 // run: name -> bytes. Empty when nothing was stored yet.
@@ -331,6 +338,12 @@ export function parseLedger(text) {
     const [time, reason, page, amount, balance] = line.split(' ');
     return { line, time: Number(time), reason, page, amount: Number(amount), balance: Number(balance) };
   });
+}
+
+// The ledger's entries across its files in a data folder (name -> bytes), oldest first.
+export function folderLedger(files) {
+  const text = (name) => (files[name] ? files[name].toString('utf8') : null);
+  return [...parseLedger(text('ledger.1.txt')), ...parseLedger(text('ledger.txt'))];
 }
 
 // What is wrong with a ledger: a balance that is not the one before plus its amount, a spin

@@ -18,8 +18,8 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  kCity01, kSpin, killBrowser, launchBrowser, openGame, openPage, parseArgs, parseLedger,
-  readDataFolder, readStoredFolder, runTest, serve, timeFrames, waitGameSeconds,
+  folderLedger, kCity01, kSpin, killBrowser, launchBrowser, openGame, openPage,
+  openStorageReader, parseArgs, readDataFolder, readStoredFolder, runTest, serve, timeFrames, waitGameSeconds,
 } from './harness.mjs';
 
 // Design points: the store's button beside the coins on the map, and its six packs.
@@ -48,12 +48,6 @@ function generator(seed) {
 function writeFolder(dir, files) {
   fs.mkdirSync(dir, { recursive: true });
   for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), bytes);
-}
-
-// The ledger's entries across its files, oldest first.
-function ledgerOf(files) {
-  const text = (name) => (files[name] ? files[name].toString('utf8') : null);
-  return [...parseLedger(text('ledger.1.txt')), ...parseLedger(text('ledger.txt'))];
 }
 
 function count(entries, reason) {
@@ -110,7 +104,7 @@ async function spinRound(page, random, told, loaded, dir, prompted) {
   await page.mouse.click(kSpin.x, kSpin.y);
   await waitGameSeconds(page, at);
   // Whether the spin started: its cost is in the game's ledger (the page may have had a box up).
-  const started = count(ledgerOf(await readDataFolder(page)), 'spin') > count(ledgerOf(loaded), 'spin');
+  const started = count(folderLedger(await readDataFolder(page)), 'spin') > count(folderLedger(loaded), 'spin');
   if (started) ++told.spins;
   else await page.screenshot({ path: path.join(dir, 'not-started.png') });
   if (started && at >= kReelsStopped) ++told.spinsShown;
@@ -133,8 +127,7 @@ async function runChain(server, chain, kills, random, log) {
     const browser = await launchBrowser(profile, { keep: r > 0 });
     let killed = false;
     try {
-      const probe = await browser.newPage();
-      await probe.goto(`${server.url}storage-probe`);
+      const probe = await openStorageReader(browser, server.url);
       writeFolder(path.join(dir, 'stored'), await readStoredFolder(probe));
       await probe.close();
 
@@ -175,8 +168,8 @@ function toldFaults(chain, tolds) {
   const faults = [];
   for (const told of tolds) {
     const rounds = path.join(chain, 'rounds');
-    const from = ledgerOf(readFolder(path.join(roundDir(rounds, told.round), 'loaded')));
-    const kept = ledgerOf(readFolder(path.join(roundDir(rounds, told.round + 1), 'stored'))).slice(from.length);
+    const from = folderLedger(readFolder(path.join(roundDir(rounds, told.round), 'loaded')));
+    const kept = folderLedger(readFolder(path.join(roundDir(rounds, told.round + 1), 'stored'))).slice(from.length);
     const packs = count(kept, 'coin-pack');
     const spins = count(kept, 'spin');
     const where = `${path.basename(chain)} round ${told.round}`;

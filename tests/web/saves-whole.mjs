@@ -9,8 +9,8 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  enterSlot, kSpin, launchBrowser, openGame, openPage, parseArgs, parseLedger, readDataFolder,
-  readStoredFolder, runTest, serve, timeFrames, waitGameSeconds,
+  enterSlot, folderLedger, kSpin, launchBrowser, openGame, openPage, openStorageReader, parseArgs,
+  readDataFolder, readStoredFolder, runTest, serve, timeFrames, waitGameSeconds,
 } from './harness.mjs';
 
 const kBet = { x: 240, y: 700 };  // BET on the slot page
@@ -34,8 +34,7 @@ function slowFileLists() {
   };
 }
 
-const spinsIn = (files) => parseLedger(files['ledger.txt']?.toString('utf8') ?? null)
-  .filter((e) => e.reason === 'spin').length;
+const spinsIn = (files) => folderLedger(files).filter((e) => e.reason === 'spin').length;
 
 runTest(async () => {
   const args = parseArgs(process.argv.slice(2), ['site', 'out']);
@@ -44,9 +43,8 @@ runTest(async () => {
   const server = await serve(args.site, path.join(work, 'nginx'));
   const browser = await launchBrowser(path.join(work, 'profile'));
   try {
-    // The reader: a page of the game's origin on which the game does not run.
-    const probe = await browser.newPage();
-    await probe.goto(`${server.url}storage-probe`);
+    // Opened before the game: a page the game runs on is not left hidden behind it.
+    const probe = await openStorageReader(browser, server.url);
     const page = await openPage(browser, 1280, 768);
     await page.evaluateOnNewDocument(timeFrames);
     await page.evaluateOnNewDocument(slowFileLists);
